@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace escort {
+
+class Trace;
+
+enum class ProgressionStatus { Start, Complete, Fail };
+const char* statusName(ProgressionStatus status);
+
+struct ProgressionEvent {
+    std::int64_t sequence = 0;
+    std::int64_t timeMs = 0;  // wall clock, milliseconds since 1970
+    ProgressionStatus status = ProgressionStatus::Start;
+    std::string text;
+};
+
+// Where progression events wait until a collector takes them: durable, in order, each once.
+class AnalyticsOutbox {
+public:
+    virtual ~AnalyticsOutbox() = default;
+    virtual void append(ProgressionStatus status, std::string_view text, std::int64_t timeMs) = 0;
+    virtual std::vector<ProgressionEvent> events() const = 0;
+};
+
+class MemoryOutbox final : public AnalyticsOutbox {
+public:
+    void append(ProgressionStatus status, std::string_view text, std::int64_t timeMs) override;
+    std::vector<ProgressionEvent> events() const override { return events_; }
+
+private:
+    std::vector<ProgressionEvent> events_;
+};
+
+// The analytics client the game talks to: initialise (any number of times) and progression
+// events. Delivery to a collector is a separate concern; here events go to the outbox.
+class Analytics {
+public:
+    using WallClock = std::function<std::int64_t()>;
+
+    explicit Analytics(std::unique_ptr<AnalyticsOutbox> outbox, WallClock clock = {});
+    void setTrace(Trace* trace) noexcept { trace_ = trace; }
+
+    void initialise() noexcept { ++initialisations_; }
+    void progression(ProgressionStatus status, std::string_view text);
+
+    int initialisations() const noexcept { return initialisations_; }
+    const AnalyticsOutbox& outbox() const noexcept { return *outbox_; }
+
+private:
+    std::unique_ptr<AnalyticsOutbox> outbox_;
+    WallClock clock_;
+    Trace* trace_ = nullptr;
+    int initialisations_ = 0;
+};
+
+struct OpenedOutbox {
+    std::unique_ptr<AnalyticsOutbox> outbox;
+    std::string notice;  // one line for standard error, empty when all went well
+};
+
+// The outbox file in the data folder ("analytics.db"), kept aside and started afresh when
+// damaged, or in memory when the folder cannot be written.
+OpenedOutbox openOutbox(const std::filesystem::path& folder);
+
+}  // namespace escort

@@ -1,0 +1,64 @@
+#include "engine/app/AssetCheck.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/SceneLoader.h"
+#include "engine/assets/TemplateLibrary.h"
+
+namespace escort {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Scenes list their "objects"; a template file is one object. Under scenes/ everything is a
+// scene, so that a scene that lost its list is reported as one.
+bool isScene(const fs::path& file, const fs::path& assets)
+{
+    std::error_code ec;
+    const fs::path relative = fs::relative(fs::absolute(file), fs::absolute(assets), ec);
+    if (!ec && !relative.empty() && *relative.begin() == "scenes") return true;
+    std::ifstream in(file);
+    const auto json = nlohmann::json::parse(in, nullptr, false);
+    return json.is_discarded() || (json.is_object() && json.contains("objects"));
+}
+
+}  // namespace
+
+int checkAssets(const std::vector<fs::path>& paths, const fs::path& assets, std::ostream& out, std::ostream& errors)
+{
+    std::vector<fs::path> files;
+    for (const fs::path& p : paths) {
+        std::error_code ec;
+        if (fs::is_directory(p, ec)) {
+            for (const auto& entry : fs::recursive_directory_iterator(p))
+                if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+        } else {
+            files.push_back(p);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    int failed = 0;
+    for (const fs::path& file : files) {
+        // A fresh library for each file, so that each file's own errors are reported as its own.
+        TemplateLibrary templates(assets);
+        try {
+            if (!fs::exists(file)) throw LoadError(file.string(), "", "", "no such file");
+            if (isScene(file, assets))
+                loadSceneFile(file, templates);
+            else
+                loadTemplateFile(file, templates);
+            out << "ok     " << file.string() << "\n";
+        } catch (const LoadError& e) {
+            ++failed;
+            errors << "error  " << e.what() << "\n";
+        }
+    }
+    out << files.size() - failed << " of " << files.size() << " files load cleanly\n";
+    return failed;
+}
+
+}  // namespace escort

@@ -1,0 +1,297 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/assets/SceneLoader.h"
+#include "engine/assets/TemplateLibrary.h"
+#include "engine/core/Cloning.h"
+#include "engine/core/Guarded.h"
+#include "engine/core/TypeInfo.h"
+
+namespace escort {
+
+Engine::Engine(EngineServices services)
+    : random_(services.seed),
+      trace_(clock_),
+      store_(services.store, trace_),
+      analytics_(services.analytics),
+      assets_(std::move(services.assets)),
+      screen_(services.screen),
+      templates_(std::make_unique<TemplateLibrary>(assets_))
+{
+    trace_.setOutput(services.trace);
+    analytics_.setTrace(&trace_);
+}
+
+Engine::~Engine()
+{
+    unloadScene();
+    for (auto& root : kept_) endTree(*root);
+    dropRemoved();
+    kept_.clear();
+    analytics_.setTrace(nullptr);
+}
+
+// ---- scenes ----------------------------------------------------------------------------
+
+void Engine::loadScene(const std::filesystem::path& file)
+{
+    loadScene(loadSceneFile(file, *templates_));
+}
+
+void Engine::loadScene(Scene scene)
+{
+    unloadScene();
+    scene_ = std::move(scene);
+    clock_.setFixedStep(scene_.settings.physicsStep);
+    clock_.setMaxFrameTime(scene_.settings.maxFrameTime);
+    ++sceneLoads_;
+    for (auto& root : scene_.roots) adopt(*root);
+    if (trace_.enabled()) trace_.write("scene", {{"name", scene_.name}});
+    // All creation hooks of the scene run before any first-frame hook. A hook may move its
+    // root to the kept objects, so walk a snapshot of the roots.
+    std::vector<SceneObject*> roots;
+    for (auto& root : scene_.roots) roots.push_back(root.get());
+    for (SceneObject* root : roots) createActive(*root);
+}
+
+void Engine::unloadScene()
+{
+    for (auto& root : scene_.roots) endTree(*root);
+    dropRemoved();
+    scene_.roots.clear();
+    doomedObjects_.clear();
+    doomedComponents_.erase(std::remove_if(doomedComponents_.begin(), doomedComponents_.end(),
+                                           [](Component* c) { return !c->isAlive(); }),
+                            doomedComponents_.end());
+    scheduler_.dropEnded();
+}
+
+SceneObject* Engine::find(std::string_view path) const
+{
+    const auto search = [&](std::span<const std::unique_ptr<SceneObject>> roots) -> SceneObject* {
+        const auto slash = path.find('/');
+        const std::string_view first = path.substr(0, slash);
+        for (const auto& root : roots) {
+            if (root->name() != first) continue;
+            SceneObject* at = root.get();
+            std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+            while (at != nullptr && !rest.empty()) {
+                const auto next = rest.find('/');
+                at = at->findChild(rest.substr(0, next));
+                rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+            }
+            if (at != nullptr) return at;
+        }
+        return nullptr;
+    };
+    if (SceneObject* found = search(scene_.roots)) return found;
+    return search(kept_);
+}
+
+namespace {
+
+SceneObject* findNamedIn(SceneObject& object, std::string_view name, bool activeOnly)
+{
+    if (object.name() == name && (!activeOnly || object.isActive())) return &object;
+    for (const auto& child : object.children())
+        if (SceneObject* found = findNamedIn(*child, name, activeOnly)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+SceneObject* Engine::findNamed(std::string_view name) const
+{
+    for (const bool activeOnly : {true, false}) {
+        for (const auto* roots : {&scene_.roots, &kept_})
+            for (const auto& root : *roots)
+                if (SceneObject* found = findNamedIn(*root, name, activeOnly)) return found;
+    }
+    return nullptr;
+}
+
+// ---- objects ---------------------------------------------------------------------------
+
+SceneObject& Engine::createObject(std::string name, SceneObject* parent)
+{
+    return place(std::make_unique<SceneObject>(std::move(name)), parent);
+}
+
+SceneObject& Engine::clone(const SceneObject& original)
+{
+    auto copy = copyTree(original);
+    copy->setName(original.name() + "(Clone)");
+    return place(std::move(copy), nullptr);
+}
+
+SceneObject& Engine::clone(const SceneObject& original, Vec3 position, Quat rotation)
+{
+    auto copy = copyTree(original);
+    copy->setName(original.name() + "(Clone)");
+    copy->setLocalPosition(position);
+    copy->setLocalRotation(rotation);
+    return place(std::move(copy), nullptr);
+}
+
+SceneObject& Engine::clone(const SceneObject& original, SceneObject& parent)
+{
+    auto copy = copyTree(original);
+    copy->setName(original.name() + "(Clone)");
+    return place(std::move(copy), &parent);
+}
+
+SceneObject& Engine::place(std::unique_ptr<SceneObject> tree, SceneObject* parent)
+{
+    SceneObject* placed = nullptr;
+    if (parent != nullptr) {
+        placed = &parent->addChild(std::move(tree));
+    } else {
+        scene_.roots.push_back(std::move(tree));
+        placed = scene_.roots.back().get();
+    }
+    adopt(*placed);
+    if (placed->isActive()) createActive(*placed);
+    return *placed;
+}
+
+void Engine::destroy(SceneObject& object)
+{
+    if (object.destroyPending_ || !object.isLive()) return;
+    object.destroyPending_ = true;
+    doomedObjects_.push_back(&object);
+}
+
+void Engine::destroy(Component& component)
+{
+    if (!component.object().isLive()) return;
+    if (std::find(doomedComponents_.begin(), doomedComponents_.end(), &component) == doomedComponents_.end())
+        doomedComponents_.push_back(&component);
+}
+
+void Engine::keepAcrossLoads(SceneObject& object)
+{
+    SceneObject& root = object.root();
+    if (root.survivesLoads_) return;
+    const auto it = std::find_if(scene_.roots.begin(), scene_.roots.end(),
+                                 [&](const auto& r) { return r.get() == &root; });
+    if (it == scene_.roots.end()) return;
+    root.survivesLoads_ = true;
+    kept_.push_back(std::move(*it));
+    scene_.roots.erase(it);
+}
+
+// ---- life of components ----------------------------------------------------------------
+
+// Makes a tree part of this engine: every component gets its place in the order, whether or
+// not its object is active yet.
+void Engine::adopt(SceneObject& object)
+{
+    object.engine_ = this;
+    for (const auto& component : object.components()) component->order_ = nextOrder_++;
+    for (const auto& child : object.children()) adopt(*child);
+}
+
+// Creation hooks, depth first, for the active part of a tree.
+void Engine::createActive(SceneObject& object)
+{
+    if (!object.activeSelf()) return;
+    // A creation hook may add components; walk by index.
+    for (std::size_t i = 0; i < object.components().size(); ++i) {
+        Component& component = *object.components()[i];
+        if (!component.created_) create(component);
+    }
+    for (std::size_t i = 0; i < object.children().size(); ++i) createActive(*object.children()[i]);
+}
+
+void Engine::create(Component& component)
+{
+    component.created_ = true;
+    component.attach();
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+        joining_.push_back(behaviour);
+        pendingStart_.push_back(behaviour);
+        guarded(*behaviour, "creation hook", [&] { behaviour->onCreate(); });
+    }
+}
+
+void Engine::activated(SceneObject& object)
+{
+    createActive(object);
+}
+
+void Engine::componentAdded(Component& component)
+{
+    component.order_ = nextOrder_++;
+    if (component.object().isActive()) create(component);
+}
+
+void Engine::reportFault(std::string_view kind, const std::string& where, std::string_view detail)
+{
+    ++faults_;
+    if (trace_.enabled()) trace_.write("fault", {{"kind", kind}, {"where", where}, {"detail", detail}});
+}
+
+// ---- removal -----------------------------------------------------------------------------
+
+// Ends the lifelines of a tree and lets built-in components leave their systems. Memory is
+// freed later, once no list points at the tree any more.
+void Engine::endTree(SceneObject& object)
+{
+    for (const auto& component : object.components()) {
+        if (component->created_) component->detach();
+        component->line_.end();
+    }
+    object.line_.end();
+    for (const auto& child : object.children()) endTree(*child);
+}
+
+void Engine::dropRemoved()
+{
+    const auto gone = [](const Behaviour* b) { return !b->isAlive(); };
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), gone), behaviours_.end());
+    joining_.erase(std::remove_if(joining_.begin(), joining_.end(), gone), joining_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
+}
+
+void Engine::removeDestroyed()
+{
+    if (doomedObjects_.empty() && doomedComponents_.empty()) return;
+    for (Component* component : doomedComponents_) {
+        if (!component->isAlive()) continue;
+        if (component->created_) component->detach();
+        component->line_.end();
+    }
+    for (SceneObject* object : doomedObjects_) endTree(*object);
+    dropRemoved();
+
+    for (Component* component : doomedComponents_) {
+        auto& owned = component->object().components_;
+        owned.erase(std::remove_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == component; }),
+                    owned.end());
+    }
+    doomedComponents_.clear();
+
+    // An object under a destroyed parent goes with the parent.
+    std::vector<SceneObject*> doomed;
+    doomed.swap(doomedObjects_);
+    for (SceneObject* object : doomed) {
+        bool underDoomed = false;
+        for (SceneObject* p = object->parent(); p != nullptr; p = p->parent())
+            if (p->destroyPending_) underDoomed = true;
+        if (underDoomed) continue;
+        if (SceneObject* parent = object->parent()) {
+            parent->detachChild(*object);
+            continue;
+        }
+        for (auto* roots : {&scene_.roots, &kept_}) {
+            const auto it = std::find_if(roots->begin(), roots->end(), [&](const auto& r) { return r.get() == object; });
+            if (it != roots->end()) {
+                roots->erase(it);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace escort

@@ -1,0 +1,111 @@
+// The frame loop: the one place where the order of hooks is decided. docs/engine.md describes
+// it for game code; keep the two in step.
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Guarded.h"
+#include "engine/core/TypeInfo.h"
+
+namespace escort {
+
+namespace {
+
+bool byOrder(const Behaviour* a, const Behaviour* b)
+{
+    return a->order() < b->order();
+}
+
+bool ticks(const Behaviour& b)
+{
+    return b.hasStarted() && b.enabled && b.isAlive() && b.object().isActive();
+}
+
+}  // namespace
+
+// Behaviours created since the last phase boundary join the tick list in their place in the
+// order. Joining only between phases keeps a phase's iteration stable while hooks clone.
+void Engine::joinPending()
+{
+    if (joining_.empty()) return;
+    std::sort(joining_.begin(), joining_.end(), byOrder);
+    const auto middle = behaviours_.insert(behaviours_.end(), joining_.begin(), joining_.end());
+    std::inplace_merge(behaviours_.begin(), middle, behaviours_.end(), byOrder);
+    joining_.clear();
+}
+
+// First-frame hooks of every behaviour that is ready: its object active and itself enabled.
+// Others wait until they are. Behaviours made by these hooks are started in the same pass.
+void Engine::startPending()
+{
+    joinPending();
+    if (pendingStart_.empty()) return;
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Behaviour* b = pendingStart_[i];
+        if (!b->isAlive()) continue;
+        if (!b->enabled || !b->object().isActive()) {
+            stillWaiting_.push_back(b);
+            continue;
+        }
+        b->started_ = true;
+        guarded(*b, "first-frame hook", [&] { b->onFirstFrame(); });
+    }
+    pendingStart_.swap(stillWaiting_);
+    stillWaiting_.clear();
+    joinPending();
+}
+
+template <class Hook>
+void Engine::tickAll(const char* hookName, Hook&& hook)
+{
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour& b = *behaviours_[i];
+        if (ticks(b)) guarded(b, hookName, [&] { hook(b); });
+    }
+}
+
+void Engine::runFrame(double realSeconds)
+{
+    // 1. Input: first-frame hooks of what is new, then taps and UI presses. The frame time is
+    //    taken after them, so a time scale set by a first-frame hook or a tap holds this frame.
+    startPending();
+
+    // 2. Time.
+    clock_.advance(realSeconds);
+
+    // 3. Physics ticks due, each: every behaviour's physics tick (frame time = the fixed step),
+    //    one step of the physics world, then the trigger contacts that began in it.
+    while (clock_.physicsTickDue()) {
+        startPending();
+        clock_.beginPhysicsTick();
+        tickAll("physics tick", [](Behaviour& b) { b.onPhysicsTick(); });
+        clock_.endPhysicsTick();
+    }
+
+    // 4. Frame ticks.
+    startPending();
+    tickAll("frame tick", [](Behaviour& b) { b.onFrameTick(); });
+
+    // 5. Delayed calls and routine steps that have come due.
+    scheduler_.runDue(*this);
+
+    // 6. Late ticks.
+    startPending();
+    tickAll("late tick", [](Behaviour& b) { b.onLateTick(); });
+
+    // 7. Drawing.
+    if (drawer_ != nullptr) drawer_->draw(*this);
+
+    // 8. Removal of what was destroyed this frame.
+    removeDestroyed();
+
+    // 9. A requested reload of the current scene.
+    if (reloadRequested_) {
+        reloadRequested_ = false;
+        const std::filesystem::path file = scene_.file;
+        loadScene(file);
+    }
+    clock_.endFrame();
+}
+
+}  // namespace escort

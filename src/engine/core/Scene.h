@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
+
+namespace escort {
+
+struct SceneSettings {
+    float physicsStep = 0.02f;          // seconds of one physics tick
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    float maxFrameTime = 1.0f / 3.0f;   // a longer real frame counts as this long
+};
+
+// A scene as loaded from its file: its root objects in file order, and its settings.
+struct Scene {
+    std::string name;
+    std::filesystem::path file;
+    SceneSettings settings;
+    std::vector<std::unique_ptr<SceneObject>> roots;
+};
+
+}  // namespace escort

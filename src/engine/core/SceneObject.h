@@ -1,0 +1,141 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Lifeline.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace escort {
+
+class Engine;
+
+// One object of a scene: a name, a tag, its own active flag, a place in the hierarchy, a
+// transform and an ordered list of components. Objects own their children and components.
+class SceneObject {
+public:
+    explicit SceneObject(std::string name = "Object");
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& name() const noexcept { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const noexcept { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+
+    // Active in the hierarchy: this object and all its ancestors are active.
+    bool isActive() const noexcept;
+    bool activeSelf() const noexcept { return activeSelf_; }
+    // Switching on an object that was never active runs its creation hooks (and its
+    // children's) at once, as a scene load would.
+    void setActive(bool active);
+
+    // Hierarchy.
+    SceneObject* parent() const noexcept { return parent_; }
+    std::size_t childCount() const noexcept { return children_.size(); }
+    SceneObject& child(std::size_t index) const;  // past the end is a fault
+    std::span<const std::unique_ptr<SceneObject>> children() const noexcept { return children_; }
+    SceneObject* findChild(std::string_view name) const noexcept;
+    SceneObject& addChild(std::unique_ptr<SceneObject> child);
+    std::unique_ptr<SceneObject> detachChild(SceneObject& child);
+    SceneObject& root() noexcept;
+
+    // Transform: local values, and world values derived through the parents.
+    Vec3 localPosition() const noexcept { return localPosition_; }
+    void setLocalPosition(Vec3 p) noexcept { localPosition_ = p; }
+    Quat localRotation() const noexcept { return localRotation_; }
+    void setLocalRotation(Quat r) noexcept { localRotation_ = glm::normalize(r); }
+    Vec3 localEulerAngles() const;
+    void setLocalEulerAngles(Vec3 degrees);
+    Vec3 localScale() const noexcept { return localScale_; }
+    void setLocalScale(Vec3 s) noexcept { localScale_ = s; }
+
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Quat rotation() const;
+    void setRotation(Quat world);
+    Vec3 eulerAngles() const;
+    Vec3 lossyScale() const;
+    Mat4 localToWorld() const;
+    Mat4 localMatrix() const;
+
+    // Moves by `offset` measured in the object's own axes (its scale does not stretch it).
+    void translate(Vec3 offset);
+    // Turns by Euler angles (degrees, z then x then y) about the object's own axes.
+    void rotate(Vec3 degrees);
+
+    // Components.
+    std::span<const std::unique_ptr<Component>> components() const noexcept { return components_; }
+    Component& addComponent(std::unique_ptr<Component> component);
+    template <class T>
+    T* findComponent() const noexcept;
+    // The first component of type T; none is a missing reference.
+    template <class T>
+    T& component() const;
+    template <class T>
+    std::vector<T*> findComponents() const;
+
+    // The engine this object lives in; templates live in none.
+    Engine* engine() const noexcept { return engine_; }
+    bool isLive() const noexcept { return engine_ != nullptr; }
+    bool isTemplate() const noexcept { return isTemplate_; }
+    bool isDestroyed() const noexcept { return destroyPending_; }
+
+    LifelineHandle lifeline() const noexcept { return line_; }
+    // Path from the root, names joined by '/': for messages and the trace.
+    std::string path() const;
+
+private:
+    friend class Engine;
+    friend class TemplateLibrary;
+    friend class SceneLoader;
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool isTemplate_ = false;
+    bool destroyPending_ = false;
+    bool survivesLoads_ = false;
+    SceneObject* parent_ = nullptr;
+    Engine* engine_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_ = kNoRotation;
+    Vec3 localScale_{1.0f};
+    LifelineHandle line_ = LifelineHandle::create();
+};
+
+[[noreturn]] void missingComponent(const SceneObject& object, const char* typeName);
+const char* readableTypeName(const std::type_info& type);
+
+template <class T>
+T* SceneObject::findComponent() const noexcept
+{
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T& SceneObject::component() const
+{
+    if (T* t = findComponent<T>()) return *t;
+    missingComponent(*this, readableTypeName(typeid(T)));
+}
+
+template <class T>
+std::vector<T*> SceneObject::findComponents() const
+{
+    std::vector<T*> found;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    return found;
+}
+
+}  // namespace escort

@@ -1,0 +1,29 @@
+#include "engine/core/Trace.h"
+
+#include <cmath>
+
+#include "engine/time/Clock.h"
+
+namespace escort {
+
+double roundedSeconds(double seconds)
+{
+    return std::round(seconds * 1e6) / 1e6;
+}
+
+void Trace::write(std::string_view event, const Fields& fields)
+{
+    if (!enabled()) return;
+    Fields line = Fields::object();
+    line["frame"] = clock_->frame();
+    line["t"] = roundedSeconds(clock_->runTime());
+    line["event"] = event;
+    for (const auto& [key, value] : fields.items()) line[key] = value;
+    if (out_ != nullptr) {
+        *out_ << line.dump() << '\n';
+        out_->flush();
+    }
+    if (observer_) observer_(line);
+}
+
+}  // namespace escort

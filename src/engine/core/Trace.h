@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace escort {
+
+class Clock;
+
+// The run's trace: one JSON object a line, flushed as it is written, with "frame" (the frame
+// number), "t" (unscaled seconds since the run began) and "event" first. docs/trace.md lists
+// the events. Nothing in it depends on the wall clock, so a seed and an input script give the
+// same trace byte for byte.
+class Trace {
+public:
+    using Fields = nlohmann::ordered_json;
+
+    using Observer = std::function<void(const Fields& line)>;
+
+    explicit Trace(const Clock& clock) : clock_(&clock) {}
+
+    void setOutput(std::ostream* out) noexcept { out_ = out; }
+    // Sees every line as it is written, e.g. to sum a run up.
+    void setObserver(Observer observer) { observer_ = std::move(observer); }
+
+    bool enabled() const noexcept { return out_ != nullptr || observer_ != nullptr; }
+    void write(std::string_view event, const Fields& fields = Fields::object());
+
+private:
+    std::ostream* out_ = nullptr;
+    Observer observer_;
+    const Clock* clock_ = nullptr;
+};
+
+// Seconds rounded to the microsecond: readable and stable lines.
+double roundedSeconds(double seconds);
+
+}  // namespace escort

@@ -1,0 +1,61 @@
+#include "engine/store/SqliteDatabase.h"
+
+#include <stdexcept>
+
+#include <sqlite3.h>
+
+namespace escort {
+
+SqliteDatabase::SqliteDatabase(const std::filesystem::path& file)
+{
+    const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error(message);
+    }
+    sqlite3_busy_timeout(db_, 2000);
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    sqlite3_close_v2(db_);
+}
+
+void SqliteDatabase::execute(const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error != nullptr ? error : lastError();
+        sqlite3_free(error);
+        throw std::runtime_error(message);
+    }
+}
+
+sqlite3_stmt* SqliteDatabase::prepare(const char* sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) throw std::runtime_error(lastError());
+    return stmt;
+}
+
+std::string SqliteDatabase::lastError() const
+{
+    return sqlite3_errmsg(db_);
+}
+
+Statement::Statement(SqliteDatabase& db, const char* sql) : stmt_(db.prepare(sql)) {}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(stmt_);
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+}  // namespace escort

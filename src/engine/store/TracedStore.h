@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/Trace.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace escort {
+
+// The saved state as the game sees it: every write also goes to the trace.
+class TracedStore final : public KeyValueStore {
+public:
+    TracedStore(KeyValueStore& inner, Trace& trace) : inner_(inner), trace_(trace) {}
+    bool has(std::string_view key) const override { return inner_.has(key); }
+    std::int32_t read(std::string_view key) const override { return inner_.read(key); }
+    void write(std::string_view key, std::int32_t value) override
+    {
+        inner_.write(key, value);
+        if (trace_.enabled()) trace_.write("store", {{"key", key}, {"value", value}});
+    }
+
+private:
+    KeyValueStore& inner_;
+    Trace& trace_;
+};
+
+}  // namespace escort
