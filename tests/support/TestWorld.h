@@ -13,6 +13,25 @@
 #include "engine/core/Engine.h"
 #include "engine/store/MemoryStore.h"
 
+namespace glm {
+// Readable vectors in test failures.
+inline void PrintTo(const vec3& v, std::ostream* os)
+{
+    *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
+inline void PrintTo(const vec2& v, std::ostream* os)
+{
+    *os << "(" << v.x << ", " << v.y << ")";
+}
+}  // namespace glm
+
+namespace escort {
+inline void PrintTo(const Color& c, std::ostream* os)
+{
+    *os << "rgba(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
+}
+}  // namespace escort
+
 namespace escort::test {
 
 inline std::filesystem::path gameAssets()

@@ -111,6 +111,10 @@ public:
     void reportFault(std::string_view kind, const std::string& where, std::string_view detail);
     std::uint64_t faultCount() const noexcept { return faults_; }
 
+    // Runs one hook of a behaviour; a Fault stops it alone and is counted (Guarded.h).
+    template <class Hook>
+    void guarded(Behaviour& behaviour, const char* hookName, Hook&& hook);
+
     // Behaviours that take part in ticks, in scene order then creation order.
     std::span<Behaviour* const> behaviours() const noexcept { return behaviours_; }
 
@@ -130,8 +134,6 @@ private:
     void endTree(SceneObject& object);
     void dropRemoved();
 
-    template <class Hook>
-    void guarded(Behaviour& behaviour, const char* hookName, Hook&& hook);
     template <class Hook>
     void tickAll(const char* hookName, Hook&& hook);
 

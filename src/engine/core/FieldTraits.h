@@ -109,6 +109,13 @@ struct FieldTraits<Picture> {
 void loadNumbers(float* out, std::size_t count, std::size_t minimum, const Json& j, const char* what);
 
 template <>
+struct FieldTraits<Vec2> {
+    static void load(Vec2& v, const Json& j, ReferenceResolver&) { loadNumbers(&v.x, 2, 2, j, "2 numbers [x, y]"); }
+    static void copy(Vec2& to, const Vec2& from, const CloneMap&) { to = from; }
+    static Json dump(const Vec2& v) { return Json::array({v.x, v.y}); }
+};
+
+template <>
 struct FieldTraits<Vec3> {
     static void load(Vec3& v, const Json& j, ReferenceResolver&) { loadNumbers(&v.x, 3, 3, j, "3 numbers [x, y, z]"); }
     static void copy(Vec3& to, const Vec3& from, const CloneMap&) { to = from; }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Guarded.h"
+#include "engine/input/Taps.h"
 #include "engine/core/TypeInfo.h"
 
 namespace escort {
@@ -69,6 +70,7 @@ void Engine::runFrame(double realSeconds)
     // 1. Input: first-frame hooks of what is new, then taps and UI presses. The frame time is
     //    taken after them, so a time scale set by a first-frame hook or a tap holds this frame.
     startPending();
+    if (pointer_.wentDown) dispatchTaps(*this);
 
     // 2. Time.
     clock_.advance(realSeconds);

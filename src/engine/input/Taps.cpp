@@ -1,0 +1,154 @@
+#include "engine/input/Taps.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Guarded.h"
+#include "engine/input/TapCollider.h"
+#include "engine/input/TapTargets.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Widgets.h"
+#include "engine/view/Camera.h"
+
+namespace escort {
+
+namespace {
+
+struct Target {
+    SceneObject* object = nullptr;
+    Vec2 size{1.0f};
+    Vec2 offset{0.0f};
+    Canvas* canvas = nullptr;
+    std::int32_t spriteOrder = 0;
+    std::size_t treeOrder = 0;
+};
+
+void collect(SceneObject& object, std::vector<Target>& out, std::size_t& order)
+{
+    if (!object.isActive()) return;
+    const auto* tap = object.findComponent<TapCollider>();
+    const auto* button = object.findComponent<Button>();
+    const bool tappable = (tap != nullptr && tap->enabled) || (button != nullptr && button->enabled);
+    if (tappable) {
+        Target t;
+        t.object = &object;
+        t.size = tap != nullptr && tap->enabled ? tap->size : button->size;
+        t.offset = tap != nullptr && tap->enabled ? tap->offset : Vec2(0.0f);
+        t.canvas = canvasOf(object);
+        if (const auto* sprite = object.findComponent<Sprite>()) t.spriteOrder = sprite->sortingOrder;
+        t.treeOrder = order;
+        out.push_back(t);
+    }
+    ++order;
+    for (std::size_t i = 0; i < object.childCount(); ++i) collect(object.child(i), out, order);
+}
+
+std::vector<Target> targets(Engine& engine)
+{
+    std::vector<Target> out;
+    std::size_t order = 0;
+    for (const auto roots : {engine.roots(), engine.keptAcrossLoads()})
+        for (const auto& root : roots) collect(*root, out, order);
+    return out;
+}
+
+// The four corners of a target's box in screen pixels, and its depth from the camera (0 on a
+// canvas). False when a world box cannot be seen.
+bool corners(const Target& t, Engine& engine, Vec2 (&out)[4], float& depth)
+{
+    const Vec2 half = t.size * 0.5f;
+    const Vec2 local[4] = {{t.offset.x - half.x, t.offset.y - half.y}, {t.offset.x + half.x, t.offset.y - half.y},
+                           {t.offset.x + half.x, t.offset.y + half.y}, {t.offset.x - half.x, t.offset.y + half.y}};
+    const Vec2 screen = engine.screenSize();
+    depth = 0.0f;
+    if (t.canvas != nullptr) {
+        const Mat4 m = canvasTransform(*t.object);
+        for (int i = 0; i < 4; ++i) out[i] = canvasToScreen(Vec2(m * glm::vec4(local[i], 0.0f, 1.0f)), screen);
+        return true;
+    }
+    Camera* camera = Camera::findMain(engine);
+    if (camera == nullptr) return false;
+    const Mat4 m = t.object->localToWorld();
+    for (int i = 0; i < 4; ++i) {
+        bool behind = false;
+        out[i] = camera->worldToScreen(Vec3(m * glm::vec4(local[i], 0.0f, 1.0f)), screen, &behind);
+        if (behind) return false;
+    }
+    depth = glm::length(t.object->position() - camera->object().position());
+    return true;
+}
+
+bool inside(const Vec2 (&quad)[4], Vec2 p)
+{
+    bool anyPositive = false, anyNegative = false;
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 a = quad[i], b = quad[(i + 1) % 4];
+        const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        anyPositive |= cross > 0.0f;
+        anyNegative |= cross < 0.0f;
+    }
+    return !(anyPositive && anyNegative);
+}
+
+bool inFront(const Target& a, float depthA, const Target& b, float depthB)
+{
+    if ((a.canvas != nullptr) != (b.canvas != nullptr)) return a.canvas != nullptr;
+    if (a.canvas != nullptr) {
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder > b.canvas->sortingOrder;
+        if (a.spriteOrder != b.spriteOrder) return a.spriteOrder > b.spriteOrder;
+        return a.treeOrder > b.treeOrder;
+    }
+    return depthA < depthB;
+}
+
+void press(Engine& engine, SceneObject& object)
+{
+    if (auto* button = object.findComponent<Button>(); button != nullptr && button->enabled && button->onPress.bound()) {
+        try {
+            button->onPress.call();
+        } catch (const Fault& fault) {
+            engine.reportFault(fault.kind(), "UI press " + button->onPress.name + " on " + object.name(), fault.what());
+        }
+    }
+    if (auto* tap = object.findComponent<TapCollider>(); tap != nullptr && tap->enabled) {
+        // A tap hook may destroy components of this object: walk a snapshot.
+        std::vector<Behaviour*> behaviours;
+        for (const auto& c : object.components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+        for (Behaviour* b : behaviours) engine.guarded(*b, "tap hook", [&] { b->onTap(); });
+    }
+}
+
+}  // namespace
+
+void dispatchTaps(Engine& engine)
+{
+    const Vec2 at = engine.pointer().position;
+    const Target* best = nullptr;
+    float bestDepth = 0.0f;
+    const std::vector<Target> all = targets(engine);
+    for (const Target& t : all) {
+        Vec2 quad[4];
+        float depth = 0.0f;
+        if (!corners(t, engine, quad, depth) || !inside(quad, at)) continue;
+        if (best == nullptr || inFront(t, depth, *best, bestDepth)) {
+            best = &t;
+            bestDepth = depth;
+        }
+    }
+    if (best != nullptr) press(engine, *best->object);
+}
+
+std::optional<Vec2> tapPointOf(Engine& engine, std::string_view name)
+{
+    for (const Target& t : targets(engine)) {
+        if (t.object->name() != name) continue;
+        Vec2 quad[4];
+        float depth = 0.0f;
+        if (!corners(t, engine, quad, depth)) continue;
+        return (quad[0] + quad[1] + quad[2] + quad[3]) * 0.25f;
+    }
+    return std::nullopt;
+}
+
+}  // namespace escort

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeInfo.h"
+
+namespace escort {
+
+// A body the physics world moves. Dynamic bodies fall (with gravity on) and collide; kinematic
+// ones follow their object's transform. Game code switches the flags and sets the velocity; the
+// physics system reads them before each step and writes the velocity back after it.
+class RigidBody final : public Component {
+public:
+    bool isKinematic = false;
+    bool useGravity = true;
+    float mass = 1.0f;
+    Vec3 velocity{0.0f};
+    bool freezeRotation = false;  // stays upright: for the hero and walking figures
+
+    static void describe(TypeBuilder<RigidBody>& t)
+    {
+        t.field("isKinematic", &RigidBody::isKinematic)
+            .field("useGravity", &RigidBody::useGravity)
+            .field("mass", &RigidBody::mass)
+            .field("velocity", &RigidBody::velocity)
+            .field("freezeRotation", &RigidBody::freezeRotation);
+    }
+};
+
+}  // namespace escort

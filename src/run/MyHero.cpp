@@ -1,0 +1,108 @@
+#include "run/MyHero.h"
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "run/GAManager.h"
+
+namespace escort {
+
+namespace {
+const bool registered = registerComponent<MyHero>("MyHero");
+}
+
+void MyHero::describe(TypeBuilder<MyHero>& t)
+{
+    t.field("moveVecHero", &MyHero::moveVecHero, Access::Runtime)
+        .field("speedHero", &MyHero::speedHero)
+        .field("rb", &MyHero::rb)
+        .field("toDirect", &MyHero::toDirect)
+        .field("lastMousePos", &MyHero::lastMousePos)
+        .field("speedSide", &MyHero::speedSide, Access::Private)
+        .field("wallDistLeft", &MyHero::wallDistLeft, Access::Private)
+        .field("wallDistRight", &MyHero::wallDistRight, Access::Private)
+        .field("cetnost_pos", &MyHero::cetnost_pos)
+        .field("posBot_1", &MyHero::posBot_1)
+        .field("posBot_2", &MyHero::posBot_2)
+        .field("zapolnenie_1", &MyHero::zapolnenie_1)
+        .field("zapolnenie_2", &MyHero::zapolnenie_2)
+        .field("_play", &MyHero::_play)
+        .field("per", &MyHero::per)
+        .field("levelNumObj", &MyHero::levelNumObj)
+        .field("bar", &MyHero::bar)
+        .field("fill", &MyHero::fill)
+        .field("levelText", &MyHero::levelText)
+        .field("level", &MyHero::level)
+        .field("levelNum", &MyHero::levelNum)
+        .method<&MyHero::onClick>("onClick");
+}
+
+void MyHero::onFirstFrame()
+{
+    // The whole scene stands still until the start control is pressed.
+    engine().clock().setScale(0.0f);
+    engine().analytics().initialise();
+    rb = object().component<RigidBody>();
+    per->component<Animator>().setTrigger("dead");
+
+    KeyValueStore& store = engine().store();
+    level = store.read("levelScore");
+    levelNum = store.read("levelNumScore");
+    // Only the level is tested: a first run replaces any stored cycle number too.
+    if (level == 0) {
+        store.write("levelScore", 1);
+        store.write("levelNumScore", 1);
+        level = 1;
+        levelNum = 1;
+    }
+    levelText->text = std::to_string(level);
+    at(levelNumObj, static_cast<std::size_t>(levelNum))->setActive(true);
+    GAManager::instance->OnLevelStart(level);
+}
+
+void MyHero::onClick()
+{
+    engine().clock().setScale(1.0f);
+    _play->setActive(false);
+}
+
+void MyHero::onPhysicsTick()
+{
+    // The bar shows the value before the increment: it measures time since the tap.
+    bar->fill = fill;
+    fill += 0.0017f;
+
+    object().translate(moveVecHero * speedHero * engine().clock().frameTime());
+
+    const Pointer& pointer = engine().pointer();
+    if (!pointer.held) {
+        lastMousePos = Vec3(0.0f);
+        rb->velocity = Vec3(0.0f);
+        return;
+    }
+    const Vec3 p{pointer.position.x, pointer.position.y, 0.0f};
+    // A zero last position marks the first tick of a press, so its side speed is always 0.
+    if (glm::dot(lastMousePos, lastMousePos) < 1e-10f) lastMousePos = p;
+    const float dx = p.x - lastMousePos.x;
+    lastMousePos = p;
+    toDirect.x = dx * speedSide;
+    rb->velocity = toDirect;
+}
+
+void MyHero::onLateTick()
+{
+    StopOnSides();
+}
+
+void MyHero::StopOnSides()
+{
+    Vec3 p = object().position();
+    if (p.x < wallDistLeft)
+        p.x = wallDistLeft;
+    else if (p.x > wallDistRight)
+        p.x = wallDistRight;
+    object().setPosition(p);
+}
+
+}  // namespace escort
