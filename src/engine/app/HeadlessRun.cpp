@@ -1,5 +1,6 @@
 #include "engine/app/HeadlessRun.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <iomanip>
 #include <sstream>
@@ -112,7 +113,8 @@ void HeadlessRun::watch()
         if (!watched_[i]) watched_[i] = engine_->findNamed(options_.watch[i]);
         if (SceneObject* o = watched_[i].get()) {
             const Vec3 p = o->position();
-            engine_->trace().write("watch", {{"object", options_.watch[i]}, {"position", {p.x, p.y, p.z}}});
+            const auto r = [](float v) { return std::round(double(v) * 1e5) / 1e5; };
+            engine_->trace().write("watch", {{"object", options_.watch[i]}, {"position", {r(p.x), r(p.y), r(p.z)}}});
         }
     }
 }
