@@ -8,7 +8,7 @@
 namespace escort::render {
 namespace {
 
-constexpr int aroundSegments = 40;
+constexpr int aroundSegments = 28;
 
 // One point of a shape's outline as seen from the side: distance from the y axis, height, and
 // the outline's outward normal in that plane.
@@ -71,16 +71,16 @@ void addCap(std::vector<ProfilePoint>& profile, float centreY, bool top, int rin
 
 MeshGeometry sphere() {
   std::vector<ProfilePoint> profile;
-  addCap(profile, 0.0f, true, 12);
+  addCap(profile, 0.0f, true, 7);
   profile.pop_back();  // the equator is shared by both halves
-  addCap(profile, 0.0f, false, 12);
+  addCap(profile, 0.0f, false, 7);
   return lathe(profile);
 }
 
 MeshGeometry capsule() {
   std::vector<ProfilePoint> profile;
-  addCap(profile, 0.5f, true, 10);
-  addCap(profile, -0.5f, false, 10);
+  addCap(profile, 0.5f, true, 6);
+  addCap(profile, -0.5f, false, 6);
   return lathe(profile);
 }
 
