@@ -1,10 +1,10 @@
 // Canvas space and the world camera agree with the conventions the engine builds on.
 
-#include "engine/render/CameraMath.h"
-
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+
+#include "engine/render/CameraMath.h"
 
 namespace escort::render {
 namespace {
@@ -38,7 +38,7 @@ TEST(WorldCamera, LooksAlongItsOwnPlusZ) {
   };
   EXPECT_NEAR(glm::length(glm::vec2(ndc({10, 5, 0}))), 0.0f, 1e-5f);  // dead ahead
   EXPECT_GT(ndc({10, 5, 0}).z, -1.0f);
-  EXPECT_GT(ndc({10, 7, 0}).y, 0.0f);  // above is up on screen
+  EXPECT_GT(ndc({10, 7, 0}).y, 0.0f);   // above is up on screen
   EXPECT_GT(ndc({10, 5, -3}).x, 0.0f);  // facing +x, -z is on the right (left-handed)
   const glm::vec4 behind = viewProjection * glm::vec4(-10, 5, 0, 1);
   EXPECT_LT(behind.w, 0.0f);

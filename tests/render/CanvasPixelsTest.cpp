@@ -1,8 +1,8 @@
 // Canvas layers as a player sees them: ordering, fills, blending and stretched pictures.
 
-#include "RenderHarness.h"
-
 #include <array>
+
+#include "RenderHarness.h"
 
 namespace escort::render::testing {
 namespace {
@@ -72,7 +72,8 @@ TEST_P(CanvasFill, ColoursOnlyTheFilledPart) {
   const FillCase& c = GetParam();
   DrawList frame = emptyFrame();
   frame.canvases.resize(1);
-  frame.canvases[0].fills.push_back({canvasRect({0, 0}, {40, 40}), "white", red, c.fill, c.direction});
+  frame.canvases[0].fills.push_back(
+      {canvasRect({0, 0}, {40, 40}), "white", red, c.fill, c.direction});
   const RgbaImage image = draw(frame);
   const bool horizontal =
       c.direction == FillDirection::LeftToRight || c.direction == FillDirection::RightToLeft;
@@ -88,11 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CanvasFill,
     ::testing::Values(
         FillCase{"HalfFromTheLeft", 0.5f, FillDirection::LeftToRight, {true, true, false, false}},
-        FillCase{"QuarterFromTheRight", 0.25f, FillDirection::RightToLeft, {false, false, false, true}},
+        FillCase{
+            "QuarterFromTheRight", 0.25f, FillDirection::RightToLeft, {false, false, false, true}},
         FillCase{"ThreeQuartersUp", 0.75f, FillDirection::BottomToTop, {true, true, true, false}},
         FillCase{"HalfDown", 0.5f, FillDirection::TopToBottom, {false, false, true, true}},
         FillCase{"OverfullDrawsFull", 1.7f, FillDirection::LeftToRight, {true, true, true, true}},
-        FillCase{"NegativeDrawsNothing", -0.3f, FillDirection::LeftToRight, {false, false, false, false}}),
+        FillCase{"NegativeDrawsNothing",
+                 -0.3f,
+                 FillDirection::LeftToRight,
+                 {false, false, false, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CanvasPixels, FillCutsAStretchedPictureWithoutSquashingIt) {
@@ -111,7 +116,8 @@ TEST_F(CanvasPixels, HalfTransparentSpriteBlendsOverTheWorld) {
   frame.canvases.resize(1);
   frame.canvases[0].sprites = {plain({0, 0}, {20, 20}, {1, 1, 0, 0.25f}, 0)};
   const RgbaImage image = draw(frame);
-  const glm::vec4 expected = glm::vec4(1, 1, 0, 1) * 0.25f + glm::vec4(0.2f, 0.4f, 0.8f, 1.0f) * 0.75f;
+  const glm::vec4 expected =
+      glm::vec4(1, 1, 0, 1) * 0.25f + glm::vec4(0.2f, 0.4f, 0.8f, 1.0f) * 0.75f;
   EXPECT_TRUE(near(canvasPixel(image, {0, 0}), {expected.x, expected.y, expected.z, 1.0f}, 0.02f))
       << ::testing::PrintToString(canvasPixel(image, {0, 0}));
 }
@@ -159,7 +165,8 @@ TEST_F(CanvasPixels, AWholeCanvasOfPicturesIsOneDraw) {
   const char* names[] = {"panel", "button", "coin", "star", "icon_gear", "bar_fill", "hand"};
   for (int i = 0; i < 50; ++i) {
     frame.canvases[0].sprites.push_back(
-        {canvasRect({i % 5 * 10.0f - 20.0f, i / 5 * 9.0f - 40.0f}, {8, 8}), names[i % 7], red, i % 3});
+        {canvasRect({i % 5 * 10.0f - 20.0f, i / 5 * 9.0f - 40.0f}, {8, 8}), names[i % 7], red,
+         i % 3});
   }
   TextLabel label;
   label.text = "1250";

@@ -1,12 +1,11 @@
 // The sample frame: the whole renderer at once, as cheap as the game needs it.
 
-#include "RenderHarness.h"
-
-#include "engine/render/RenderDemo.h"
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include "RenderHarness.h"
+#include "engine/render/RenderDemo.h"
 
 namespace escort::render::testing {
 namespace {
@@ -25,8 +24,8 @@ TEST_F(DemoFrame, ManyInstancesFewDrawsAndTheHudOnTop) {
 }
 
 TEST_F(DemoFrame, WritesAPng) {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("escort-demo-" + std::to_string(::getpid()) + ".png");
+  const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("escort-demo-" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(renderDemoFrame(path.string(), 90, 160));
   window_->makeCurrent();  // the demo made and dropped its own context
   std::ifstream file(path, std::ios::binary);

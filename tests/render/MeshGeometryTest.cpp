@@ -1,12 +1,12 @@
 // The built-in shapes are the sizes the draw list promises, closed the right way out, and round
 // where they should be round.
 
-#include "engine/render/MeshGeometry.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "engine/render/MeshGeometry.h"
 
 namespace escort::render {
 namespace {
@@ -72,8 +72,9 @@ TEST_P(RoundShape, LooksRound) {
   for (const MeshVertex& v : mesh.vertices) {
     const float radial = glm::length(glm::vec2(v.position.x, v.position.z));
     if (std::abs(radial - 0.5f) > 1e-4f || std::abs(v.normal.y) > 1e-4f) continue;
-    EXPECT_NEAR(glm::dot(glm::vec2(v.normal.x, v.normal.z), glm::vec2(v.position.x, v.position.z) / radial),
-                1.0f, 1e-4f);
+    EXPECT_NEAR(
+        glm::dot(glm::vec2(v.normal.x, v.normal.z), glm::vec2(v.position.x, v.position.z) / radial),
+        1.0f, 1e-4f);
   }
 }
 
@@ -82,17 +83,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ShapeCase{"Box", MeshKind::Box, glm::vec3(-0.5f), glm::vec3(0.5f)},
                       ShapeCase{"Sphere", MeshKind::Sphere, glm::vec3(-0.5f), glm::vec3(0.5f)},
                       ShapeCase{"Capsule", MeshKind::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-                      ShapeCase{"Cylinder", MeshKind::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+                      ShapeCase{
+                          "Cylinder", MeshKind::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
                       ShapeCase{"Plane", MeshKind::Plane, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
                       ShapeCase{"Quad", MeshKind::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RoundShape,
-                         ::testing::Values(MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder));
+                         ::testing::Values(MeshKind::Sphere, MeshKind::Capsule,
+                                           MeshKind::Cylinder));
 
 TEST(MeshShapes, FlatShapesFaceTheWayTheDrawListSays) {
-  for (const MeshVertex& v : buildMesh(MeshKind::Plane).vertices) EXPECT_EQ(v.normal, glm::vec3(0, 1, 0));
-  for (const MeshVertex& v : buildMesh(MeshKind::Quad).vertices) EXPECT_EQ(v.normal, glm::vec3(0, 0, -1));
+  for (const MeshVertex& v : buildMesh(MeshKind::Plane).vertices)
+    EXPECT_EQ(v.normal, glm::vec3(0, 1, 0));
+  for (const MeshVertex& v : buildMesh(MeshKind::Quad).vertices)
+    EXPECT_EQ(v.normal, glm::vec3(0, 0, -1));
 }
 
 TEST(MeshShapes, CylinderCapsAreFlat) {

@@ -1,8 +1,8 @@
 // Every picture the game asks for exists, has a real shape in it, and sits in the atlas.
 
-#include "engine/render/UiAtlas.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/render/UiAtlas.h"
 
 namespace escort::render {
 namespace {
@@ -15,10 +15,11 @@ class Pictures : public ::testing::Test {
 };
 
 TEST_F(Pictures, EveryPictureTheGameNamesHasAShape) {
-  const char* names[] = {"white", "panel", "button", "circle", "ring", "coin", "rays", "star",
-                         "banner", "bar_back", "bar_fill", "icon_sound_on", "icon_sound_off",
-                         "icon_vibro_on", "icon_vibro_off", "icon_gear", "hand", "skull", "cross",
-                         "glow"};
+  const char* names[] = {"white",          "panel",         "button",         "circle",
+                         "ring",           "coin",          "rays",           "star",
+                         "banner",         "bar_back",      "bar_fill",       "icon_sound_on",
+                         "icon_sound_off", "icon_vibro_on", "icon_vibro_off", "icon_gear",
+                         "hand",           "skull",         "cross",          "glow"};
   const RgbaImage& image = atlas_->image();
   for (const char* name : names) {
     const Picture* picture = atlas_->pictures().find(name);

@@ -1,10 +1,10 @@
 #include "RenderHarness.h"
 
-#include "engine/render/CameraMath.h"
-
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+
+#include "engine/render/CameraMath.h"
 
 namespace escort::render::testing {
 
@@ -20,8 +20,6 @@ void RenderTest::SetUpTestSuite() {
     unavailable_ = error.what();
   }
 }
-
-void RenderTest::TearDownTestSuite() {}
 
 void RenderTest::SetUp() {
   if (!renderer_) GTEST_SKIP() << "no GL context on this machine: " << unavailable_;
@@ -50,7 +48,8 @@ void useFlatLight(DrawList& frame) {
 }
 
 glm::vec4 pixel(const RgbaImage& image, int x, int y) {
-  return glm::vec4(image.at(std::clamp(x, 0, image.width - 1), std::clamp(y, 0, image.height - 1))) /
+  return glm::vec4(
+             image.at(std::clamp(x, 0, image.width - 1), std::clamp(y, 0, image.height - 1))) /
          255.0f;
 }
 
@@ -72,7 +71,8 @@ int countNear(const RgbaImage& image, glm::vec2 canvasMin, glm::vec2 canvasMax, 
   const int x0 = std::max(0, static_cast<int>(canvasMin.x * scale + 0.5f * image.width));
   const int x1 = std::min(image.width, static_cast<int>(canvasMax.x * scale + 0.5f * image.width));
   const int y0 = std::max(0, static_cast<int>(0.5f * image.height - canvasMax.y * scale));
-  const int y1 = std::min(image.height, static_cast<int>(0.5f * image.height - canvasMin.y * scale));
+  const int y1 =
+      std::min(image.height, static_cast<int>(0.5f * image.height - canvasMin.y * scale));
   int count = 0;
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) count += near(pixel(image, x, y), colour, tolerance) ? 1 : 0;

@@ -2,17 +2,15 @@
 // A headless window and renderer shared by a test program, plus helpers that read pixels back
 // as colours. Tests skip, saying why, when this machine can make no GL context.
 
-#include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
-
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
-
 #include <memory>
-#include <optional>
 #include <string>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 
 namespace escort::render::testing {
 
@@ -21,7 +19,6 @@ inline constexpr glm::ivec2 frameSize{270, 480};  // 9:16, 4.8 pixels per canvas
 class RenderTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite();
-  static void TearDownTestSuite();
   void SetUp() override;
 
   // Draws the frame and reads it back, upright.
@@ -29,6 +26,7 @@ class RenderTest : public ::testing::Test {
   const FrameStats& stats() const { return renderer_->lastFrameStats(); }
   Renderer& renderer() { return *renderer_; }
 
+  // One context for the whole program: made on first use, gone at exit.
   static inline std::unique_ptr<Window> window_;
   static inline std::unique_ptr<Renderer> renderer_;
   static inline std::string unavailable_;

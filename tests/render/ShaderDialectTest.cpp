@@ -1,13 +1,12 @@
 // One GLSL body per shader, two headers: desktop GL 3.3 core and GLES 3.0 for phones. Both
 // must be shaders the drivers accept, and the whole renderer must run on a GLES context.
 
-#include "RenderHarness.h"
+#include <cstring>
 
+#include "RenderHarness.h"
 #include "engine/render/GlslDialect.h"
 #include "engine/render/ShaderBodies.h"
 #include "engine/render/ShaderProgram.h"
-
-#include <cstring>
 
 namespace escort::render::testing {
 namespace {
@@ -51,7 +50,9 @@ using ShaderCompile = RenderTest;
 TEST_F(ShaderCompile, DesktopSourcesCompile) {
   if (renderer().dialect() != GlslDialect::Desktop330) GTEST_SKIP() << "context is GLES";
   for (const Body& body : bodies) {
-    EXPECT_EQ(compileErrors(body.stage, shaderSource(GlslDialect::Desktop330, body.stage, body.source)), "")
+    EXPECT_EQ(
+        compileErrors(body.stage, shaderSource(GlslDialect::Desktop330, body.stage, body.source)),
+        "")
         << body.name;
   }
 }
@@ -63,21 +64,25 @@ TEST_F(ShaderCompile, EsSourcesCompileWhereTheDriverSpeaksGlslEs) {
   glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
   bool es3 = renderer().dialect() == GlslDialect::Es300;
   for (GLint i = 0; i < extensions && !es3; ++i) {
-    const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    const auto* name =
+        reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
     es3 = std::strcmp(name, "GL_ARB_ES3_compatibility") == 0;
   }
   if (!es3) GTEST_SKIP() << "this driver cannot compile GLSL ES 3.00";
   for (const Body& body : bodies) {
-    EXPECT_EQ(compileErrors(body.stage, shaderSource(GlslDialect::Es300, body.stage, body.source)), "")
+    EXPECT_EQ(compileErrors(body.stage, shaderSource(GlslDialect::Es300, body.stage, body.source)),
+              "")
         << body.name;
   }
 }
 
 TEST_F(ShaderCompile, BrokenSourceReportsTheDriversLog) {
-  const std::string broken = shaderSource(renderer().dialect(), ShaderStage::Fragment, "void main() { nope; }");
+  const std::string broken =
+      shaderSource(renderer().dialect(), ShaderStage::Fragment, "void main() { nope; }");
   EXPECT_NE(compileErrors(ShaderStage::Fragment, broken), "");
-  EXPECT_THROW(ShaderProgram("broken", renderer().dialect(), shaders::uiVertex, "void main() { nope; }"),
-               ShaderError);
+  EXPECT_THROW(
+      ShaderProgram("broken", renderer().dialect(), shaders::uiVertex, "void main() { nope; }"),
+      ShaderError);
 }
 
 // The whole renderer on a real GLES 3.0 context: the phone path, end to end.
@@ -96,7 +101,8 @@ TEST(GlesContext, RendererDrawsTheSameFrame) {
   Renderer renderer;
   EXPECT_EQ(renderer.dialect(), GlslDialect::Es300);
   DrawList frame = emptyFrame();
-  frame.meshes.push_back({MeshKind::Box, glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 5)), {1, 0, 0, 1}});
+  frame.meshes.push_back(
+      {MeshKind::Box, glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 5)), {1, 0, 0, 1}});
   frame.canvases.resize(1);
   frame.canvases[0].sprites.push_back({canvasRect({0, 40}, {60, 20}), "white", {0, 1, 0, 1}});
   renderer.drawFrame(frame, window->drawableSize());

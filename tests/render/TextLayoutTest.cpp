@@ -1,13 +1,13 @@
 // Reading UTF-8 labels and laying them out, without a GL context.
 
-#include "engine/render/TextLayout.h"
-#include "engine/render/UiAtlas.h"
-#include "engine/render/Utf8.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
+
+#include "engine/render/TextLayout.h"
+#include "engine/render/UiAtlas.h"
+#include "engine/render/Utf8.h"
 
 namespace escort::render {
 namespace {
@@ -26,13 +26,13 @@ TEST(Utf8, ReadsWhatLabelsHold) {
   const Case cases[] = {
       {"x2", {U'x', U'2'}},
       {"+50%", {U'+', U'5', U'0', U'%'}},
-      {"\xC3\x97" "3", {0xD7, U'3'}},             // multiplication sign
-      {"\xE2\x80\xA6", {0x2026}},                 // ellipsis
-      {"\xF0\x9F\x98\x80", {0x1F600}},            // four bytes
-      {"\xC3", {0xFFFD}},                         // cut short
-      {"\xC0\xAF", {0xFFFD, 0xFFFD}},             // overlong slash: two bad bytes
-      {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}}, // a surrogate is no character
-      {"\xE2\x28\xA1", {0xFFFD, U'(', 0xFFFD}},   // broken middle byte resyncs
+      {"3\xC3\x97", {U'3', 0xD7}},                 // multiplication sign
+      {"\xE2\x80\xA6", {0x2026}},                  // ellipsis
+      {"\xF0\x9F\x98\x80", {0x1F600}},             // four bytes
+      {"\xC3", {0xFFFD}},                          // cut short
+      {"\xC0\xAF", {0xFFFD, 0xFFFD}},              // overlong slash: two bad bytes
+      {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate is no character
+      {"\xE2\x28\xA1", {0xFFFD, U'(', 0xFFFD}},    // broken middle byte resyncs
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.text), c.codes) << c.text;
 }

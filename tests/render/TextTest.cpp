@@ -1,13 +1,11 @@
 // Labels: they show up where they are put, in their colour, at any size; empty ones draw
 // nothing; alignment and measuring agree with the pixels.
 
-#include "RenderHarness.h"
-
-#include "engine/render/CameraMath.h"
-
-#include "engine/render/TextLayout.h"
-
 #include <algorithm>
+
+#include "RenderHarness.h"
+#include "engine/render/CameraMath.h"
+#include "engine/render/TextLayout.h"
 
 namespace escort::render::testing {
 namespace {
@@ -36,7 +34,8 @@ DrawList frameWith(const TextLabel& l) {
 }
 
 // Canvas x range covered by pixels of the colour in a band of rows, as (first, last).
-std::pair<float, float> inkSpan(const RgbaImage& image, float bandLow, float bandHigh, glm::vec4 colour) {
+std::pair<float, float> inkSpan(const RgbaImage& image, float bandLow, float bandHigh,
+                                glm::vec4 colour) {
   const float scale = static_cast<float>(image.height) / canvasHeight;
   int first = image.width;
   int last = -1;
@@ -67,8 +66,7 @@ TEST_F(Text, LabelAreaHoldsTheTextColourAtSmallAndLargeSizes) {
 TEST_F(Text, EmptyLabelDrawsNothing) {
   const RgbaImage image = draw(frameWith(label("", 20.0f)));
   EXPECT_EQ(stats().quads, 0);
-  EXPECT_EQ(countNear(image, {-30, -55}, {30, 55}, blue, 0.01f),
-            image.width * image.height);
+  EXPECT_EQ(countNear(image, {-30, -55}, {30, 55}, blue, 0.01f), image.width * image.height);
 }
 
 TEST_F(Text, AlignmentPlacesTheTextAgainstTheAnchor) {

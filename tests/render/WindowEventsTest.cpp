@@ -1,17 +1,16 @@
 // Input from SDL as the engine sees it: one pointer in drawable pixels, from mouse or finger.
 
-#include "engine/render/WindowEvents.h"
-
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/render/WindowEvents.h"
+
 namespace escort::render {
 namespace {
 
-SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
-                      Uint32 which = 0) {
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
   SDL_Event event{};
   event.type = type;
   event.button.x = x;
@@ -55,7 +54,8 @@ TEST(WindowEvents, MousePositionsComeInDrawablePixels) {
   EXPECT_EQ(move->type, WindowEventType::PointerMove);
   EXPECT_EQ(move->position, glm::vec2(540, 960));
 
-  const auto right = translateEvent(mouseButton(SDL_MOUSEBUTTONUP, 0, 0, SDL_BUTTON_RIGHT), pointer);
+  const auto right =
+      translateEvent(mouseButton(SDL_MOUSEBUTTONUP, 0, 0, SDL_BUTTON_RIGHT), pointer);
   ASSERT_TRUE(right.has_value());
   EXPECT_EQ(right->type, WindowEventType::PointerUp);
   EXPECT_EQ(right->button, 1);
@@ -63,7 +63,8 @@ TEST(WindowEvents, MousePositionsComeInDrawablePixels) {
 
 TEST(WindowEvents, MouseEventsSdlMakesFromTouchesAreDropped) {
   PointerState pointer = retina();
-  EXPECT_FALSE(translateEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), pointer));
+  EXPECT_FALSE(translateEvent(
+      mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), pointer));
 }
 
 TEST(WindowEvents, TheFirstFingerPlaysThePointerUntilItLifts) {
@@ -89,7 +90,8 @@ TEST(WindowEvents, TheFirstFingerPlaysThePointerUntilItLifts) {
       EXPECT_EQ(ours->type, steps[i].type) << "step " << i;
       EXPECT_EQ(ours->button, 0) << "step " << i;
       // Finger positions are fractions of the window; ours are drawable pixels.
-      EXPECT_EQ(ours->position, glm::vec2(steps[i].event.tfinger.x * 1080, steps[i].event.tfinger.y * 1920));
+      EXPECT_EQ(ours->position,
+                glm::vec2(steps[i].event.tfinger.x * 1080, steps[i].event.tfinger.y * 1920));
     }
   }
 }

@@ -1,10 +1,9 @@
 // The 3D world as a player sees it: what lands on screen, in which order, and what it costs.
 
-#include "RenderHarness.h"
-
-#include "engine/render/CameraMath.h"
-
 #include <glm/gtc/quaternion.hpp>
+
+#include "RenderHarness.h"
+#include "engine/render/CameraMath.h"
 
 namespace escort::render::testing {
 namespace {
@@ -24,9 +23,9 @@ TEST_F(WorldPixels, RedBoxInFrontOfTheCameraFillsTheCentreNotTheCorners) {
   EXPECT_GT(centre.x, 0.5f) << ::testing::PrintToString(centre);
   EXPECT_LT(centre.y, 0.15f);
   EXPECT_LT(centre.z, 0.15f);
-  for (const glm::ivec2 corner : {glm::ivec2(0, 0), glm::ivec2(image.width - 1, 0),
-                                  glm::ivec2(0, image.height - 1),
-                                  glm::ivec2(image.width - 1, image.height - 1)}) {
+  for (const glm::ivec2 corner :
+       {glm::ivec2(0, 0), glm::ivec2(image.width - 1, 0), glm::ivec2(0, image.height - 1),
+        glm::ivec2(image.width - 1, image.height - 1)}) {
     EXPECT_TRUE(near(pixel(image, corner.x, corner.y), {0.1f, 0.2f, 0.9f, 1.0f}, 0.01f));
   }
 }
@@ -48,9 +47,9 @@ TEST_P(WorldFacing, OnlyOutwardFacesDraw) {
   useFlatLight(frame);
   frame.light.direction = glm::vec3(0.0f, -0.3f, 0.0f) - glm::normalize(c.cameraLooks);
   frame.camera.position = c.cameraPosition;
-  frame.camera.rotation = glm::quatLookAtLH(glm::normalize(c.cameraLooks),
-                                            std::abs(c.cameraLooks.y) > 0.9f ? glm::vec3(0, 0, 1)
-                                                                             : glm::vec3(0, 1, 0));
+  frame.camera.rotation =
+      glm::quatLookAtLH(glm::normalize(c.cameraLooks),
+                        std::abs(c.cameraLooks.y) > 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0));
   frame.meshes.push_back({c.kind, at(glm::vec3(0.0f), glm::vec3(2.0f)), {1, 1, 0, 1}});
   const RgbaImage image = draw(frame);
   const glm::vec4 centre = pixel(image, image.width / 2, image.height / 2);
@@ -64,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FacingCase{"PlaneFromAbove", MeshKind::Plane, {0, 4, 0}, {0, -1, 0}, true},
                       FacingCase{"PlaneFromBelow", MeshKind::Plane, {0, -4, 0}, {0, 1, 0}, false},
                       FacingCase{"BoxFromAnySide", MeshKind::Box, {3, 2, -4}, {-3, -2, 4}, true},
-                      FacingCase{"CylinderFromAbove", MeshKind::Cylinder, {0, 6, 0}, {0, -1, 0}, true}),
+                      FacingCase{
+                          "CylinderFromAbove", MeshKind::Cylinder, {0, 6, 0}, {0, -1, 0}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorldPixels, HalfTransparentQuadBlendsWithWhatIsBehind) {
@@ -99,7 +99,8 @@ TEST_F(WorldPixels, DrawCallsStayTheSameFromTenToAThousandBoxes) {
     for (int i = 0; i < count; ++i) {
       const float x = static_cast<float>(i % 40) - 20.0f;
       const float z = 10.0f + static_cast<float>(i / 40);
-      frame.meshes.push_back({MeshKind::Box, at({x, 0.25f, z}, glm::vec3(0.5f)), {1, 0.5f, 0, 1}, true});
+      frame.meshes.push_back(
+          {MeshKind::Box, at({x, 0.25f, z}, glm::vec3(0.5f)), {1, 0.5f, 0, 1}, true});
     }
     draw(frame);
     return stats();
@@ -130,13 +131,15 @@ TEST_F(WorldPixels, ShadowCastersDarkenTheGroundBesideTheirFeet) {
     frame.shadows.strength = 0.6f;
     frame.light.direction = glm::vec3(0.0f, -1.0f, 0.0f);
     frame.camera.position = {0, 6, -6};
-    frame.camera.rotation = glm::quatLookAtLH(glm::normalize(glm::vec3(0, -6, 6)), glm::vec3(0, 1, 0));
+    frame.camera.rotation =
+        glm::quatLookAtLH(glm::normalize(glm::vec3(0, -6, 6)), glm::vec3(0, 1, 0));
     frame.meshes.push_back({MeshKind::Plane, at({0, 0, 0}, glm::vec3(40, 1, 40)), {1, 1, 1, 1}});
     frame.meshes.push_back({MeshKind::Sphere, at({0, 0.5f + lift, 0}), {1, 0, 0, 1}, castsShadow});
     const RgbaImage image = draw(frame);
     // The ground just left of the sphere's foot, where the blob spreads past the sphere.
-    const glm::mat4 viewProjection = projectionMatrix(frame.camera, float(image.width) / image.height) *
-                                     viewMatrix(frame.camera);
+    const glm::mat4 viewProjection =
+        projectionMatrix(frame.camera, float(image.width) / image.height) *
+        viewMatrix(frame.camera);
     const glm::vec4 clip = viewProjection * glm::vec4(-0.57f, 0.0f, 0.0f, 1.0f);
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
     const int x = static_cast<int>((ndc.x * 0.5f + 0.5f) * image.width);
@@ -163,9 +166,10 @@ TEST_F(WorldPixels, CanvasModelsDrawOverTheWorldAndDepthTestAmongThemselves) {
   canvas.models.push_back({MeshKind::Quad, canvasRect({0, 0}, {10, 10}, -5.0f), {1, 0, 0, 1}});
   canvas.models.push_back({MeshKind::Quad, canvasRect({0, 0}, {30, 30}, 20.0f), {1, 1, 0, 1}});
   const RgbaImage image = draw(frame);
-  EXPECT_TRUE(near(canvasPixel(image, {0, 0}), {1, 0, 0, 1}));       // nearest of the three
-  EXPECT_TRUE(near(canvasPixel(image, {7.5f, 0}), {0, 0, 1, 1}));    // middle one, over the world box
-  EXPECT_TRUE(near(canvasPixel(image, {12.5f, 0}), {1, 1, 0, 1}));   // the farthest, still over the world
+  EXPECT_TRUE(near(canvasPixel(image, {0, 0}), {1, 0, 0, 1}));     // nearest of the three
+  EXPECT_TRUE(near(canvasPixel(image, {7.5f, 0}), {0, 0, 1, 1}));  // middle one, over the world box
+  EXPECT_TRUE(
+      near(canvasPixel(image, {12.5f, 0}), {1, 1, 0, 1}));  // the farthest, still over the world
 }
 
 }  // namespace

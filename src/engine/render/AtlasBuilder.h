@@ -2,17 +2,16 @@
 // Packs the UI's pictures and letters into one texture, so a whole canvas draws from a single
 // texture in one call.
 
-#include "engine/render/RgbaImage.h"
-
 #include <glm/glm.hpp>
-
 #include <vector>
+
+#include "engine/render/RgbaImage.h"
 
 namespace escort::render {
 
 struct AtlasRegion {
-  glm::vec2 uvMin{0.0f};  // the image's bottom-left corner
-  glm::vec2 uvMax{0.0f};  // its top-right corner
+  glm::vec2 uvMin{0.0f};      // the image's bottom-left corner
+  glm::vec2 uvMax{0.0f};      // its top-right corner
   glm::vec2 texelSize{0.0f};  // one texel, in uv
 };
 

@@ -1,9 +1,9 @@
 #include "engine/render/BlobShadowPass.h"
 
-#include "engine/render/ShaderBodies.h"
-
 #include <array>
 #include <cstddef>
+
+#include "engine/render/ShaderBodies.h"
 
 namespace escort::render {
 namespace {
@@ -35,9 +35,8 @@ BlobShadowPass::BlobShadowPass(GlslDialect dialect)
   glBindVertexArray(0);
 }
 
-void BlobShadowPass::draw(const std::vector<BlobShadow>& shadows,
-                          const glm::mat4& viewProjection, const GroundShadows& ground,
-                          FrameStats& stats) {
+void BlobShadowPass::draw(const std::vector<BlobShadow>& shadows, const glm::mat4& viewProjection,
+                          const GroundShadows& ground, FrameStats& stats) {
   if (shadows.empty()) return;
   program_.use();
   setUniform(viewProjection_, viewProjection);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/render/BlobShadows.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/GlObject.h"
 #include "engine/render/ShaderProgram.h"
-
-#include <vector>
 
 namespace escort::render {
 

@@ -3,11 +3,10 @@
 // they read well on a phone. Each blob sits under its caster's footprint, nudged the way the
 // light falls, and fades as the caster rises off the ground.
 
-#include "engine/render/DrawList.h"
-
 #include <glm/glm.hpp>
-
 #include <vector>
+
+#include "engine/render/DrawList.h"
 
 namespace escort::render {
 

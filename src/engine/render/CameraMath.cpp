@@ -1,8 +1,7 @@
 #include "engine/render/CameraMath.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace escort::render {
 namespace {

@@ -2,9 +2,9 @@
 // Matrices for the world camera and for canvas space, shared by the renderer and by whoever
 // needs to turn a tap into a world ray or a canvas position.
 
-#include "engine/render/DrawList.h"
-
 #include <glm/glm.hpp>
+
+#include "engine/render/DrawList.h"
 
 namespace escort::render {
 

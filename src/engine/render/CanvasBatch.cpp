@@ -1,9 +1,8 @@
 #include "engine/render/CanvasBatch.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 #include <array>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace escort::render {
 namespace {
@@ -125,8 +124,8 @@ void CanvasBatcher::addPicture(const glm::mat4& model, const Picture& picture, g
   const glm::vec2 edge = picture.border * fitScale / size;
   const int columnCount = nineSliceSpans(picture.border.x, edge.x, region.texelSize.x,
                                          region.uvMin.x, region.uvMax.x, columns);
-  const int rowCount = nineSliceSpans(picture.border.y, edge.y, region.texelSize.y,
-                                      region.uvMin.y, region.uvMax.y, rows);
+  const int rowCount = nineSliceSpans(picture.border.y, edge.y, region.texelSize.y, region.uvMin.y,
+                                      region.uvMax.y, rows);
   const bool horizontal =
       direction == FillDirection::LeftToRight || direction == FillDirection::RightToLeft;
   const bool fromLow =
@@ -148,8 +147,8 @@ void CanvasBatcher::addText(const TextLabel& label, CanvasQuads& out) {
   const GlyphSet& glyphs = atlas_.glyphs();
   glyphQuads_.clear();
   layoutText(label.text, label.align, glyphs, glyphQuads_);
-  const float outlineEdge = std::max(
-      GlyphSet::edgeValue - label.outlineWidth * glyphs.distancePerLineHeight(), 0.02f);
+  const float outlineEdge =
+      std::max(GlyphSet::edgeValue - label.outlineWidth * glyphs.distancePerLineHeight(), 0.02f);
   const bool outlined = label.outlineWidth > 0.0f && label.outlineColour.w > 0.0f;
   const float silhouette = outlined ? outlineEdge : GlyphSet::edgeValue;
   const glm::mat4 letters = glm::scale(label.model, glm::vec3(label.height, label.height, 1.0f));
@@ -157,8 +156,8 @@ void CanvasBatcher::addText(const TextLabel& label, CanvasQuads& out) {
                         glm::vec4 shading) {
     for (const GlyphQuad& quad : glyphQuads_) {
       addQuad(model, {quad.min.x, quad.max.x, quad.region->uvMin.x, quad.region->uvMax.x},
-              {quad.min.y, quad.max.y, quad.region->uvMin.y, quad.region->uvMax.y}, colour,
-              outline, shading, out);
+              {quad.min.y, quad.max.y, quad.region->uvMin.y, quad.region->uvMax.y}, colour, outline,
+              shading, out);
     }
   };
   if (label.shadowColour.w > 0.0f) {

@@ -3,13 +3,12 @@
 // order, all sampling the UI atlas, so the whole layer draws in one call (two when the
 // canvas's 3D models sit between its items).
 
+#include <glm/glm.hpp>
+#include <vector>
+
 #include "engine/render/DrawList.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UiAtlas.h"
-
-#include <glm/glm.hpp>
-
-#include <vector>
 
 namespace escort::render {
 
@@ -48,8 +47,8 @@ class CanvasBatcher {
     std::size_t index;
   };
 
-  void addPicture(const glm::mat4& model, const Picture& picture, glm::vec4 colour,
-                  float fill, FillDirection direction, CanvasQuads& out) const;
+  void addPicture(const glm::mat4& model, const Picture& picture, glm::vec4 colour, float fill,
+                  FillDirection direction, CanvasQuads& out) const;
   void addText(const TextLabel& label, CanvasQuads& out);
 
   const UiAtlas& atlas_;

@@ -3,10 +3,9 @@
 // scene and fills one of these; clear() keeps the vectors' capacity so steady play allocates
 // nothing here.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-
-#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -85,9 +84,9 @@ struct TextLabel {
   float height = 6.0f;  // a line of text; capitals stand about two thirds of it
   glm::vec4 colour{1.0f};
   TextAlign align = TextAlign::Centre;
-  glm::vec4 outlineColour{0.0f};  // a dark outline keeps a label legible over the 3D world
-  float outlineWidth = 0.0f;      // fraction of the height; up to about 0.15
-  glm::vec4 shadowColour{0.0f};   // drop shadow, off while transparent
+  glm::vec4 outlineColour{0.0f};         // a dark outline keeps a label legible over the 3D world
+  float outlineWidth = 0.0f;             // fraction of the height; up to about 0.15
+  glm::vec4 shadowColour{0.0f};          // drop shadow, off while transparent
   glm::vec2 shadowOffset{0.0f, -0.06f};  // fraction of the height
   int sortingOrder = 0;
 };

@@ -2,9 +2,9 @@
 // Owning handles for GL names, so that buffers, textures and programs go away with their
 // owner. Move-only; a zero name is "nothing".
 
-#include "engine/render/Gl.h"
-
 #include <utility>
+
+#include "engine/render/Gl.h"
 
 namespace escort::render {
 

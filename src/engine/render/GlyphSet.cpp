@@ -35,7 +35,8 @@ std::vector<unsigned char> readFile(const std::string& path) {
 GlyphSet::GlyphSet(const std::string& fontPath, AtlasBuilder& atlas) {
   const std::vector<unsigned char> data = readFile(fontPath);
   stbtt_fontinfo font;
-  if (data.empty() || stbtt_InitFont(&font, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) == 0) {
+  if (data.empty() ||
+      stbtt_InitFont(&font, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) == 0) {
     throw FontError("the UI font " + fontPath + " is not a TrueType font");
   }
   const float scale = stbtt_ScaleForPixelHeight(&font, bakeLineHeight);

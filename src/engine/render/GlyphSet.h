@@ -2,14 +2,13 @@
 // The UI font: DejaVu Sans Bold baked once as signed-distance glyphs into the UI atlas, so
 // labels stay crisp from small captions to the big coin count, and can carry an outline.
 
-#include "engine/render/AtlasBuilder.h"
-
 #include <glm/glm.hpp>
-
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/render/AtlasBuilder.h"
 
 namespace escort::render {
 

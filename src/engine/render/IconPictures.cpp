@@ -1,9 +1,8 @@
-#include "engine/render/PictureArt.h"
-#include "engine/render/PicturePainter.h"
-
+#include <cmath>
 #include <glm/gtc/constants.hpp>
 
-#include <cmath>
+#include "engine/render/PictureArt.h"
+#include "engine/render/PicturePainter.h"
 
 namespace escort::render {
 namespace {
@@ -67,8 +66,8 @@ float gear(vec2 p) {
 }
 
 float skull(vec2 p) {
-  float d = shape::unite(shape::circle(p, {64, 74}, 42),
-                         shape::roundedBox(p, {64, 34}, {25, 20}, 8.0f));
+  float d =
+      shape::unite(shape::circle(p, {64, 74}, 42), shape::roundedBox(p, {64, 34}, {25, 20}, 8.0f));
   d = shape::subtract(d, shape::circle(p, {47, 70}, 12.5f));
   d = shape::subtract(d, shape::circle(p, {81, 70}, 12.5f));
   d = shape::subtract(d, shape::polygon(p, {{64, 58}, {57, 45}, {71, 45}}));
@@ -111,8 +110,11 @@ PictureArt hand() {
         return shape::unite(d, shape::ring(cuff(p), 3.5f));
       },
       ink);
-  painter.fill([](vec2 p) { return shape::roundedBox(p, {70, 14}, {22, 7}, 3.0f); },
-               vec4(0.55f, 0.80f, 1.0f, 1.0f));
+  painter.fill(
+      [](vec2 p) {
+        return shape::roundedBox(p, {70, 14}, {22, 7}, 3.0f);
+      },
+      vec4(0.55f, 0.80f, 1.0f, 1.0f));
   return {"hand", painter.finish()};
 }
 
@@ -121,17 +123,16 @@ PictureArt hand() {
 std::vector<PictureArt> paintIconPictures() {
   std::vector<PictureArt> pictures;
   pictures.push_back(paint("icon_sound_on", [](vec2 p) {
-    return shape::unite(speaker(p, 0.0f), shape::unite(soundWave(p, {68, 64}, 20),
-                                                       soundWave(p, {68, 64}, 37)));
+    return shape::unite(speaker(p, 0.0f),
+                        shape::unite(soundWave(p, {68, 64}, 20), soundWave(p, {68, 64}, 37)));
   }));
   pictures.push_back(paint("icon_sound_off", [](vec2 p) {
     const float x = shape::unite(shape::capsule(p, {84, 50}, {108, 78}, 5.0f),
                                  shape::capsule(p, {84, 78}, {108, 50}, 5.0f));
     return shape::unite(speaker(p, -4.0f), x);
   }));
-  pictures.push_back(paint("icon_vibro_on", [](vec2 p) {
-    return shape::unite(phone(p), shakeMarks(p));
-  }));
+  pictures.push_back(
+      paint("icon_vibro_on", [](vec2 p) { return shape::unite(phone(p), shakeMarks(p)); }));
   pictures.push_back(paint("icon_vibro_off", [](vec2 p) {
     return shape::unite(shape::subtract(phone(p), slash(p, 11.0f)), slash(p, 5.0f));
   }));

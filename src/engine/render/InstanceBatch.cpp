@@ -9,9 +9,8 @@ InstanceGpu toGpu(const MeshInstance& instance) {
   const glm::mat3 linear(instance.model);
   const float determinant = glm::determinant(linear);
   // A shape scaled flat in one axis has no inverse; its own matrix still points normals out.
-  const glm::mat3 normalMatrix = std::abs(determinant) > 1e-12f
-                                     ? glm::transpose(glm::inverse(linear))
-                                     : linear;
+  const glm::mat3 normalMatrix =
+      std::abs(determinant) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
   return {instance.model, normalMatrix, instance.colour};
 }
 
@@ -51,8 +50,8 @@ void InstanceBatcher::build(const std::vector<MeshInstance>& meshes, glm::vec3 e
     blendedKinds_.push_back(kind);
   }
   std::sort(blendedKinds_.begin(), blendedKinds_.end(), [&](std::size_t a, std::size_t b) {
-              return blendedByKind_[a].front().depth > blendedByKind_[b].front().depth;
-            });
+    return blendedByKind_[a].front().depth > blendedByKind_[b].front().depth;
+  });
   for (const std::size_t kind : blendedKinds_) {
     const auto& list = blendedByKind_[kind];
     transparent_.push_back({static_cast<MeshKind>(kind), out.size(), list.size()});

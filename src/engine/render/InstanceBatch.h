@@ -2,12 +2,11 @@
 // Groups mesh instances by kind so each kind draws in one instanced call per pass, whatever
 // the number of guards, coins or tower pieces. Blended instances come back to front.
 
-#include "engine/render/DrawList.h"
-
-#include <glm/glm.hpp>
-
 #include <array>
+#include <glm/glm.hpp>
 #include <vector>
+
+#include "engine/render/DrawList.h"
 
 namespace escort::render {
 

@@ -1,10 +1,10 @@
 #include "engine/render/MeshBank.h"
 
-#include "engine/render/InstanceBatch.h"
-#include "engine/render/MeshGeometry.h"
-
 #include <cstddef>
 #include <cstdint>
+
+#include "engine/render/InstanceBatch.h"
+#include "engine/render/MeshGeometry.h"
 
 namespace escort::render {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 // The six unit meshes on the GPU, each ready to draw any number of instances in one call.
 
+#include <array>
+
 #include "engine/render/DrawList.h"
 #include "engine/render/GlObject.h"
-
-#include <array>
 
 namespace escort::render {
 

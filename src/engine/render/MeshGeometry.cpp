@@ -1,9 +1,8 @@
 #include "engine/render/MeshGeometry.h"
 
-#include <glm/gtc/constants.hpp>
-
 #include <array>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 
 namespace escort::render {
 namespace {
@@ -97,8 +96,8 @@ MeshGeometry cylinder() {
 // A flat square given by its centre, normal and two edge directions (each half a side long).
 void addFace(MeshGeometry& mesh, glm::vec3 centre, glm::vec3 normal, glm::vec3 u, glm::vec3 v) {
   const auto first = static_cast<std::uint16_t>(mesh.vertices.size());
-  for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1),
-                                 glm::vec2(-1, 1)}) {
+  for (const glm::vec2 corner :
+       {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
     mesh.vertices.push_back({centre + corner.x * u + corner.y * v, normal});
   }
   addTriangle(mesh, first, static_cast<std::uint16_t>(first + 1),

@@ -2,12 +2,11 @@
 // The six unit shapes, built in code. Round shapes get smooth normals and enough segments to
 // read as round at phone size; the box keeps flat faces.
 
-#include "engine/render/DrawList.h"
-
-#include <glm/glm.hpp>
-
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <vector>
+
+#include "engine/render/DrawList.h"
 
 namespace escort::render {
 

@@ -1,8 +1,8 @@
 #include "engine/render/MeshPass.h"
 
-#include "engine/render/ShaderBodies.h"
-
 #include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/ShaderBodies.h"
 
 namespace escort::render {
 

@@ -1,13 +1,13 @@
 #pragma once
 // Draws instance runs with the lit mesh shader, for the world camera or a canvas's view.
 
+#include <vector>
+
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/InstanceBatch.h"
 #include "engine/render/MeshBank.h"
 #include "engine/render/ShaderProgram.h"
-
-#include <vector>
 
 namespace escort::render {
 

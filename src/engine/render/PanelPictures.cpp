@@ -19,10 +19,16 @@ PictureArt white() {
 PictureArt panel() {
   PicturePainter painter(128, 128);
   const float radius = 26.0f;
-  painter.fill([&](vec2 p) { return shape::roundedBox(p, {64, 62}, {62, 60}, radius); },
-               grey(0.78f));
-  painter.fill([&](vec2 p) { return shape::roundedBox(p, {64, 66}, {62, 60}, radius); },
-               grey(1.0f));
+  painter.fill(
+      [&](vec2 p) {
+        return shape::roundedBox(p, {64, 62}, {62, 60}, radius);
+      },
+      grey(0.78f));
+  painter.fill(
+      [&](vec2 p) {
+        return shape::roundedBox(p, {64, 66}, {62, 60}, radius);
+      },
+      grey(1.0f));
   return {"panel", painter.finish(), vec2(36.0f)};
 }
 
@@ -30,21 +36,28 @@ PictureArt panel() {
 PictureArt button() {
   PicturePainter painter(128, 128);
   const float radius = 30.0f;
-  painter.fill([&](vec2 p) { return shape::roundedBox(p, {64, 61}, {62, 59}, radius); },
-               grey(0.62f));
+  painter.fill(
+      [&](vec2 p) {
+        return shape::roundedBox(p, {64, 61}, {62, 59}, radius);
+      },
+      grey(0.62f));
   painter.fillShaded(
-      [&](vec2 p) { return shape::roundedBox(p, {64, 70}, {62, 56}, radius); },
+      [&](vec2 p) {
+        return shape::roundedBox(p, {64, 70}, {62, 56}, radius);
+      },
       [](vec2 p) { return grey(0.90f + 0.10f * glm::smoothstep(40.0f, 110.0f, p.y)); });
-  painter.fill([&](vec2 p) { return shape::roundedBox(p, {64, 104}, {46, 9}, 9.0f); },
-               grey(1.0f, 0.35f));
+  painter.fill(
+      [&](vec2 p) {
+        return shape::roundedBox(p, {64, 104}, {46, 9}, 9.0f);
+      },
+      grey(1.0f, 0.35f));
   return {"button", painter.finish(), vec2(42.0f)};
 }
 
 // Bars are pills: the border is half their height, so the ends stay round at any length.
 PictureArt barBack() {
   PicturePainter painter(128, 40);
-  painter.fill([](vec2 p) { return shape::roundedBox(p, {64, 20}, {63, 19}, 19.0f); },
-               grey(1.0f));
+  painter.fill([](vec2 p) { return shape::roundedBox(p, {64, 20}, {63, 19}, 19.0f); }, grey(1.0f));
   // A shadow along the inside of the top edge makes the track read as sunk in.
   painter.fill(
       [](vec2 p) {
@@ -57,10 +70,16 @@ PictureArt barBack() {
 
 PictureArt barFill() {
   PicturePainter painter(128, 40);
-  painter.fillShaded([](vec2 p) { return shape::roundedBox(p, {64, 20}, {63, 19}, 19.0f); },
-                     [](vec2 p) { return grey(p.y < 12.0f ? 0.80f : 0.94f); });
-  painter.fill([](vec2 p) { return shape::roundedBox(p, {64, 28}, {52, 4}, 4.0f); },
-               grey(1.0f, 0.8f));
+  painter.fillShaded(
+      [](vec2 p) {
+        return shape::roundedBox(p, {64, 20}, {63, 19}, 19.0f);
+      },
+      [](vec2 p) { return grey(p.y < 12.0f ? 0.80f : 0.94f); });
+  painter.fill(
+      [](vec2 p) {
+        return shape::roundedBox(p, {64, 28}, {52, 4}, 4.0f);
+      },
+      grey(1.0f, 0.8f));
   return {"bar_fill", painter.finish(), vec2(20.0f)};
 }
 
@@ -78,11 +97,17 @@ PictureArt banner() {
     // The fold where the tail turns under the band.
     const float inner = left ? 46.0f : 210.0f;
     const float edge = left ? 62.0f : 194.0f;
-    painter.fill([&](vec2 p) { return shape::polygon(p, {{inner, 24}, {edge, 12}, {edge, 24}}); },
-                 grey(0.42f));
+    painter.fill(
+        [&](vec2 p) {
+          return shape::polygon(p, {{inner, 24}, {edge, 12}, {edge, 24}});
+        },
+        grey(0.42f));
   }
-  painter.fillShaded([](vec2 p) { return shape::roundedBox(p, {128, 58}, {82, 34}, 6.0f); },
-                     [](vec2 p) { return grey(p.y < 34.0f ? 0.86f : 1.0f); });
+  painter.fillShaded(
+      [](vec2 p) {
+        return shape::roundedBox(p, {128, 58}, {82, 34}, 6.0f);
+      },
+      [](vec2 p) { return grey(p.y < 34.0f ? 0.86f : 1.0f); });
   return {"banner", painter.finish(), vec2(64.0f, 0.0f)};
 }
 

@@ -2,12 +2,11 @@
 // The game's UI pictures, painted in code when the renderer starts. Most are white or grey so
 // that a sprite's colour tints them; the coin and the hand carry their own colours.
 
-#include "engine/render/RgbaImage.h"
-
 #include <glm/glm.hpp>
-
 #include <string>
 #include <vector>
+
+#include "engine/render/RgbaImage.h"
 
 namespace escort::render {
 

@@ -2,14 +2,13 @@
 // The game's UI pictures by name ("panel", "button", "coin", ...), painted at start and laid
 // into the UI atlas.
 
-#include "engine/render/AtlasBuilder.h"
-
 #include <glm/glm.hpp>
-
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/render/AtlasBuilder.h"
 
 namespace escort::render {
 

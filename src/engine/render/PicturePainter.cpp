@@ -56,7 +56,8 @@ std::vector<glm::vec2> star(glm::vec2 centre, float outerRadius, float innerRadi
 }  // namespace shape
 
 PicturePainter::PicturePainter(int width, int height)
-    : width_(width), height_(height),
+    : width_(width),
+      height_(height),
       premultiplied_(static_cast<std::size_t>(width) * height, glm::vec4(0.0f)) {}
 
 void PicturePainter::blend(int x, int y, glm::vec4 colour, float coverage) {

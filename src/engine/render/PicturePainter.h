@@ -2,12 +2,11 @@
 // Paints the UI's pictures from distance functions: every shape is a signed distance in
 // pixels (negative inside), so edges come out antialiased at any size we choose to bake.
 
-#include "engine/render/RgbaImage.h"
-
-#include <glm/glm.hpp>
-
 #include <functional>
+#include <glm/glm.hpp>
 #include <vector>
+
+#include "engine/render/RgbaImage.h"
 
 namespace escort::render {
 

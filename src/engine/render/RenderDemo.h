@@ -2,11 +2,10 @@
 // A sample frame of the game's look: the squad walking the road under its dome, a few
 // enemies and coins, and the HUD. For eyeballing the renderer and for tests.
 
-#include "engine/render/DrawList.h"
-
 #include <glm/glm.hpp>
-
 #include <string>
+
+#include "engine/render/DrawList.h"
 
 namespace escort::render {
 

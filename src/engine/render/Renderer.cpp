@@ -1,9 +1,9 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/render/CameraMath.h"
-
 #include <algorithm>
 #include <string_view>
+
+#include "engine/render/CameraMath.h"
 
 namespace escort::render {
 namespace {
@@ -60,9 +60,10 @@ void Renderer::prepare(const DrawList& frame, glm::vec3 eye, glm::vec3 forward) 
   // Canvases in sorting order; equal orders keep their place in the list.
   canvases_.resize(frame.canvases.size());
   for (std::size_t i = 0; i < frame.canvases.size(); ++i) canvases_[i].canvas = &frame.canvases[i];
-  std::stable_sort(canvases_.begin(), canvases_.end(), [](const CanvasSlice& a, const CanvasSlice& b) {
-    return a.canvas->sortingOrder < b.canvas->sortingOrder;
-  });
+  std::stable_sort(canvases_.begin(), canvases_.end(),
+                   [](const CanvasSlice& a, const CanvasSlice& b) {
+                     return a.canvas->sortingOrder < b.canvas->sortingOrder;
+                   });
   uiVertices_.clear();
   for (CanvasSlice& slice : canvases_) {
     batcher_.build(slice.canvas->models, glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), instances_);
@@ -72,7 +73,8 @@ void Renderer::prepare(const DrawList& frame, glm::vec3 eye, glm::vec3 forward) 
     slice.firstQuad = uiVertices_.size() / 4;
     slice.quadsUnder = canvasQuads_.quadsUnderModels;
     slice.quadsOver = canvasQuads_.quadCount() - canvasQuads_.quadsUnderModels;
-    uiVertices_.insert(uiVertices_.end(), canvasQuads_.vertices.begin(), canvasQuads_.vertices.end());
+    uiVertices_.insert(uiVertices_.end(), canvasQuads_.vertices.begin(),
+                       canvasQuads_.vertices.end());
   }
 
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.get());

@@ -3,6 +3,11 @@
 // shadows, its glassy things, then each canvas in sorting order. Needs a current GL 3.3 core
 // or GLES 3.0 context for its whole life.
 
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/render/BlobShadowPass.h"
 #include "engine/render/CanvasBatch.h"
 #include "engine/render/DrawList.h"
@@ -11,12 +16,6 @@
 #include "engine/render/MeshPass.h"
 #include "engine/render/UiAtlas.h"
 #include "engine/render/UiPass.h"
-
-#include <glm/glm.hpp>
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace escort::render {
 

@@ -1,11 +1,11 @@
 #include "engine/render/RgbaImage.h"
 
-#include "engine/render/Gl.h"
-
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include "engine/render/Gl.h"
 
 namespace escort::render {
 

@@ -1,9 +1,8 @@
 #pragma once
 // An 8-bit RGBA picture kept top row first, as image files and our eyes expect.
 
-#include <glm/glm.hpp>
-
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 

@@ -1,14 +1,13 @@
 #pragma once
 // A linked vertex + fragment program built from one GLSL body per stage.
 
-#include "engine/render/GlObject.h"
-#include "engine/render/GlslDialect.h"
-
 #include <glm/glm.hpp>
-
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "engine/render/GlObject.h"
+#include "engine/render/GlslDialect.h"
 
 namespace escort::render {
 

@@ -1,9 +1,8 @@
-#include "engine/render/PictureArt.h"
-#include "engine/render/PicturePainter.h"
-
+#include <cmath>
 #include <glm/gtc/constants.hpp>
 
-#include <cmath>
+#include "engine/render/PictureArt.h"
+#include "engine/render/PicturePainter.h"
 
 namespace escort::render {
 namespace {
@@ -21,16 +20,18 @@ PictureArt circle() {
 
 PictureArt ring() {
   PicturePainter painter(128, 128);
-  painter.fill([](vec2 p) { return shape::ring(shape::circle(p, {64, 64}, 55), 14); },
-               grey(1.0f));
+  painter.fill([](vec2 p) { return shape::ring(shape::circle(p, {64, 64}, 55), 14); }, grey(1.0f));
   return {"ring", painter.finish()};
 }
 
 PictureArt star() {
   PicturePainter painter(128, 128);
   // Pulling the outline in and growing it back rounds the tips a little.
-  painter.fill([&](vec2 p) { return shape::polygon(p, shape::star({64, 60}, 56, 25, 5)) - 5.0f; },
-               grey(1.0f));
+  painter.fill(
+      [&](vec2 p) {
+        return shape::polygon(p, shape::star({64, 60}, 56, 25, 5)) - 5.0f;
+      },
+      grey(1.0f));
   return {"star", painter.finish()};
 }
 
@@ -38,33 +39,38 @@ PictureArt star() {
 PictureArt rays() {
   PicturePainter painter(256, 256);
   constexpr int wedges = 14;
-  painter.fillShaded([](vec2 p) { return shape::circle(p, {128, 128}, 127); },
-                     [](vec2 p) {
-                       const vec2 d = p - vec2(128.0f);
-                       const float radius = glm::length(d) / 127.0f;
-                       const float angle = std::atan2(d.y, d.x) * wedges / glm::two_pi<float>();
-                       const float across = std::abs(angle - std::round(angle));  // 0..0.5
-                       // Wedges narrow towards the centre in angle but stay a few pixels wide.
-                       const float halfWidth = 0.24f;
-                       const float edge = 1.5f / std::max(glm::length(d), 1.0f) * wedges / 6.28f;
-                       const float inWedge =
-                           glm::clamp((halfWidth - across) / std::max(edge, 1e-3f) + 0.5f, 0.0f,
-                                      1.0f);
-                       const float fade = glm::smoothstep(1.0f, 0.15f, radius);
-                       return grey(1.0f, inWedge * fade);
-                     });
+  painter.fillShaded(
+      [](vec2 p) {
+        return shape::circle(p, {128, 128}, 127);
+      },
+      [](vec2 p) {
+        const vec2 d = p - vec2(128.0f);
+        const float radius = glm::length(d) / 127.0f;
+        const float angle = std::atan2(d.y, d.x) * wedges / glm::two_pi<float>();
+        const float across = std::abs(angle - std::round(angle));  // 0..0.5
+        // Wedges narrow towards the centre in angle but stay a few pixels wide.
+        const float halfWidth = 0.24f;
+        const float edge = 1.5f / std::max(glm::length(d), 1.0f) * wedges / 6.28f;
+        const float inWedge =
+            glm::clamp((halfWidth - across) / std::max(edge, 1e-3f) + 0.5f, 0.0f, 1.0f);
+        const float fade = glm::smoothstep(1.0f, 0.15f, radius);
+        return grey(1.0f, inWedge * fade);
+      });
   return {"rays", painter.finish()};
 }
 
 // A soft round light, for glows behind rewards and a halo under buttons.
 PictureArt glow() {
   PicturePainter painter(128, 128);
-  painter.fillShaded([](vec2 p) { return shape::circle(p, {64, 64}, 63); },
-                     [](vec2 p) {
-                       const float r = glm::length(p - vec2(64.0f)) / 63.0f;
-                       const float a = (1.0f - r) * (1.0f - r);
-                       return grey(1.0f, a);
-                     });
+  painter.fillShaded(
+      [](vec2 p) {
+        return shape::circle(p, {64, 64}, 63);
+      },
+      [](vec2 p) {
+        const float r = glm::length(p - vec2(64.0f)) / 63.0f;
+        const float a = (1.0f - r) * (1.0f - r);
+        return grey(1.0f, a);
+      });
   return {"glow", painter.finish()};
 }
 
@@ -79,11 +85,20 @@ PictureArt coin() {
   painter.fill([](vec2 p) { return shape::circle(p, {64, 67}, 56); }, face);
   painter.fill([](vec2 p) { return shape::ring(shape::circle(p, {64, 67}, 44), 5); }, deep);
   painter.fill(
-      [](vec2 p) { return shape::polygon(p, shape::star({64, 65}, 30, 13, 5)) - 2.0f; }, deep);
+      [](vec2 p) {
+        return shape::polygon(p, shape::star({64, 65}, 30, 13, 5)) - 2.0f;
+      },
+      deep);
   painter.fill(
-      [](vec2 p) { return shape::polygon(p, shape::star({64, 67}, 28, 12, 5)) - 2.0f; }, shine);
-  painter.fill([](vec2 p) { return shape::capsule(p, {34, 86}, {46, 102}, 5); },
-               vec4(1.0f, 1.0f, 1.0f, 0.7f));
+      [](vec2 p) {
+        return shape::polygon(p, shape::star({64, 67}, 28, 12, 5)) - 2.0f;
+      },
+      shine);
+  painter.fill(
+      [](vec2 p) {
+        return shape::capsule(p, {34, 86}, {46, 102}, 5);
+      },
+      vec4(1.0f, 1.0f, 1.0f, 0.7f));
   return {"coin", painter.finish()};
 }
 

@@ -1,8 +1,8 @@
 #include "engine/render/TextLayout.h"
 
-#include "engine/render/Utf8.h"
-
 #include <algorithm>
+
+#include "engine/render/Utf8.h"
 
 namespace escort::render {
 namespace {
@@ -42,7 +42,7 @@ void layoutText(std::string_view text, TextAlign align, const GlyphSet& glyphs,
       0.5f * static_cast<float>(lineCount - 1) * glyphs.lineSpacing() - 0.5f * glyphs.capHeight();
   forEachLine(text, [&](std::string_view line, int index) {
     const float width = lineWidth(line, glyphs);
-    float pen = align == TextAlign::Left ? 0.0f
+    float pen = align == TextAlign::Left     ? 0.0f
                 : align == TextAlign::Centre ? -0.5f * width
                                              : -width;
     const float baseline = firstBaseline - static_cast<float>(index) * glyphs.lineSpacing();

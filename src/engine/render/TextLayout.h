@@ -2,11 +2,11 @@
 // Sets a label's letters in place: lines are centred vertically on the anchor and aligned to
 // it horizontally. Everything is in line heights; the caller scales by the label's height.
 
-#include "engine/render/DrawList.h"
-#include "engine/render/GlyphSet.h"
-
 #include <string_view>
 #include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/GlyphSet.h"
 
 namespace escort::render {
 

@@ -1,11 +1,11 @@
 #pragma once
 // Everything the canvases draw from, in one texture: the painted pictures and the font.
 
+#include <string>
+
 #include "engine/render/AtlasBuilder.h"
 #include "engine/render/GlyphSet.h"
 #include "engine/render/PictureLibrary.h"
-
-#include <string>
 
 namespace escort::render {
 

@@ -1,9 +1,9 @@
 #include "engine/render/UiPass.h"
 
-#include "engine/render/ShaderBodies.h"
-
 #include <cstddef>
 #include <cstdint>
+
+#include "engine/render/ShaderBodies.h"
 
 namespace escort::render {
 namespace {
@@ -20,8 +20,8 @@ UiPass::UiPass(GlslDialect dialect, const RgbaImage& atlas)
       atlasSampler_(program_.uniform("uAtlas")) {
   glBindTexture(GL_TEXTURE_2D, atlas_.get());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width, atlas.height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, atlas.pixels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width, atlas.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               atlas.pixels.data());
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -59,8 +59,9 @@ void UiPass::ensureIndices(std::size_t quads) {
     const std::uint32_t v = q * 4;
     indices.insert(indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
   }
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-               indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
   indexedQuads_ = capacity;
 }
 

@@ -1,11 +1,11 @@
 #include "engine/render/Window.h"
 
-#include "engine/render/Gl.h"
-
 #include <SDL2/SDL.h>
 
 #include <string_view>
 #include <vector>
+
+#include "engine/render/Gl.h"
 
 namespace escort::render {
 namespace {

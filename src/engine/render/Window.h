@@ -4,15 +4,14 @@
 // tests, benchmarks and saved frames. Either way the renderer draws into the default
 // framebuffer of the current context.
 
-#include "engine/render/RgbaImage.h"
-#include "engine/render/WindowEvent.h"
-#include "engine/render/WindowEvents.h"
-
 #include <glm/glm.hpp>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/render/RgbaImage.h"
+#include "engine/render/WindowEvent.h"
+#include "engine/render/WindowEvents.h"
 
 struct SDL_Window;
 

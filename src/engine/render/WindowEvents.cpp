@@ -6,7 +6,8 @@ namespace escort::render {
 namespace {
 
 glm::vec2 fromWindow(int x, int y, const PointerState& pointer) {
-  const glm::vec2 scale = glm::vec2(pointer.drawableSize) / glm::vec2(glm::max(pointer.windowSize, glm::ivec2(1)));
+  const glm::vec2 scale =
+      glm::vec2(pointer.drawableSize) / glm::vec2(glm::max(pointer.windowSize, glm::ivec2(1)));
   return glm::vec2(static_cast<float>(x), static_cast<float>(y)) * scale;
 }
 

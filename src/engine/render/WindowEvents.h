@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/render/WindowEvent.h"
-
 #include <SDL2/SDL_events.h>
 
 #include <optional>
+
+#include "engine/render/WindowEvent.h"
 
 namespace escort::render {
 
