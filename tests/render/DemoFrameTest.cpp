@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "RenderHarness.h"
 #include "engine/render/RenderDemo.h"
 

@@ -92,7 +92,6 @@ void Renderer::drawFrame(const DrawList& frame, glm::ivec2 framebufferSize) {
   glViewport(0, 0, framebufferSize.x, framebufferSize.y);
   glDepthMask(GL_TRUE);
   glClearColor(camera.clearColour.x, camera.clearColour.y, camera.clearColour.z, 1.0f);
-  glClearDepthf(1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   const float aspect =
