@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "engine/render/CameraMath.h"
 
@@ -57,13 +58,16 @@ void Renderer::prepare(const DrawList& frame, glm::vec3 eye, glm::vec3 forward) 
   worldTransparent_ = batcher_.transparentRuns();
   collectBlobShadows(frame.meshes, frame.shadows, frame.light.direction, blobs_);
 
-  // Canvases in sorting order; equal orders keep their place in the list.
+  // Canvases in sorting order; equal orders keep their place in the list. There are only a
+  // few, and an insertion sort keeps the frame free of allocations.
   canvases_.resize(frame.canvases.size());
-  for (std::size_t i = 0; i < frame.canvases.size(); ++i) canvases_[i].canvas = &frame.canvases[i];
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const CanvasSlice& a, const CanvasSlice& b) {
-                     return a.canvas->sortingOrder < b.canvas->sortingOrder;
-                   });
+  for (std::size_t i = 0; i < frame.canvases.size(); ++i) {
+    canvases_[i].canvas = &frame.canvases[i];
+    for (std::size_t j = i;
+         j > 0 && canvases_[j - 1].canvas->sortingOrder > canvases_[j].canvas->sortingOrder; --j) {
+      std::swap(canvases_[j - 1], canvases_[j]);
+    }
+  }
   uiVertices_.clear();
   for (CanvasSlice& slice : canvases_) {
     batcher_.build(slice.canvas->models, glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), instances_);
