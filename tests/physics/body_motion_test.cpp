@@ -188,18 +188,19 @@ TEST(BodyMotion, OffCentreShapesRestWhereTheyShould) {
 }
 
 // Capsule pieces on boxes: lying flat on both ends, standing on a cap, across a narrow beam on
-// the middle of their side; whichever of the two was made first.
+// the middle of their side, two crossed on one body; whichever was made first.
 TEST(BodyMotion, CapsulesRestOnBoxesHoweverTheyLand) {
   struct Landing {
     std::string name;
-    Shape piece;
+    std::vector<Shape> parts;
     Shape support;
     float restingHeight;  // of the piece's origin over the support's top face
   };
   const std::vector<Landing> landings = {
-      {"lying", capsule(0.1f, 0.8f, 0), box({4, 1, 4}), 0.1f},
-      {"standing", capsule(0.1f, 0.8f, 1), box({4, 1, 4}), 0.4f},
-      {"across a beam", capsule(0.1f, 1.2f, 0), box({0.2f, 1, 4}), 0.1f},
+      {"lying", {capsule(0.1f, 0.8f, 0)}, box({4, 1, 4}), 0.1f},
+      {"standing", {capsule(0.1f, 0.8f, 1)}, box({4, 1, 4}), 0.4f},
+      {"across a beam", {capsule(0.1f, 1.2f, 0)}, box({0.2f, 1, 4}), 0.1f},
+      {"crossed pair", {capsule(0.1f, 0.8f, 0), capsule(0.1f, 0.8f, 2)}, box({4, 1, 4}), 0.1f},
   };
   for (const Landing& landing : landings) {
     for (const bool supportFirst : {true, false}) {
@@ -209,12 +210,15 @@ TEST(BodyMotion, CapsulesRestOnBoxesHoweverTheyLand) {
         world.addCollider(1, landing.support, kUnitScale, at({0, -0.5f, 0}), false, std::nullopt);
       };
       if (supportFirst) addSupport();
-      const Thing piece =
-          addThing(world, 2, landing.piece, at({0, landing.restingHeight + 0.05f, 0}));
+      const Pose drop = at({0, landing.restingHeight + 0.05f, 0});
+      const BodyId piece = world.addBody(drop, {});
+      for (const Shape& part : landing.parts) {
+        world.addCollider(2, part, kUnitScale, drop, false, piece);
+      }
       if (!supportFirst) addSupport();
 
       run(world, 120);
-      const Pose rest = world.bodyPose(piece.body);
+      const Pose rest = world.bodyPose(piece);
       EXPECT_NEAR(rest.position.y, landing.restingHeight, kRestTolerance);
       EXPECT_NEAR(glm::length(glm::vec2(rest.position.x, rest.position.z)), 0.0f, kRestTolerance);
       EXPECT_GT(std::abs(rest.rotation.w), 0.9999f);
