@@ -41,7 +41,7 @@ BoxNearest nearestOnBox(const btVector3& p, const btVector3& half) {
 }
 
 // The signed distance to a convex box along a segment is convex, so a golden-section search
-// finds the segment's deepest point; 24 rounds pin it to a millionth of the segment's length.
+// finds the segment's deepest point; 24 rounds pin it to 1e-5 of the segment's length.
 btScalar deepestAlongSegment(const btVector3& from, const btVector3& to, const btVector3& half) {
   const auto depthAt = [&](btScalar t) {
     return nearestOnBox(from.lerp(to, t), half).signedDistance;
