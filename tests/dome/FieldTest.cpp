@@ -34,7 +34,8 @@ std::string rgba(const Color& c)
 }
 
 // The dome takes its rest colour from the renderer the scene names ("Rest"), then blends its
-// own material, which starts elsewhere, so every blend shows.
+// own material, which starts elsewhere, so every blend shows. Everything the dome meets stands
+// well apart, so that only the contacts a test hands over take place.
 std::string domeScene()
 {
     return R"~({"objects": [
@@ -42,7 +43,7 @@ std::string domeScene()
       {"name": "Camera", "components": [{"type": "Camera"}]},
       {"name": "Menu", "components": [{"type": "Canvas"}, {"type": "FINISH_MENU",
          "text_canvas_template": {"template": "templates/text_canvas.json"}}]},
-      {"name": "hero", "components": [{"type": "Animator"}, {"type": "BoxCollider"}]},
+      {"name": "hero", "position": [40, 0, 0], "components": [{"type": "Animator"}, {"type": "BoxCollider"}]},
       {"name": "Money", "components": [{"type": "TextLabel", "text": "?"}]},
       {"name": "Level", "components": [{"type": "TextLabel", "text": "?"}]},
       {"name": "Bar", "components": [{"type": "FillImage"}]},
@@ -55,15 +56,15 @@ std::string domeScene()
           "hero": {"ref": "hero"}, "moneyText": {"ref": "Money"}, "salut": {"ref": "Salut"},
           "bar": {"ref": "Bar"}, "levelText": {"ref": "Level"}, "meshCupol": {"ref": "Rest"},
           "migColor": )~" + rgba(kGrowth) + R"~(, "migColor2": )~" + rgba(kHit) + R"~(, "lerpTime": 0.2}]},
-      {"name": "Panel", "components": [{"type": "BoxCollider", "isTrigger": true},
+      {"name": "Panel", "position": [80, 0, 0], "components": [{"type": "BoxCollider", "isTrigger": true},
          {"type": "BonusPanel", "field": {"ref": "Field"}}]},
-      {"name": "Panel2", "components": [{"type": "BoxCollider", "isTrigger": true},
+      {"name": "Panel2", "position": [120, 0, 0], "components": [{"type": "BoxCollider", "isTrigger": true},
          {"type": "BonusPanel", "field": {"ref": "Field"}}]},
-      {"name": "FieldPatron(Clone)", "components": [{"type": "SphereCollider"}]},
-      {"name": "CoinPatron(Clone)", "components": [{"type": "SphereCollider"}]},
-      {"name": "Bullet(Clone)", "components": [{"type": "SphereCollider"}]},
-      {"name": "FieldPatron", "components": [{"type": "SphereCollider"}]},
-      {"name": "Stickman_heads_sphere(Clone)", "components": [{"type": "BoxCollider"}, {"type": "Animator"}]}
+      {"name": "FieldPatron(Clone)", "position": [160, 0, 0], "components": [{"type": "SphereCollider"}]},
+      {"name": "CoinPatron(Clone)", "position": [200, 0, 0], "components": [{"type": "SphereCollider"}]},
+      {"name": "Bullet(Clone)", "position": [240, 0, 0], "components": [{"type": "SphereCollider"}]},
+      {"name": "FieldPatron", "position": [280, 0, 0], "components": [{"type": "SphereCollider"}]},
+      {"name": "Stickman_heads_sphere(Clone)", "position": [320, 0, 0], "components": [{"type": "BoxCollider"}, {"type": "Animator"}]}
     ]})~";
 }
 

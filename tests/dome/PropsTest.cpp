@@ -16,12 +16,13 @@
 namespace escort::test {
 namespace {
 
-// Objects that meet the props: the dome, a look-alike, and what sets bystanders walking.
+// Objects that meet the props: the dome, look-alikes, and what sets bystanders walking. They
+// stand well apart from the props, so that only the contacts a test hands over take place.
 const std::string kVisitors = R"~(
-  {"name": "Field", "components": [{"type": "SphereCollider", "isTrigger": true}]},
-  {"name": "field", "tag": "Field", "components": [{"type": "SphereCollider"}]},
-  {"name": "Field(Clone)", "components": [{"type": "SphereCollider"}]},
-  {"name": "box", "components": [{"type": "BoxCollider"}]})~";
+  {"name": "Field", "position": [40, 0, 0], "components": [{"type": "SphereCollider", "isTrigger": true}]},
+  {"name": "field", "tag": "Field", "position": [80, 0, 0], "components": [{"type": "SphereCollider"}]},
+  {"name": "Field(Clone)", "position": [120, 0, 0], "components": [{"type": "SphereCollider"}]},
+  {"name": "box", "position": [160, 0, 0], "components": [{"type": "BoxCollider"}]})~";
 
 Collider& colliderOf(TestWorld& world, const std::string& path)
 {
