@@ -6,9 +6,14 @@
 #include <map>
 #include <string>
 
+#include "dome/Bedun.h"
 #include "dome/BonusPanel.h"
 #include "dome/Field.h"
 #include "dome/SpawnObjects.h"
+#include "dome/Tower.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/Collider.h"
+#include "engine/view/Renderers.h"
 #include "run/MyHero.h"
 #include "support/TestWorld.h"
 
@@ -90,6 +95,48 @@ TEST_F(DomeLevel, ARunThatTakesNoPickupFailsLongBeforeTheLadder)
     EXPECT_LT(failedAt, firstPanelZ() - 100.0f) << failedAt;
     // It lasted the first three pickup rows' worth of road.
     EXPECT_GT(failedAt, -15.0f) << failedAt;
+}
+
+// The level's own templates, each cloned where the dome stands, as the generator would: the
+// physics brings them together and each is taken, struck or set off exactly once.
+TEST(DomeTemplates, MeetTheDomeOnceEach)
+{
+    TestWorld world;
+    world.load(R"({"objects": [
+      {"name": "hero", "components": [{"type": "Animator"}]},
+      {"name": "Label", "components": [{"type": "TextLabel"}]},
+      {"name": "Bar", "components": [{"type": "FillImage"}]},
+      {"name": "Road", "position": [0, -0.5, 0], "scale": [40, 1, 40], "components": [{"type": "BoxCollider"}]},
+      {"name": "Field", "position": [0, 0.9, 0], "components": [
+         {"type": "MeshRenderer", "mesh": "sphere"}, {"type": "SphereCollider", "isTrigger": true, "radius": 0.5},
+         {"type": "Field", "hero": {"ref": "hero"}, "moneyText": {"ref": "Label"}, "bar": {"ref": "Bar"},
+          "levelText": {"ref": "Label"}, "meshCupol": {"ref": "Field"}}]}]})");
+    world.frames(1, 0.02);
+    TemplateLibrary& templates = world.engine.templates();
+    const auto place = [&](const char* file, Vec3 at) -> SceneObject& {
+        SceneObject& clone = world.engine.clone(templates.get(std::string("templates/dome/") + file));
+        clone.setPosition(at);
+        return clone;
+    };
+    SceneObject& pickup = place("field_patron.json", {1.0f, 0.45f, 0.0f});
+    SceneObject& coin = place("coin_patron.json", {-1.0f, 0.65f, 0.0f});
+    SceneObject& person = place("person_a.json", {0.0f, 0.95f, 1.2f});
+    SceneObject& tower = place("tower.json", {0.0f, 0.0f, -2.0f});
+    world.frames(30, 0.02);
+
+    const Field& dome = world.component<Field>("Field");
+    EXPECT_FLOAT_EQ(dome.scale, 4.7f);
+    EXPECT_EQ(dome.money, 1);
+    EXPECT_FALSE(pickup.component<MeshRenderer>().enabled);
+    EXPECT_TRUE(pickup.child(0).activeSelf());  // its sparkle
+    EXPECT_FALSE(coin.component<MeshRenderer>().enabled);
+    EXPECT_FALSE(person.component<Animator>().enabled);
+    EXPECT_FALSE(person.component<BoxCollider>().enabled);
+    EXPECT_TRUE(person.component<Bedun>().pro);
+    EXPECT_TRUE(tower.component<Tower>().x);
+    EXPECT_EQ(tower.findChild("Base"), nullptr);
+    EXPECT_EQ(tower.findChild("Bazooka"), nullptr);
+    EXPECT_EQ(world.engine.faultCount(), 0u);
 }
 
 }  // namespace
