@@ -10,7 +10,9 @@ const bool registered = registerComponent<BulletFlight>("BulletFlight");
 
 void BulletFlight::describe(TypeBuilder<BulletFlight>& t)
 {
-    t.field("speed", &BulletFlight::speed).field("lifetime", &BulletFlight::lifetime).field("age", &BulletFlight::age, Access::Runtime);
+    t.field("speed", &BulletFlight::speed)
+        .field("lifetime", &BulletFlight::lifetime)
+        .field("age", &BulletFlight::age, Access::Runtime);
 }
 
 void BulletFlight::onPhysicsTick()

@@ -9,7 +9,7 @@ namespace escort {
 // seconds of scaled time. The dome only blinks when one enters it.
 class BulletFlight final : public Behaviour {
 public:
-    float speed = 0.0f;     // world units per second
+    float speed = 0.0f;  // world units per second
     float lifetime = 0.0f;  // seconds
     float age = 0.0f;
 

@@ -21,9 +21,9 @@ class Field final : public Behaviour {
 public:
     float scale = 0.0f;
     bool fail = false;
-    std::int32_t x = 0;   // failure latch
-    std::int32_t z = 0;   // completion latch
-    std::int32_t y = 0;   // victory latch
+    std::int32_t x = 0;  // failure latch
+    std::int32_t z = 0;  // completion latch
+    std::int32_t y = 0;  // victory latch
     std::int32_t x1 = 1;  // multiplier, raised by the bonus panels
     std::int32_t money = 0;
     bool pobeda = false;  // victory mode: the ladder has been reached
@@ -41,7 +41,7 @@ public:
     Ref<TextLabel> levelText;
     float lerpTime = 0.0f;
     bool probitie = false;  // hit blink: a bullet entered the dome
-    bool otbitie = false;   // growth blink: a dome pickup was taken
+    bool otbitie = false;  // growth blink: a dome pickup was taken
 
     static void describe(TypeBuilder<Field>& t);
 

@@ -12,8 +12,8 @@ namespace {
 const bool registered = registerComponent<FieldPatron>("FieldPatron");
 
 // Vehicles that take pickups as the dome does.
-constexpr std::array<std::string_view, 9> kVehicleTags{"carBich", "carNorm", "carTop",     "boat2", "boat1",
-                                                       "boat3",   "plane2",  "helicopter", "plane1"};
+constexpr std::array<std::string_view, 9> kVehicleTags{
+    "carBich", "carNorm", "carTop", "boat2", "boat1", "boat3", "plane2", "helicopter", "plane1"};
 
 bool takesPickups(const SceneObject& other)
 {

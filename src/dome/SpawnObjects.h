@@ -18,34 +18,34 @@ public:
     std::vector<ObjectRef> town;
     std::vector<ObjectRef> town1;
     std::vector<ObjectRef> town2;
-    std::vector<ObjectRef> tower;   // entry 0: the building
+    std::vector<ObjectRef> tower;  // entry 0: the building
     std::vector<ObjectRef> chelik;  // entries 0 and 1: the people
     std::vector<ObjectRef> dom;
     std::vector<ObjectRef> dom2;
-    std::vector<ObjectRef> field;   // entries 0 and 1: the pickups
+    std::vector<ObjectRef> field;  // entries 0 and 1: the pickups
     std::vector<ObjectRef> patron;
-    ObjectRef townObject;           // the clone made last
+    ObjectRef townObject;  // the clone made last
     ObjectRef patronObject;
-    ObjectRef okr;                  // the surroundings
-    float x = 0.0f;                 // Z of the current building row, lane 1
-    float xx = 0.0f;                // lane 2
-    float xxx = 0.0f;               // lane 3
+    ObjectRef okr;  // the surroundings
+    float x = 0.0f;  // Z of the current building row, lane 1
+    float xx = 0.0f;  // lane 2
+    float xxx = 0.0f;  // lane 3
     float xRand = 0.0f;
     float xxRand = 0.0f;
     float xxxRand = 0.0f;
     float y = 0.0f;
-    float x1 = 0.0f;                // Z of the current pickup row
+    float x1 = 0.0f;  // Z of the current pickup row
     float dom3 = 0.0f;
-    float y1 = 0.0f;                // X of the current pickup lane
+    float y1 = 0.0f;  // X of the current pickup lane
     std::int32_t spw = 0;
     std::int32_t spw2 = 0;
     std::int32_t spw3 = 0;
-    std::int32_t yrovn = 0;         // level variant
+    std::int32_t yrovn = 0;  // level variant
 
     static void describe(TypeBuilder<SpawnObjects>& t);
 
     void onFirstFrame() override;
-    void onFrameTick() override {}
+    void onFrameTick() override { }
 
 private:
     void buildingRow();

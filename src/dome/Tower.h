@@ -14,11 +14,11 @@ namespace escort {
 class Tower final : public Behaviour {
 public:
     std::vector<ObjectRef> det;  // the pieces: entries 0 to 31 are released
-    ObjectRef baz;               // the base
-    ObjectRef vzrBash;           // the blast
-    ObjectRef bazuka;            // the bazooka on top
+    ObjectRef baz;  // the base
+    ObjectRef vzrBash;  // the blast
+    ObjectRef bazuka;  // the bazooka on top
     std::vector<Ref<RigidBody>> rg;
-    bool x = false;              // the blast has been shown
+    bool x = false;  // the blast has been shown
 
     static void describe(TypeBuilder<Tower>& t);
 
