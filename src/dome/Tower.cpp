@@ -39,8 +39,9 @@ void Tower::onTriggerContact(Collider& other)
         vzrBash->setActive(true);
         x = true;
     }
-    engine().destroy(*baz);
-    engine().destroy(*bazuka);
+    // Removed at the first meeting; a later one finds them gone and leaves it at that.
+    if (SceneObject* base = baz.get()) engine().destroy(*base);
+    if (SceneObject* gun = bazuka.get()) engine().destroy(*gun);
 }
 
 }  // namespace escort

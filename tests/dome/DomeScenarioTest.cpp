@@ -206,10 +206,7 @@ TEST(DomeScenario, ASteeredRunTakesPickupsClimbsTheLadderCompletesAndTakesTheRew
                               R"(,"multiplier":25.0)"),
               std::string::npos)
         << results[0];
-    // The one missing reference a level may show: a dome that meets a collapsed tower again finds
-    // its base and bazooka gone, after loosening the pieces once more.
-    for (const std::string& fault : traceLines(trace, "fault"))
-        EXPECT_NE(fault.find(R"("where":"Tower trigger contact")"), std::string::npos) << fault;
+    EXPECT_TRUE(traceLines(trace, "fault").empty()) << traceLines(trace, "fault").front();
 
     // The continue tap advances the level; the coin shower saves coins times the multiplier;
     // then the level loads again.

@@ -88,8 +88,8 @@ TEST(Tower, ASecondDomeContactShowsNoSecondBlastButLoosensThePiecesAgain)
     world.object("Tower/Blast").setActive(false);  // the blast has played out
     world.component<RigidBody>("Tower/P3").useGravity = false;
 
-    // Base and bazooka are gone: the second contact stops at them, after the pieces.
-    EXPECT_THROW(tower.onTriggerContact(colliderOf(world, "Field")), Fault);
+    // Base and bazooka are gone: the second contact loosens the pieces and stops there.
+    EXPECT_NO_THROW(tower.onTriggerContact(colliderOf(world, "Field")));
     EXPECT_FALSE(world.object("Tower/Blast").activeSelf());
     EXPECT_TRUE(world.component<RigidBody>("Tower/P3").useGravity);
 }
