@@ -1,0 +1,8 @@
+#pragma once
+// The one place that brings in OpenGL. We call the core 3.3 / ES 3.0 entry points directly:
+// libGL (and libGLESv3 on phones) exports them, so no loader is needed.
+
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES 1
+#endif
+#include <GL/glcorearb.h>

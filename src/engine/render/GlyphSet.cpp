@@ -1,0 +1,119 @@
+#include "engine/render/GlyphSet.h"
+
+#include <stb_truetype.h>
+
+#include <array>
+#include <fstream>
+#include <iterator>
+
+namespace escort::render {
+namespace {
+
+// Baked a line height of 64 pixels, with room around each letter for an outline of up to an
+// eighth of a line.
+constexpr float bakeLineHeight = 64.0f;
+constexpr int distancePadding = 8;
+constexpr float distancePerPixel = 128.0f / distancePadding;
+
+constexpr char32_t asciiFirst = 32;
+constexpr char32_t asciiLast = 126;
+constexpr std::size_t asciiCount = asciiLast - asciiFirst + 1;
+
+// Beyond ASCII and Latin-1: the punctuation and signs a UI reaches for.
+constexpr std::array<char32_t, 22> extraCharacters{
+    0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191,
+    0x2192, 0x2193, 0x2605, 0x2606, 0x2665, 0x2713, 0x2714, 0x2716, 0x221E, 0x25B6, 0xFFFD};
+
+std::vector<unsigned char> readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw FontError("cannot open the UI font " + path);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+GlyphSet::GlyphSet(const std::string& fontPath, AtlasBuilder& atlas) {
+  const std::vector<unsigned char> data = readFile(fontPath);
+  stbtt_fontinfo font;
+  if (data.empty() ||
+      stbtt_InitFont(&font, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) == 0) {
+    throw FontError("the UI font " + fontPath + " is not a TrueType font");
+  }
+  const float scale = stbtt_ScaleForPixelHeight(&font, bakeLineHeight);
+  const float toLines = scale / bakeLineHeight;
+  int ascent = 0;
+  int descent = 0;
+  int lineGap = 0;
+  stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
+  lineSpacing_ = static_cast<float>(ascent - descent + lineGap) * toLines;
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = 0;
+  int y1 = 0;
+  if (stbtt_GetCodepointBox(&font, 'H', &x0, &y0, &x1, &y1) != 0) {
+    capHeight_ = static_cast<float>(y1) * toLines;
+  }
+  distancePerLineHeight_ = distancePerPixel * bakeLineHeight / 255.0f;
+
+  std::vector<char32_t> codes;
+  for (char32_t c = asciiFirst; c <= asciiLast; ++c) codes.push_back(c);
+  for (char32_t c = 0xA0; c <= 0xFF; ++c) codes.push_back(c);
+  codes.insert(codes.end(), extraCharacters.begin(), extraCharacters.end());
+
+  for (const char32_t code : codes) {
+    const int index = stbtt_FindGlyphIndex(&font, static_cast<int>(code));
+    if (index == 0 && code != U' ') continue;  // the font lacks it
+    Glyph glyph;
+    int advance = 0;
+    int bearing = 0;
+    stbtt_GetGlyphHMetrics(&font, index, &advance, &bearing);
+    glyph.advance = static_cast<float>(advance) * toLines;
+    int width = 0;
+    int height = 0;
+    int offsetX = 0;
+    int offsetY = 0;
+    unsigned char* const distances =
+        stbtt_GetGlyphSDF(&font, scale, index, distancePadding, 128, distancePerPixel, &width,
+                          &height, &offsetX, &offsetY);
+    if (distances != nullptr) {
+      RgbaImage image(width, height);
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          image.set(x, y, {255, 255, 255, distances[y * width + x]});
+        }
+      }
+      stbtt_FreeSDF(distances, nullptr);
+      glyph.visible = true;
+      glyph.quadMin = glm::vec2(offsetX, -(offsetY + height)) / bakeLineHeight;
+      glyph.quadMax = glm::vec2(offsetX + width, -offsetY) / bakeLineHeight;
+      handles_.emplace(code, atlas.add(std::move(image)));
+    }
+    glyphs_.emplace(code, glyph);
+  }
+
+  asciiKerning_.assign(asciiCount * asciiCount, 0.0f);
+  for (char32_t left = asciiFirst; left <= asciiLast; ++left) {
+    for (char32_t right = asciiFirst; right <= asciiLast; ++right) {
+      asciiKerning_[(left - asciiFirst) * asciiCount + (right - asciiFirst)] =
+          static_cast<float>(stbtt_GetCodepointKernAdvance(&font, static_cast<int>(left),
+                                                           static_cast<int>(right))) *
+          toLines;
+    }
+  }
+}
+
+void GlyphSet::locate(const AtlasBuilder& atlas) {
+  for (const auto& [code, handle] : handles_) glyphs_[code].region = atlas.region(handle);
+}
+
+const Glyph& GlyphSet::glyph(char32_t code) const {
+  const auto found = glyphs_.find(code);
+  return found != glyphs_.end() ? found->second : glyphs_.at(U'?');
+}
+
+float GlyphSet::kerning(char32_t left, char32_t right) const {
+  if (left < asciiFirst || left > asciiLast || right < asciiFirst || right > asciiLast) return 0;
+  return asciiKerning_[(left - asciiFirst) * asciiCount + (right - asciiFirst)];
+}
+
+}  // namespace escort::render

@@ -1,0 +1,56 @@
+#pragma once
+// The UI font: DejaVu Sans Bold baked once as signed-distance glyphs into the UI atlas, so
+// labels stay crisp from small captions to the big coin count, and can carry an outline.
+
+#include <glm/glm.hpp>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/AtlasBuilder.h"
+
+namespace escort::render {
+
+inline constexpr const char* defaultFontPath =
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+struct FontError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Sizes are in line heights (one line of text is 1 tall), y up, from the pen on the baseline.
+struct Glyph {
+  glm::vec2 quadMin{0.0f};
+  glm::vec2 quadMax{0.0f};
+  float advance = 0.0f;
+  bool visible = false;  // a space has an advance but nothing to draw
+  AtlasRegion region;
+};
+
+class GlyphSet {
+ public:
+  // Throws FontError when the font file is missing or unreadable.
+  GlyphSet(const std::string& fontPath, AtlasBuilder& atlas);
+  void locate(const AtlasBuilder& atlas);
+
+  // Characters the font lacks come back as '?'.
+  const Glyph& glyph(char32_t code) const;
+  float kerning(char32_t left, char32_t right) const;
+  float capHeight() const { return capHeight_; }
+  float lineSpacing() const { return lineSpacing_; }
+  // How far the stored distance moves per line height; an outline of width w (in line
+  // heights) reaches down to edge - w * distancePerLineHeight.
+  float distancePerLineHeight() const { return distancePerLineHeight_; }
+  static constexpr float edgeValue = 128.0f / 255.0f;
+
+ private:
+  std::unordered_map<char32_t, Glyph> glyphs_;
+  std::unordered_map<char32_t, std::size_t> handles_;
+  std::vector<float> asciiKerning_;  // [left - 32][right - 32]
+  float capHeight_ = 0.7f;
+  float lineSpacing_ = 1.0f;
+  float distancePerLineHeight_ = 1.0f;
+};
+
+}  // namespace escort::render

@@ -1,0 +1,13 @@
+#include "engine/render/UiAtlas.h"
+
+#include <stdexcept>
+
+namespace escort::render {
+
+UiAtlas::UiAtlas(const std::string& fontPath) : pictures_(builder_), glyphs_(fontPath, builder_) {
+  if (!builder_.pack()) throw std::runtime_error("the UI pictures and font do not fit one atlas");
+  pictures_.locate(builder_);
+  glyphs_.locate(builder_);
+}
+
+}  // namespace escort::render

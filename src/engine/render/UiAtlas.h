@@ -1,0 +1,28 @@
+#pragma once
+// Everything the canvases draw from, in one texture: the painted pictures and the font.
+
+#include <string>
+
+#include "engine/render/AtlasBuilder.h"
+#include "engine/render/GlyphSet.h"
+#include "engine/render/PictureLibrary.h"
+
+namespace escort::render {
+
+class UiAtlas {
+ public:
+  // Throws FontError if the font cannot be read.
+  explicit UiAtlas(const std::string& fontPath = defaultFontPath);
+
+  const PictureLibrary& pictures() const { return pictures_; }
+  const GlyphSet& glyphs() const { return glyphs_; }
+  // Row 0 is v = 0.
+  const RgbaImage& image() const { return builder_.atlas(); }
+
+ private:
+  AtlasBuilder builder_;
+  PictureLibrary pictures_;
+  GlyphSet glyphs_;
+};
+
+}  // namespace escort::render
