@@ -5,18 +5,18 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include "engine/physics/physics_types.hpp"
+#include "engine/physics/bullet/PhysicsTypes.h"
 
 namespace escort::physics {
 
 // In metres, in the object's axes.
 struct ScaledShape {
-  ShapeKind kind = ShapeKind::Box;
-  glm::vec3 center{0.0f};       // offset from the object's origin
-  glm::vec3 halfExtents{0.5f};  // box
-  float radius = 0.5f;          // sphere, capsule
-  float spine = 0.0f;           // capsule: distance between the centres of its two caps
-  int axis = 1;                 // capsule
+    ShapeKind kind = ShapeKind::Box;
+    glm::vec3 center{0.0f};  // offset from the object's origin
+    glm::vec3 halfExtents{0.5f};  // box
+    float radius = 0.5f;  // sphere, capsule
+    float spine = 0.0f;  // capsule: distance between the centres of its two caps
+    int axis = 1;  // capsule
 };
 
 // Box size times scale; sphere radius times the largest scale component; capsule radius times
@@ -35,8 +35,8 @@ btTransform shapeOffset(const ScaledShape& shape);
 // collision margin, which stacking needs; the exact one, for trigger overlap, keeps the margin
 // of boxes tiny so their corners stay sharp. Spheres and capsules are exact either way.
 struct ColliderShapes {
-  std::unique_ptr<btCollisionShape> solid;
-  std::unique_ptr<btCollisionShape> exact;
+    std::unique_ptr<btCollisionShape> solid;
+    std::unique_ptr<btCollisionShape> exact;
 };
 
 ColliderShapes makeColliderShapes(const ScaledShape& shape);
