@@ -34,11 +34,13 @@ inline bool meet(SceneObject& a, SceneObject& b)
     return meet(a.component<Collider>(), b.component<Collider>());
 }
 
-// A small object with a trigger box: a hazard, a bullet, the finish, the hero's trigger.
+// A small object with a trigger box: a hazard, a bullet, the finish, the hero's trigger. It
+// stands far below the scene, so that it meets only what a test hands it to.
 inline SceneObject& thing(Engine& engine, const std::string& name, const std::string& tag = "Untagged")
 {
     SceneObject& object = engine.createObject(name);
     object.setTag(tag);
+    object.setPosition({0.0f, -1000.0f, 0.0f});
     engine.addComponent<BoxCollider>(object).isTrigger = true;
     return object;
 }

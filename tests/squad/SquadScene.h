@@ -2,7 +2,8 @@
 
 // A squad of two columns of twelve with its slot colliders, its 24 formation places and its
 // counter, as a level holds it. Places of column 1 stand at x = 1, of column 2 at x = -1, slot i
-// at z = 2 i; each place object is named after the BotScript field that names it.
+// at z = 2 i, each slot collider on its place; each place object is named after the BotScript
+// field that names it.
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -37,8 +38,8 @@ inline std::string squadObjects(float speed = 10.0f)
             const std::string sep = places.empty() ? "" : ",";
             places += sep + R"({"name": ")" + placeField(first, i) + R"(", "position": [)" + (first ? "1" : "-1") +
                       ", 0, " + std::to_string(2 * i) + "]}";
-            slots += sep + R"({"name": ")" + slotName(first, i) +
-                     R"(", "tag": "slot", "components": [{"type": "BoxCollider", "enabled": false, "isTrigger": true},
+            slots += sep + R"({"name": ")" + slotName(first, i) + R"(", "position": [)" + (first ? "1" : "-1") +
+                     ", 0, " + std::to_string(2 * i) + R"(], "tag": "slot", "components": [{"type": "BoxCollider", "enabled": false, "isTrigger": true},
                         {"type": "ohrannik", "bs": {"ref": "Squad"}, "num": )" +
                      std::to_string(i) + R"(, "ryd": )" + (first ? "true" : "false") + "}]}";
             refs += R"(, ")" + placeField(first, i) + R"(": {"ref": "Places/)" + placeField(first, i) + R"("})";
