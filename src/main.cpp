@@ -1,4 +1,5 @@
 // The `escort` command: play, simulate headless, check the assets, look into the saved state.
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -7,10 +8,12 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/app/AssetCheck.h"
+#include "engine/core/Fault.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/assets/LoadError.h"
 #include "engine/store/SaveFile.h"
 #include "engine/store/SqliteStore.h"
+#include "results/EASY.h"
 
 namespace {
 
@@ -29,7 +32,71 @@ struct SimArgs {
     std::string trace;
     std::vector<std::string> watch;
     std::string screen = "1080x1920";
+    std::vector<std::string> complete;  // "T,DELAY,MONEY,MULTIPLIER"
+    std::vector<std::string> fail;      // "T,DELAY"
 };
+
+// A level result to hand to the result facade at a set moment of a headless run.
+struct ScheduledResult {
+    double time = 0;
+    bool completed = false;
+    float delay = 0;
+    std::int32_t money = 0;
+    float multiplier = 0;
+};
+
+ScheduledResult parseResult(const std::string& option, const std::string& text, bool completed)
+{
+    std::vector<double> numbers;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, ',');) {
+        std::size_t used = 0;
+        double value = 0;
+        try {
+            value = std::stod(part, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used == 0 || used != part.size() || !std::isfinite(value))
+            throw CLI::ValidationError(option, "\"" + part + "\" is not a number");
+        numbers.push_back(value);
+    }
+    const std::size_t wanted = completed ? 4 : 2;
+    if (numbers.size() != wanted || text.back() == ',')
+        throw CLI::ValidationError(option, completed ? "expected T,DELAY,MONEY,MULTIPLIER, e.g. 1,1.0,37,3"
+                                                     : "expected T,DELAY, e.g. 1,0.1");
+    ScheduledResult r;
+    r.time = numbers[0];
+    r.completed = completed;
+    r.delay = static_cast<float>(numbers[1]);
+    if (r.time < 0 || r.time > 36000 || std::abs(numbers[1]) > 36000)
+        throw CLI::ValidationError(option, "times must be from 0 to 36000 seconds");
+    if (completed) {
+        if (numbers[2] != std::floor(numbers[2]) || std::abs(numbers[2]) > 2147483647.0)
+            throw CLI::ValidationError(option, "the money must be a whole 32-bit number");
+        r.money = static_cast<std::int32_t>(numbers[2]);
+        if (std::abs(numbers[3]) > 1e30) throw CLI::ValidationError(option, "the multiplier is out of range");
+        r.multiplier = static_cast<float>(numbers[3]);
+    }
+    return r;
+}
+
+// Calls the result facade as a level would, from outside any hook: a fault it raises (no
+// finish menu yet) is counted and traced the way a hook's would be.
+void scheduleResult(HeadlessRun& run, const ScheduledResult& r)
+{
+    run.at(r.time, [r](HeadlessRun& self) {
+        try {
+            if (r.completed)
+                EASY::Complete(r.delay, r.money, r.multiplier);
+            else
+                EASY::Fail(r.delay);
+        } catch (const Fault& fault) {
+            self.engine().reportFault(fault.kind(), r.completed ? "escort sim --complete" : "escort sim --fail",
+                                      fault.what());
+        }
+    });
+}
 
 Vec2 parseScreen(const std::string& text)
 {
@@ -51,6 +118,9 @@ int runSim(const SimArgs& args)
     options.watch = args.watch;
     if (!args.data.empty()) options.data = fs::path(args.data);
     if (!args.input.empty()) options.input = loadInputScript(args.input);
+    std::vector<ScheduledResult> results;
+    for (const auto& text : args.complete) results.push_back(parseResult("--complete", text, true));
+    for (const auto& text : args.fail) results.push_back(parseResult("--fail", text, false));
 
     std::ofstream traceFile;
     if (args.trace == "-") {
@@ -61,6 +131,7 @@ int runSim(const SimArgs& args)
         options.trace = &traceFile;
     }
     HeadlessRun run(options);
+    for (const ScheduledResult& r : results) scheduleResult(run, r);
     for (const auto& notice : run.summary().notices) std::cerr << notice << "\n";
     run.runFor(args.seconds);
     printSummary(args.trace == "-" ? std::cerr : std::cout, run.summary(), options);
@@ -117,6 +188,9 @@ int main(int argc, char** argv)
     simCommand->add_option("--trace", sim.trace, "Trace file, or - for standard output");
     simCommand->add_option("--watch", sim.watch, "Trace this object's world position every frame");
     simCommand->add_option("--screen", sim.screen, "Screen size WIDTHxHEIGHT")->capture_default_str();
+    simCommand->add_option("--complete", sim.complete,
+                           "T,DELAY,MONEY,MULTIPLIER: call EASY.Complete(DELAY, MONEY, MULTIPLIER) T seconds into the run");
+    simCommand->add_option("--fail", sim.fail, "T,DELAY: call EASY.Fail(DELAY) T seconds into the run");
 
     std::vector<std::string> checkPaths;
     auto* checkCommand = app.add_subcommand("check", "Load every scene and template file without running anything");
