@@ -2,11 +2,15 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 
 #include <CLI/CLI.hpp>
 
+#include "bot/AutoPlayer.h"
+#include "bot/Balance.h"
+#include "bot/BalanceTable.h"
 #include "engine/app/AssetCheck.h"
 #include "engine/core/Fault.h"
 #include "engine/app/HeadlessRun.h"
@@ -34,6 +38,8 @@ struct SimArgs {
     std::string screen = "1080x1920";
     std::vector<std::string> complete;  // "T,DELAY,MONEY,MULTIPLIER"
     std::vector<std::string> fail;      // "T,DELAY"
+    bool bot = false;                   // the autoplay bot plays
+    bool careless = false;              // ... without looking
 };
 
 // A level result to hand to the result facade at a set moment of a headless run.
@@ -133,8 +139,52 @@ int runSim(const SimArgs& args)
     HeadlessRun run(options);
     for (const ScheduledResult& r : results) scheduleResult(run, r);
     for (const auto& notice : run.summary().notices) std::cerr << notice << "\n";
+    std::unique_ptr<bot::AutoPlayer> player;
+    if (args.bot || args.careless) {
+        player = std::make_unique<bot::AutoPlayer>(args.seed, args.careless ? bot::Skill::Careless : bot::Skill::Good);
+        run.setBeforeFrame([&player](HeadlessRun& r) { player->beforeFrame(r); });
+    }
     run.runFor(args.seconds);
     printSummary(args.trace == "-" ? std::cerr : std::cout, run.summary(), options);
+    return 0;
+}
+
+struct BalanceArgs {
+    std::string levels = "1-10";
+    int runs = 20;
+    std::uint64_t seed = 1;
+    bool noDome = false;
+    bool noCareless = false;
+    std::string csv = "balance.csv";
+    std::string chart = "balance.png";
+};
+
+// The bot plays every layout and the dome level many times; the table says how they play.
+int runBalanceCommand(const BalanceArgs& args)
+{
+    bot::BalanceOptions options;
+    try {
+        options.levels = bot::parseLevels(args.levels);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "escort: --levels: " << e.what() << "\n";
+        return 2;
+    }
+    options.runs = args.runs;
+    options.seed = args.seed;
+    options.dome = !args.noDome;
+    options.careless = !args.noCareless;
+    const bot::BalanceReport report =
+        bot::runBalance(options, [](const std::string& line) { std::cerr << "escort balance: " << line << "\n"; });
+    bot::printBalanceTable(std::cout, report);
+    if (!args.csv.empty()) {
+        std::ofstream file(args.csv);
+        bot::writeBalanceCsv(file, report);
+        if (!file) {
+            std::cerr << "escort: cannot write " << args.csv << "\n";
+            return 1;
+        }
+        std::cout << "table written to " << args.csv << "\n";
+    }
     return 0;
 }
 
@@ -191,6 +241,18 @@ int main(int argc, char** argv)
     simCommand->add_option("--complete", sim.complete,
                            "T,DELAY,MONEY,MULTIPLIER: call EASY.Complete(DELAY, MONEY, MULTIPLIER) T seconds into the run");
     simCommand->add_option("--fail", sim.fail, "T,DELAY: call EASY.Fail(DELAY) T seconds into the run");
+    simCommand->add_flag("--bot", sim.bot, "The autoplay bot plays, on top of any input script");
+    simCommand->add_flag("--careless", sim.careless, "A careless bot plays: it wanders without looking");
+
+    BalanceArgs balance;
+    auto* balanceCommand = app.add_subcommand("balance", "The autoplay bot plays each layout and the dome level at varied seeds; a table of how they play");
+    balanceCommand->add_option("--levels", balance.levels, "Runner layouts to play: 1-10, 4, 2,5-7")->capture_default_str();
+    balanceCommand->add_option("--runs", balance.runs, "Runs of each level")->check(CLI::Range(1, 10000))->capture_default_str();
+    balanceCommand->add_option("--seed", balance.seed, "Seed of the first run; run i plays seed + i")->capture_default_str();
+    balanceCommand->add_flag("--no-dome", balance.noDome, "Leave the dome level out");
+    balanceCommand->add_flag("--no-careless", balance.noCareless, "Leave the careless runs out");
+    balanceCommand->add_option("--csv", balance.csv, "Write the table as CSV here (empty: none)")->capture_default_str();
+    balanceCommand->add_option("--chart", balance.chart, "Draw the table as a PNG chart here (empty: none)")->capture_default_str();
 
     std::vector<std::string> checkPaths;
     auto* checkCommand = app.add_subcommand("check", "Load every scene and template file without running anything");
@@ -214,6 +276,7 @@ int main(int argc, char** argv)
 
     try {
         if (*simCommand) return runSim(sim);
+        if (*balanceCommand) return runBalanceCommand(balance);
         if (*checkCommand) {
             const fs::path assets = gameAssetsFolder();
             std::vector<fs::path> paths(checkPaths.begin(), checkPaths.end());

@@ -1,5 +1,6 @@
 #include "engine/app/HeadlessRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
@@ -38,6 +39,7 @@ HeadlessRun::HeadlessRun(RunOptions options) : options_(std::move(options))
         store_ = std::make_unique<MemoryStore>();
         analytics_ = std::make_unique<Analytics>(std::make_unique<MemoryOutbox>());
     }
+    for (const auto& [key, value] : options_.saved) store_->write(key, value);
     engine_ = std::make_unique<Engine>(EngineServices{*store_, *analytics_, options_.assets, options_.trace,
                                                       options_.seed, options_.screen});
     engine_->trace().setObserver([this](const Trace::Fields& line) { observe(line); });
@@ -65,6 +67,14 @@ void HeadlessRun::observe(const Trace::Fields& line)
     } else if (event == "fault") {
         ++summary_.faults;
     }
+}
+
+void HeadlessRun::addInput(InputEvent event)
+{
+    auto& script = options_.input;
+    const auto after = std::upper_bound(script.begin() + std::ptrdiff_t(nextEvent_), script.end(), event.time,
+                                        [](double t, const InputEvent& e) { return t < e.time; });
+    script.insert(after, std::move(event));
 }
 
 void HeadlessRun::applyInput()

@@ -27,6 +27,7 @@ struct RunOptions {
     std::vector<InputEvent> input;
     std::vector<std::string> watch;                // objects whose positions go to the trace
     std::ostream* trace = nullptr;
+    std::map<std::string, std::int32_t> saved;     // written to the store before the scene loads
 };
 
 // What a run did, summed up from its trace.
@@ -65,6 +66,10 @@ public:
     // since the run began), before that frame's input. Actions due together run in the order
     // they were given.
     void at(double time, std::function<void(HeadlessRun&)> action);
+
+    // Adds a finger event to the script, in its place by time; one due now applies this frame.
+    // A player standing in for the script (the autoplay) feeds its moves this way.
+    void addInput(InputEvent event);
 
 private:
     void applyInput();

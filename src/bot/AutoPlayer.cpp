@@ -1,0 +1,132 @@
+#include "bot/AutoPlayer.h"
+
+#include <algorithm>
+
+#include "bot/DomePlanner.h"
+#include "bot/RunnerPlanner.h"
+#include "engine/app/HeadlessRun.h"
+#include "engine/input/TapTargets.h"
+
+namespace escort::bot {
+
+namespace {
+
+constexpr double kTapHold = 0.06;
+constexpr double kNoSecondTap = 1.0;  // a control just pressed is not pressed again this soon
+
+std::uint64_t mixed(std::uint64_t seed) { return seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull; }
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(std::uint64_t seed, Skill skill)
+    : random_(mixed(seed)), personality_(Personality::draw(random_, skill))
+{
+}
+
+std::string AutoPlayer::name() const
+{
+    return personality_.skill == Skill::Careless ? "careless bot" : "bot";
+}
+
+void AutoPlayer::newScene()
+{
+    sight_.forget();
+    seen_.clear();
+    tapped_.clear();
+    intents_.clear();
+    aim_ = 0.0f;
+    decided_ = 0.0f;
+    nextThought_ = 0.0;
+    wanderUntil_ = 0.0;
+}
+
+bool AutoPlayer::pressWhenReady(HeadlessRun& run, const std::string& control, double wait)
+{
+    const double now = run.time();
+    if (const auto tapped = tapped_.find(control); tapped != tapped_.end() && now - tapped->second < kNoSecondTap)
+        return false;
+    const std::optional<Vec2> at = tapPointOf(run.engine(), control);
+    if (!at) {
+        seen_.erase(control);
+        return false;
+    }
+    const double since = seen_.try_emplace(control, now).first->second;
+    if (now - since < wait) {
+        finger_->lift(now, moves_);  // reading the screen
+        return true;
+    }
+    finger_->tap(now, *at, kTapHold, moves_);
+    tapped_[control] = now;
+    presses_.push_back(control);
+    return true;
+}
+
+void AutoPlayer::beforeFrame(HeadlessRun& run)
+{
+    Engine& engine = run.engine();
+    if (!finger_) finger_.emplace(engine.screenSize(), personality_.dragPerFrame);
+    if (engine.sceneLoads() != sceneLoads_) {
+        sceneLoads_ = engine.sceneLoads();
+        newScene();
+    }
+    moves_.clear();
+    const bool busy = pressWhenReady(run, "Continue(Clone)", personality_.readScreen) ||
+                      pressWhenReady(run, "Retry(Clone)", personality_.readScreen) ||
+                      pressWhenReady(run, "Start", personality_.startAfter);
+    if (!busy) play(run, run.time());
+    for (InputEvent& e : moves_) run.addInput(std::move(e));
+}
+
+float AutoPlayer::wander(double now)
+{
+    if (now >= wanderUntil_) {
+        wanderAim_ = float(std::uniform_real_distribution<double>(-4.0, 4.0)(random_));
+        wanderUntil_ = now + std::uniform_real_distribution<double>(0.5, 2.0)(random_);
+    }
+    return wanderAim_;
+}
+
+void AutoPlayer::play(HeadlessRun& run, double now)
+{
+    const Engine& engine = run.engine();
+    const LevelKind kind = Sight::levelOnScreen(engine);
+    Steering steering;
+    steering.reaction = float(personality_.reaction);
+    bool started = false;
+    float heroX = 0.0f;
+    std::optional<RunnerView> runner;
+    std::optional<DomeView> dome;
+    if (kind == LevelKind::Runner) {
+        runner = sight_.lookAtRunner(engine, now);
+        started = runner->started;
+        heroX = runner->hero.x;
+    } else if (kind == LevelKind::Dome) {
+        dome = sight_.lookAtDome(engine, now);
+        started = dome->started;
+        heroX = dome->hero.x;
+    }
+    if (!started) {  // not yet running, or the run is over
+        finger_->lift(now, moves_);
+        return;
+    }
+    if (now >= nextThought_) {
+        nextThought_ = now + personality_.thinkEvery;
+        float target = 0.0f;
+        if (personality_.skill == Skill::Careless)
+            target = wander(now);
+        else if (runner)
+            target = chooseRunnerTarget(*runner, decided_, steering);
+        else
+            target = chooseDomeTarget(*dome, decided_, steering);
+        decided_ = target;
+        const float noise = std::normal_distribution<float>(0.0f, personality_.aimNoise)(random_);
+        intents_.emplace_back(now + personality_.reaction, std::clamp(target + noise, steering.left, steering.right));
+    }
+    while (!intents_.empty() && intents_.front().first <= now) {
+        aim_ = intents_.front().second;
+        intents_.pop_front();
+    }
+    finger_->steer(now, heroX, aim_, moves_);
+}
+
+}  // namespace escort::bot

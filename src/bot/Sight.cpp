@@ -1,0 +1,256 @@
+#include "bot/Sight.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+
+#include "engine/view/Effect.h"
+#include "engine/view/Renderers.h"
+
+namespace escort::bot {
+
+namespace {
+
+Vec2 ground(Vec3 p) { return {p.x, p.z}; }
+
+void visitActive(const SceneObject& object, const std::function<void(const SceneObject&)>& f)
+{
+    if (!object.isActive()) return;
+    f(object);
+    for (const auto& child : object.children()) visitActive(*child, f);
+}
+
+void visitScene(const Engine& engine, const std::function<void(const SceneObject&)>& f)
+{
+    for (const auto& root : engine.roots()) visitActive(*root, f);
+}
+
+const SceneObject* findVisible(const Engine& engine, const std::function<bool(const SceneObject&)>& wanted)
+{
+    const SceneObject* found = nullptr;
+    visitScene(engine, [&](const SceneObject& o) {
+        if (found == nullptr && wanted(o)) found = &o;
+    });
+    return found;
+}
+
+bool drawn(const SceneObject& o)
+{
+    if (const auto* mesh = o.findComponent<MeshRenderer>()) return mesh->enabled;
+    if (const auto* figure = o.findComponent<SkinnedMeshRenderer>()) return figure->enabled;
+    return false;
+}
+
+// Whether sparks of a hit have gone off on the object or anything under it.
+bool showsHit(const SceneObject& object)
+{
+    bool hit = false;
+    visitActive(object, [&](const SceneObject& o) {
+        if (const auto* effect = o.findComponent<Effect>(); effect != nullptr && effect->kind == "hit") hit = true;
+    });
+    return hit;
+}
+
+// The corners of everything drawn of an object and what is under it, in the world.
+std::vector<Vec3> drawnCorners(const SceneObject& object)
+{
+    std::vector<Vec3> corners;
+    visitActive(object, [&](const SceneObject& o) {
+        Vec3 low{-0.5f}, high{0.5f};
+        if (const auto* mesh = o.findComponent<MeshRenderer>(); mesh != nullptr && mesh->enabled) {
+            if (mesh->mesh == "cylinder" || mesh->mesh == "capsule") low.y = -1.0f, high.y = 1.0f;
+        } else if (const auto* figure = o.findComponent<SkinnedMeshRenderer>(); figure != nullptr && figure->enabled) {
+            low = {-0.4f, 0.0f, -0.4f};  // a person stands about this big
+            high = {0.4f, 1.8f, 0.4f};
+        } else {
+            return;
+        }
+        const Mat4 m = o.localToWorld();
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 c{(i & 1) ? high.x : low.x, (i & 2) ? high.y : low.y, (i & 4) ? high.z : low.z};
+            corners.emplace_back(m * glm::vec4(c, 1.0f));
+        }
+    });
+    return corners;
+}
+
+// The ground an object covers: as it stands, or swept round by its spin.
+Footprint footprintOf(const SceneObject& object, bool spinning, Vec3 axis)
+{
+    const Vec3 pivot = object.position();
+    const std::vector<Vec3> corners = drawnCorners(object);
+    Footprint f;
+    f.centre = ground(pivot);
+    if (corners.empty()) {
+        f.half = Vec2(0.4f);
+        return f;
+    }
+    if (spinning && std::abs(axis.y) > 0.7f) {
+        for (const Vec3& c : corners) f.radius = std::max(f.radius, glm::length(ground(c - pivot)));
+        return f;
+    }
+    if (spinning) {
+        for (const Vec3& c : corners) {
+            const Vec3 rel = c - pivot;
+            const Vec3 along = glm::dot(rel, axis) * axis;
+            const float r = glm::length(rel - along);
+            f.half.x = std::max(f.half.x, std::abs(along.x) + r * std::sqrt(std::max(0.0f, 1.0f - axis.x * axis.x)));
+            f.half.y = std::max(f.half.y, std::abs(along.z) + r * std::sqrt(std::max(0.0f, 1.0f - axis.z * axis.z)));
+        }
+        return f;
+    }
+    Vec2 low{1e9f}, high{-1e9f};
+    for (const Vec3& c : corners) {
+        low = glm::min(low, ground(c));
+        high = glm::max(high, ground(c));
+    }
+    f.centre = (low + high) * 0.5f;
+    f.half = (high - low) * 0.5f;
+    return f;
+}
+
+}  // namespace
+
+bool Footprint::overlaps(Vec2 otherCentre, Vec2 otherHalf) const
+{
+    const Vec2 d = glm::abs(otherCentre - centre);
+    if (radius <= 0.0f) return d.x < half.x + otherHalf.x && d.y < half.y + otherHalf.y;
+    // Disc against box: the nearest point of the box to the disc's centre.
+    const Vec2 nearest = glm::max(d - otherHalf, Vec2(0.0f));
+    return glm::dot(nearest, nearest) < radius * radius;
+}
+
+LevelKind Sight::levelOnScreen(const Engine& engine)
+{
+    const SceneObject* dome = findVisible(engine, [](const SceneObject& o) { return o.name() == "Field" && drawn(o); });
+    if (dome != nullptr) return LevelKind::Dome;
+    const SceneObject* hero = findVisible(engine, [](const SceneObject& o) { return o.tag() == "HeroMax"; });
+    return hero != nullptr && hero->parent() != nullptr ? LevelKind::Runner : LevelKind::None;
+}
+
+void Sight::forget()
+{
+    memory_.clear();
+    groups_.clear();
+    shotSpots_.clear();
+}
+
+Sight::Memory& Sight::remember(const SceneObject& object, double now)
+{
+    Memory& m = memory_[&object];
+    const Vec3 position = object.position();
+    const Quat rotation = object.rotation();
+    if (m.object.get() != &object) {  // first seen, or a newcomer where something gone was
+        m = Memory{};
+        m.object = ObjectRef(const_cast<SceneObject&>(object));
+    } else if (now > m.seenAt) {
+        const float dt = float(now - m.seenAt);
+        m.velocity = (position - m.position) / dt;
+        const Quat turn = rotation * glm::conjugate(m.rotation);
+        const float angle = 2.0f * std::acos(std::min(1.0f, std::abs(turn.w)));
+        m.spinning = angle > glm::radians(0.3f);
+        if (m.spinning) {
+            m.spinAxis = glm::normalize(Vec3(turn.x, turn.y, turn.z));
+            m.spun = true;
+        }
+    }
+    m.position = position;
+    m.rotation = rotation;
+    m.seenAt = now;
+    return m;
+}
+
+void Sight::lookAtDanger(const SceneObject& object, const Memory& memory, const SceneObject* groupOf, RunnerView& view)
+{
+    Danger d;
+    bool person = false;
+    visitActive(object, [&](const SceneObject& o) {
+        if (const auto* s = o.findComponent<SkinnedMeshRenderer>(); s != nullptr && s->enabled) person = true;
+    });
+    if (memory.spun && !memory.spinning) return;  // stopped by a guard: harmless now
+    if (person && showsHit(object)) return;       // touched by a guard: harmless now
+    d.kind = memory.spinning || person ? DangerKind::Stoppable : DangerKind::Solid;
+    d.at = footprintOf(object, memory.spinning, memory.spinAxis);
+    d.velocity = ground(memory.velocity);
+    if (person && groupOf != nullptr) {
+        const auto [at, added] = groups_.try_emplace(groupOf, int(groups_.size()));
+        d.group = at->second;
+    }
+    view.dangers.push_back(d);
+}
+
+RunnerView Sight::lookAtRunner(const Engine& engine, double now)
+{
+    RunnerView view;
+    const SceneObject* body = findVisible(engine, [](const SceneObject& o) { return o.tag() == "HeroMax"; });
+    if (body == nullptr || body->parent() == nullptr) return view;
+    const Memory& hero = remember(*body->parent(), now);
+    view.hero = ground(hero.position);
+    view.heroSpeed = std::max(0.0f, hero.velocity.z);
+    view.started = view.heroSpeed > 0.5f;
+
+    visitScene(engine, [&](const SceneObject& o) {
+        const std::string& name = o.name();
+        if (name == "ohranik") {
+            Memory& m = remember(o, now);
+            if (glm::length(m.velocity) > 0.5f) m.joined = true;
+            const Vec2 at = ground(m.position);
+            if (!m.joined) {
+                if (at.y > view.hero.y + 0.3f) view.recruits.push_back(at);
+            } else if (m.velocity.z > 0.5f * view.heroSpeed && view.heroSpeed > 0.5f) {
+                view.guards.push_back(at - view.hero);
+            }
+        } else if (name == "proig") {
+            const Memory& m = remember(o, now);
+            lookAtDanger(o, m, o.parent(), view);
+        } else if (name == "Sphere(Clone)") {
+            Memory& m = remember(o, now);
+            Danger d;
+            d.kind = DangerKind::Shot;
+            d.at.centre = ground(m.position);
+            d.at.radius = 0.5f * o.lossyScale().x;
+            if (drawn(o)) {
+                d.velocity = ground(m.velocity);
+                view.dangers.push_back(d);
+            } else if (!m.burst && showsHit(o)) {  // it burst on a guard: it is still there
+                m.burst = true;
+                shotSpots_.push_back(d.at.centre);
+            }
+        } else if (name == "Gun" && drawn(o)) {
+            view.lanes.push_back({o.position().x, o.position().z});
+        }
+    });
+    for (const Vec2 spot : shotSpots_) {
+        Danger d;
+        d.kind = DangerKind::Shot;
+        d.at.centre = spot;
+        d.at.radius = 0.15f;
+        view.dangers.push_back(d);
+    }
+    return view;
+}
+
+DomeView Sight::lookAtDome(const Engine& engine, double now)
+{
+    DomeView view;
+    const SceneObject* hero = findVisible(engine, [](const SceneObject& o) { return o.name() == "hero"; });
+    const SceneObject* dome = findVisible(engine, [](const SceneObject& o) { return o.name() == "Field" && drawn(o); });
+    if (hero == nullptr) return view;
+    const Memory& h = remember(*hero, now);
+    view.hero = ground(h.position);
+    view.heroSpeed = std::max(0.0f, h.velocity.z);
+    view.started = view.heroSpeed > 0.5f;
+    if (dome != nullptr) {
+        view.domeRadius = 0.5f * dome->lossyScale().x;
+        view.domeOffset = ground(dome->position()) - view.hero;
+    }
+    visitScene(engine, [&](const SceneObject& o) {
+        const bool grows = o.name() == "FieldPatron(Clone)";
+        if ((grows || o.name() == "CoinPatron(Clone)") && drawn(o) && o.position().z > view.hero.y - 4.0f)
+            view.pickups.push_back({ground(o.position()), 0.5f * o.lossyScale().x, grows});
+    });
+    return view;
+}
+
+}  // namespace escort::bot
