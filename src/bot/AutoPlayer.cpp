@@ -115,9 +115,9 @@ void AutoPlayer::play(HeadlessRun& run, double now)
         if (personality_.skill == Skill::Careless)
             target = wander(now);
         else if (runner)
-            target = chooseRunnerTarget(*runner, decided_, steering);
+            target = planRunner(*runner, decided_, steering).target;
         else
-            target = chooseDomeTarget(*dome, decided_, steering);
+            target = planDome(*dome, decided_, steering).target;
         decided_ = target;
         const float noise = std::normal_distribution<float>(0.0f, personality_.aimNoise)(random_);
         intents_.emplace_back(now + personality_.reaction, std::clamp(target + noise, steering.left, steering.right));

@@ -3,62 +3,82 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bot/PathGrid.h"
+
 namespace escort::bot {
 
 namespace {
 
-constexpr float kHorizon = 3.0f;
 constexpr float kStep = 0.05f;
+constexpr int kMoments = 60;  // 3 s ahead
 constexpr float kPickupValue = 3.0f;
 constexpr float kCoinValue = 1.0f;
-constexpr float kMargin = 0.25f;  // reach a little less far than the dome does, to be sure
+constexpr float kMargin = 0.3f;  // reach a little less far than the dome does, to be sure
+
+struct Take {
+    int pickups = 0, coins = 0;
+    float value = 0.0f;
+};
+
+class DomeCosts {
+public:
+    explicit DomeCosts(const DomeView& view) : view_(view)
+    {
+        speed_ = view.heroSpeed > 0.5f ? view.heroSpeed : 10.0f;
+        for (std::size_t i = 0; i < view.pickups.size(); ++i) {
+            // Met where the dome is widest: its centre passing the pickup.
+            const float rel = view.pickups[i].at.y - (view.hero.y + view.domeOffset.y);
+            const int moment = std::max(0, int(std::lround(rel / (speed_ * kStep))) - 1);
+            if (rel > -0.5f && moment < kMoments) met_.push_back({i, moment});
+        }
+    }
+
+    Take at(int moment, float x) const
+    {
+        Take take;
+        const float weight = 1.0f - 0.5f * float(moment) / float(kMoments);
+        for (const auto& [i, when] : met_) {
+            if (when != moment) continue;
+            const Pickup& p = view_.pickups[i];
+            if (std::abs(p.at.x - (x + view_.domeOffset.x)) >= view_.domeRadius + p.radius - kMargin) continue;
+            if (p.grows) ++take.pickups;
+            else ++take.coins;
+            take.value += (p.grows ? kPickupValue : kCoinValue) * weight;
+        }
+        return take;
+    }
+
+private:
+    const DomeView& view_;
+    float speed_ = 10.0f;
+    std::vector<std::pair<std::size_t, int>> met_;
+};
 
 }  // namespace
 
-DomeTake takeOfTarget(const DomeView& view, float target, float previousTarget, const Steering& steering)
+DomePlan planDome(const DomeView& view, float committed, const Steering& steering)
 {
-    DomeTake take;
-    const float speed = view.heroSpeed > 0.5f ? view.heroSpeed : 10.0f;
-    std::vector<char> taken(view.pickups.size(), 0);
-    float x = view.hero.x;
-    for (float t = kStep; t <= kHorizon + 1e-4f; t += kStep) {
-        const float aim = t <= steering.reaction ? previousTarget : target;
-        x = std::clamp(x + std::clamp(aim - x, -steering.lateralSpeed * kStep, steering.lateralSpeed * kStep),
-                       steering.left, steering.right);
-        const Vec2 centre = Vec2(x, view.hero.y + speed * t) + view.domeOffset;
-        const float weight = 1.0f - 0.5f * t / kHorizon;
-        for (std::size_t i = 0; i < view.pickups.size(); ++i) {
-            if (taken[i]) continue;
-            const Pickup& p = view.pickups[i];
-            const float reach = view.domeRadius + p.radius - kMargin;
-            if (glm::length(p.at - centre) >= reach) continue;
-            taken[i] = 1;
-            if (p.grows) {
-                ++take.pickups;
-                take.value += kPickupValue * weight;
-            } else {
-                ++take.coins;
-                take.value += kCoinValue * weight;
-            }
-        }
+    const DomeCosts costs(view);
+    GridShape shape;
+    shape.left = steering.left;
+    shape.right = steering.right;
+    shape.moments = kMoments;
+    shape.step = kStep;
+    shape.reach = steering.lateralSpeed * kStep;
+    shape.moveCost = 0.05f;
+    const int freeFrom = std::min(kMoments - 1, int(steering.reaction / kStep));
+    const GridPath path = cheapestPath(shape, view.hero.x, committed, freeFrom, [&](int moment, float x) {
+        return -costs.at(moment, x).value + (moment == kMoments - 1 ? 0.02f * std::abs(x) : 0.0f);
+    });
+    DomePlan plan;
+    plan.path = path.x;
+    for (int k = 0; k < int(path.x.size()); ++k) {
+        const Take t = costs.at(k, path.x[std::size_t(k)]);
+        plan.pickups += t.pickups;
+        plan.coins += t.coins;
     }
-    take.value -= 0.05f * std::abs(target - view.hero.x) + 0.1f * std::abs(target - previousTarget) +
-                  0.02f * std::abs(target);
-    return take;
-}
-
-float chooseDomeTarget(const DomeView& view, float previousTarget, const Steering& steering)
-{
-    float best = previousTarget;
-    float bestValue = -1e30f;
-    for (float target = steering.left; target <= steering.right + 1e-4f; target += 0.25f) {
-        const float v = takeOfTarget(view, target, previousTarget, steering).value;
-        if (v > bestValue) {
-            bestValue = v;
-            best = target;
-        }
-    }
-    return best;
+    plan.target = path.x[std::size_t(std::min(int(path.x.size()) - 1, freeFrom + 3))];
+    return plan;
 }
 
 }  // namespace escort::bot

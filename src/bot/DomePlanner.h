@@ -1,20 +1,21 @@
 #pragma once
-// Where to steer the dome next: for every place across the road, what the dome would sweep up
-// in the next few seconds drifting there; dome pickups count most, coins too.
+// Where to steer the dome next: the same grid of moments and places as for the runner, paying
+// for each dome pickup and coin the dome would sweep up where it is widest.
+
+#include <vector>
 
 #include "bot/RunnerPlanner.h"
 #include "bot/Seen.h"
 
 namespace escort::bot {
 
-struct DomeTake {
-    float value = 0.0f;
-    int pickups = 0;
+struct DomePlan {
+    float target = 0.0f;
+    std::vector<float> path;
+    int pickups = 0;  // dome pickups the path takes
     int coins = 0;
 };
 
-DomeTake takeOfTarget(const DomeView& view, float target, float previousTarget, const Steering& steering);
-
-float chooseDomeTarget(const DomeView& view, float previousTarget, const Steering& steering);
+DomePlan planDome(const DomeView& view, float committed, const Steering& steering);
 
 }  // namespace escort::bot

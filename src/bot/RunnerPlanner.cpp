@@ -2,144 +2,133 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+
+#include "bot/PathGrid.h"
 
 namespace escort::bot {
 
 namespace {
 
-constexpr float kHorizon = 2.4f;   // seconds looked ahead
-constexpr float kStep = 0.04f;
+constexpr float kStep = 0.05f;
+constexpr int kMoments = 48;  // 2.4 s ahead
 constexpr float kDeath = 10000.0f;
-constexpr float kGuard = 10.0f;    // a guard lost
-constexpr float kRecruit = 9.0f;   // a guard gained: a little less, so no even trades
+constexpr float kGuard = 10.0f;      // a guard lost
+constexpr float kRecruit = 9.0f;     // a guard gained: a little less, so no even trades
+constexpr float kCloseCall = 25.0f;  // passing a deadly thing with little room
+constexpr float kRoom = 0.35f;       // what counts as little room
 constexpr int kFullSquad = 24;
 
-// What the hero and the squad's pieces cover; the hero a little more, to pass with room.
-const Vec2 kHeroHalf{0.4f + 0.25f, 0.4f + 0.15f};
+// The hero, a little wider than he is, to pass with room; a guard's slot.
+const Vec2 kHeroHalf{0.4f + 0.2f, 0.4f + 0.3f};
 const Vec2 kSlotHalf{0.6f, 0.3f};
-// The squad's recruiting reach around the hero, kept a little inside the real one.
-constexpr float kReachSide = 2.25f + 0.4f - 0.35f;
+// The squad's recruiting reach: across (kept a little inside the real one) and its middle.
+constexpr float kReachSide = 2.25f + 0.4f - 0.3f;
+constexpr float kReachMiddle = 3.2f;
 constexpr float kReachBack = -0.8f - 0.4f;
-constexpr float kReachFront = 7.2f + 0.4f;
-// Shots come down a lane while its shooter is this close ahead of the hero.
+// Shots come down a lane while its shooter is this close ahead of the hero; being in the lane
+// is nearly as bad as being shot, crossing it quickly a gamble.
 constexpr float kLaneRange = 24.0f;
 constexpr float kLaneHalf = 0.15f;
-constexpr float kLaneCostPerSecond = 0.6f * kGuard;
+constexpr float kLanePerSecond = 60000.0f;
+constexpr float kLaneSlotPerSecond = 0.6f * kGuard;
 
-float approach(float from, float to, float maxStep)
-{
-    return from + std::clamp(to - from, -maxStep, maxStep);
-}
+float depthOf(const Footprint& f) { return 2.0f * (f.radius > 0.0f ? f.radius : f.half.y); }
+
+struct StateCost {
+    float total = 0.0f;
+    bool death = false;
+    float guards = 0.0f;
+    int recruits = 0;
+};
+
+class RunnerCosts {
+public:
+    RunnerCosts(const RunnerView& view) : view_(view)
+    {
+        speed_ = view.heroSpeed > 0.5f ? view.heroSpeed : 8.0f;
+        for (const Danger& d : view.dangers) {
+            const float ahead = d.at.centre.y - view.hero.y;
+            if (ahead > -4.0f && ahead < speed_ * kStep * kMoments + 16.0f) dangers_.push_back(&d);
+        }
+        if (int(view.guards.size()) < kFullSquad)
+            for (const Vec2 r : view.recruits) {
+                const float rel = r.y - view.hero.y;
+                if (rel < kReachBack) continue;
+                const int moment = std::max(0, int(std::lround((rel - kReachMiddle) / (speed_ * kStep))) - 1);
+                if (moment < kMoments) recruits_.push_back({r.x, moment});
+            }
+    }
+
+    StateCost at(int moment, float x) const
+    {
+        StateCost c;
+        const float t = kStep * float(moment + 1);
+        const float z = view_.hero.y + speed_ * t;
+        const float weight = 1.0f - 0.45f * float(moment) / float(kMoments);
+        const Vec2 hero{x, z};
+        for (const Danger* d : dangers_) {
+            Footprint f = d->at;
+            f.centre += d->velocity * t;
+            const float closing = std::max(1.0f, speed_ - d->velocity.y);
+            for (const Vec2 g : view_.guards) {
+                if (!f.overlaps(hero + g, kSlotHalf)) continue;
+                const float share = std::min(1.0f, closing * kStep / (depthOf(f) + 2.0f * kSlotHalf.y));
+                c.guards += (d->kind == DangerKind::Shot ? 0.25f : 1.0f) * share;
+            }
+            // Something a guard's touch stops is deadly until it is seen stopped: the guards
+            // ahead of the hero usually get there first, and then it is out of the view.
+            if (f.overlaps(hero, kHeroHalf)) {
+                c.death = true;
+            } else if (f.overlaps(hero, kHeroHalf + Vec2(kRoom, 0.5f * kRoom))) {
+                c.total += kCloseCall * std::min(1.0f, closing * kStep / (depthOf(f) + 2.0f * kHeroHalf.y)) * weight;
+            }
+        }
+        for (const FiringLane& lane : view_.lanes) {
+            if (lane.gunZ < z || lane.gunZ - z > kLaneRange) continue;
+            if (std::abs(x - lane.x) < kHeroHalf.x + kLaneHalf) c.total += kLanePerSecond * kStep * weight;
+            for (const Vec2 g : view_.guards)
+                if (std::abs(x + g.x - lane.x) < kSlotHalf.x + kLaneHalf && z + g.y < lane.gunZ)
+                    c.total += kLaneSlotPerSecond * kStep * weight;
+        }
+        for (const auto& [rx, when] : recruits_)
+            if (when == moment && std::abs(rx - x) < kReachSide) ++c.recruits;
+        c.total += (c.death ? kDeath : 0.0f) + (c.guards * kGuard - float(c.recruits) * kRecruit) * weight;
+        return c;
+    }
+
+private:
+    const RunnerView& view_;
+    float speed_ = 8.0f;
+    std::vector<const Danger*> dangers_;
+    std::vector<std::pair<float, int>> recruits_;  // across the road, and the moment it is met
+};
 
 }  // namespace
 
-PlanCost costOfTarget(const RunnerView& view, float target, float previousTarget, const Steering& steering)
+RunnerPlan planRunner(const RunnerView& view, float committed, const Steering& steering)
 {
-    PlanCost cost;
-    const float speed = view.heroSpeed > 0.5f ? view.heroSpeed : 8.0f;
-    const bool roomInSquad = int(view.guards.size()) < kFullSquad;
-
-    struct Moving {
-        Danger danger;
-        float spentAt = 1e9f;   // a guard's touch makes a stoppable one harmless from then
-        float stoppedAt = 1e9f; // a mob stops when one of its members is touched; a shot at its first slot
-    };
-    std::vector<Moving> dangers;
-    dangers.reserve(view.dangers.size());
-    for (const Danger& d : view.dangers) {
-        const float ahead = d.at.centre.y - view.hero.y;
-        if (ahead < -4.0f || ahead > speed * kHorizon + 12.0f) continue;
-        dangers.push_back({d});
+    const RunnerCosts costs(view);
+    GridShape shape;
+    shape.left = steering.left;
+    shape.right = steering.right;
+    shape.moments = kMoments;
+    shape.step = kStep;
+    shape.reach = steering.lateralSpeed * kStep;
+    const int freeFrom = std::min(kMoments - 1, int(steering.reaction / kStep));
+    const GridPath path = cheapestPath(shape, view.hero.x, committed, freeFrom, [&](int moment, float x) {
+        return costs.at(moment, x).total + (moment == kMoments - 1 ? 0.05f * std::abs(x) : 0.0f);
+    });
+    RunnerPlan plan;
+    plan.path = path.x;
+    plan.cost = path.cost;
+    for (int k = 0; k < int(path.x.size()); ++k) {
+        const StateCost c = costs.at(k, path.x[std::size_t(k)]);
+        plan.heroHit = plan.heroHit || c.death;
+        plan.guardsLost += c.guards;
+        plan.recruits += c.recruits;
     }
-    std::map<int, float> groupStopped;
-    std::vector<char> slotHit(dangers.size() * view.guards.size(), 0);
-    std::vector<char> taken(view.recruits.size(), 0);
-
-    float x = view.hero.x;
-    for (float t = kStep; t <= kHorizon + 1e-4f; t += kStep) {
-        const float aim = t <= steering.reaction ? previousTarget : target;
-        x = std::clamp(approach(x, aim, steering.lateralSpeed * kStep), steering.left, steering.right);
-        const float z = view.hero.y + speed * t;
-        const float weight = 1.0f - 0.45f * t / kHorizon;
-
-        for (std::size_t i = 0; i < dangers.size(); ++i) {
-            Moving& m = dangers[i];
-            float movingFor = std::min(t, m.stoppedAt);
-            if (m.danger.group >= 0)
-                if (const auto g = groupStopped.find(m.danger.group); g != groupStopped.end())
-                    movingFor = std::min(movingFor, g->second);
-            Footprint at = m.danger.at;
-            at.centre += m.danger.velocity * movingFor;
-            // The squad runs ahead of the hero and meets things first.
-            for (std::size_t s = 0; s < view.guards.size(); ++s) {
-                char& hit = slotHit[i * view.guards.size() + s];
-                if (hit || t >= m.spentAt) continue;
-                const Vec2 slot{x + view.guards[s].x, z + view.guards[s].y};
-                if (!at.overlaps(slot, kSlotHalf)) continue;
-                hit = 1;
-                if (m.danger.kind == DangerKind::Shot) {
-                    cost.guardsLost += 0.25f;
-                    cost.total += 0.25f * kGuard * weight;
-                    m.stoppedAt = std::min(m.stoppedAt, t);
-                } else {
-                    cost.guardsLost += 1.0f;
-                    cost.total += kGuard * weight;
-                }
-                if (m.danger.kind == DangerKind::Stoppable) {
-                    m.spentAt = std::min(m.spentAt, t);
-                    if (m.danger.group >= 0) groupStopped.try_emplace(m.danger.group, t);
-                }
-            }
-            if (t < m.spentAt + 0.05f && at.overlaps({x, z}, kHeroHalf)) {
-                cost.heroHit = true;
-                cost.total += kDeath * weight;
-                break;
-            }
-        }
-        if (cost.heroHit) break;
-
-        for (const FiringLane& lane : view.lanes) {
-            if (lane.gunZ < z || lane.gunZ - z > kLaneRange) continue;
-            if (std::abs(x - lane.x) < kHeroHalf.x + kLaneHalf) {
-                cost.heroHit = true;
-                cost.total += kDeath * weight;
-                break;
-            }
-            for (const Vec2 g : view.guards)
-                if (std::abs(x + g.x - lane.x) < kSlotHalf.x + kLaneHalf && z + g.y < lane.gunZ)
-                    cost.total += kLaneCostPerSecond * kStep * weight;
-        }
-        if (cost.heroHit) break;
-
-        if (!roomInSquad) continue;
-        for (std::size_t r = 0; r < view.recruits.size(); ++r) {
-            if (taken[r]) continue;
-            const Vec2 rel = view.recruits[r] - Vec2(x, z);
-            if (std::abs(rel.x) < kReachSide && rel.y > kReachBack && rel.y < kReachFront) {
-                taken[r] = 1;
-                ++cost.recruitsTaken;
-                cost.total -= kRecruit * weight;
-            }
-        }
-    }
-    cost.total += 0.3f * std::abs(target - view.hero.x) + 0.4f * std::abs(target - previousTarget) +
-                  0.05f * std::abs(target);
-    return cost;
-}
-
-float chooseRunnerTarget(const RunnerView& view, float previousTarget, const Steering& steering)
-{
-    float best = previousTarget;
-    float bestCost = 1e30f;
-    for (float target = steering.left; target <= steering.right + 1e-4f; target += 0.25f) {
-        const float c = costOfTarget(view, target, previousTarget, steering).total;
-        if (c < bestCost) {
-            bestCost = c;
-            best = target;
-        }
-    }
-    return best;
+    plan.target = path.x[std::size_t(std::min(int(path.x.size()) - 1, freeFrom + 3))];
+    return plan;
 }
 
 }  // namespace escort::bot

@@ -1,8 +1,10 @@
 #pragma once
-// Where to steer the hero next: tries every place across the road, plays the next couple of
-// seconds forward for each (the hero drifting there at the finger's pace, the squad ahead of
-// him, dangers moving as they were seen to move) and takes the cheapest. Dead hero is dearest,
-// then guards lost; recruits taken pay.
+// Where to steer the hero next. The next seconds are laid out as a grid of moments and places
+// across the road; being at a place at a moment costs what it would bring there (a dead hero
+// most, then guards lost, shots taken, a firing lane crossed; recruits taken pay), dangers
+// moving as they were seen to move. The cheapest path through the grid says where to go.
+
+#include <vector>
 
 #include "bot/Seen.h"
 
@@ -15,17 +17,16 @@ struct Steering {
     float right = 4.0f;
 };
 
-struct PlanCost {
-    float total = 0.0f;
-    bool heroHit = false;
-    float guardsLost = 0.0f;
-    int recruitsTaken = 0;
+struct RunnerPlan {
+    float target = 0.0f;      // where the finger should take the hero now
+    std::vector<float> path;  // the hero's place at each moment ahead
+    float cost = 0.0f;
+    bool heroHit = false;     // no way found past everything
+    float guardsLost = 0.0f;  // what the path is expected to cost the squad
+    int recruits = 0;         // and to bring it
 };
 
-// What holding for `target` costs from what was seen, having aimed at `previousTarget` so far.
-PlanCost costOfTarget(const RunnerView& view, float target, float previousTarget, const Steering& steering);
-
-// The cheapest target across the road.
-float chooseRunnerTarget(const RunnerView& view, float previousTarget, const Steering& steering);
+// `committed` is the target the finger already works toward for the next `reaction` seconds.
+RunnerPlan planRunner(const RunnerView& view, float committed, const Steering& steering);
 
 }  // namespace escort::bot

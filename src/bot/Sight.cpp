@@ -138,26 +138,31 @@ void Sight::forget()
 
 Sight::Memory& Sight::remember(const SceneObject& object, double now)
 {
+    constexpr double kJudgeOver = 0.1;
     Memory& m = memory_[&object];
     const Vec3 position = object.position();
     const Quat rotation = object.rotation();
     if (m.object.get() != &object) {  // first seen, or a newcomer where something gone was
         m = Memory{};
         m.object = ObjectRef(const_cast<SceneObject&>(object));
-    } else if (now > m.seenAt) {
-        const float dt = float(now - m.seenAt);
-        m.velocity = (position - m.position) / dt;
-        const Quat turn = rotation * glm::conjugate(m.rotation);
+        m.markPosition = position;
+        m.markRotation = rotation;
+        m.markedAt = now;
+    } else if (now - m.markedAt >= kJudgeOver - 1e-9) {
+        const float dt = float(now - m.markedAt);
+        m.velocity = (position - m.markPosition) / dt;
+        const Quat turn = rotation * glm::conjugate(m.markRotation);
         const float angle = 2.0f * std::acos(std::min(1.0f, std::abs(turn.w)));
-        m.spinning = angle > glm::radians(0.3f);
+        m.spinning = angle > glm::radians(1.0f);
         if (m.spinning) {
             m.spinAxis = glm::normalize(Vec3(turn.x, turn.y, turn.z));
             m.spun = true;
         }
+        m.markPosition = position;
+        m.markRotation = rotation;
+        m.markedAt = now;
     }
     m.position = position;
-    m.rotation = rotation;
-    m.seenAt = now;
     return m;
 }
 

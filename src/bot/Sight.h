@@ -31,8 +31,11 @@ private:
     struct Memory {
         ObjectRef object;
         Vec3 position{0.0f};
-        Quat rotation = kNoRotation;
-        double seenAt = 0.0;
+        // Motion is judged over a tenth of a second or more, as an eye does: the world moves in
+        // steps that do not fall on every frame.
+        Vec3 markPosition{0.0f};
+        Quat markRotation = kNoRotation;
+        double markedAt = 0.0;
         Vec3 velocity{0.0f};
         Vec3 spinAxis{0.0f};
         bool spinning = false;

@@ -1,0 +1,76 @@
+#include "bot/PathGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace escort::bot {
+
+GridPath cheapestPath(const GridShape& shape, float fromX, float committedX, int freeFrom,
+                      const std::function<float(int moment, float x)>& costAt)
+{
+    const int places = int(std::lround((shape.right - shape.left) / shape.spacing)) + 1;
+    const int moments = shape.moments;
+    const auto placeX = [&](int j) { return shape.left + shape.spacing * float(j); };
+    const int hop = std::max(1, int(std::floor(shape.reach / shape.spacing + 1e-4f)));
+    freeFrom = std::clamp(freeFrom, 0, moments);
+
+    GridPath path;
+    // The committed drift: where the hero will be whatever is decided now.
+    float x = fromX;
+    float committedCost = 0.0f;
+    for (int k = 0; k < freeFrom; ++k) {
+        x = std::clamp(x + std::clamp(committedX - x, -shape.reach, shape.reach), shape.left, shape.right);
+        path.x.push_back(x);
+        committedCost += costAt(k, x);
+    }
+    if (freeFrom == moments) {
+        path.cost = committedCost;
+        return path;
+    }
+
+    constexpr float kNone = std::numeric_limits<float>::infinity();
+    // best[k][j]: cost from moment k at place j to the end; next[k][j]: the place after it.
+    std::vector<float> best(std::size_t(moments * places), kNone);
+    std::vector<int> next(std::size_t(moments * places), -1);
+    const auto at = [&](int k, int j) { return std::size_t(k * places + j); };
+    for (int k = moments - 1; k >= freeFrom; --k) {
+        for (int j = 0; j < places; ++j) {
+            float onward = 0.0f;
+            int chosen = -1;
+            if (k + 1 < moments) {
+                onward = kNone;
+                for (int n = std::max(0, j - hop); n <= std::min(places - 1, j + hop); ++n) {
+                    const float c = best[at(k + 1, n)] + shape.moveCost * std::abs(placeX(n) - placeX(j));
+                    if (c < onward) {
+                        onward = c;
+                        chosen = n;
+                    }
+                }
+            }
+            best[at(k, j)] = costAt(k, placeX(j)) + onward;
+            next[at(k, j)] = chosen;
+        }
+    }
+    // The first free moment: any place within reach of where the committed drift ends.
+    float bestStart = kNone;
+    int start = -1;
+    for (int j = 0; j < places; ++j) {
+        const float drift = std::abs(placeX(j) - x);
+        if (drift > shape.reach + 1e-4f) continue;
+        const float c = best[at(freeFrom, j)] + shape.moveCost * drift;
+        if (c < bestStart) {
+            bestStart = c;
+            start = j;
+        }
+    }
+    if (start < 0) {  // off the grid's reach (cannot happen within the road): stay
+        start = std::clamp(int(std::lround((x - shape.left) / shape.spacing)), 0, places - 1);
+        bestStart = best[at(freeFrom, start)];
+    }
+    path.cost = committedCost + bestStart;
+    for (int k = freeFrom, j = start; k < moments && j >= 0; j = next[at(k, j)], ++k) path.x.push_back(placeX(j));
+    return path;
+}
+
+}  // namespace escort::bot

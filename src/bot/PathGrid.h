@@ -1,0 +1,32 @@
+#pragma once
+// The cheapest way across the road over the next seconds: places across the road at a fixed
+// spacing, moments at a fixed step, a cost for being at each place at each moment, and a limit
+// on how far the hero can drift between two moments. Solved backwards, moment by moment.
+
+#include <functional>
+#include <vector>
+
+namespace escort::bot {
+
+struct GridShape {
+    float left = -4.0f;
+    float right = 4.0f;
+    float spacing = 0.25f;
+    int moments = 48;
+    float step = 0.05f;       // seconds between two moments
+    float reach = 0.5f;       // road units the hero can drift in one step
+    float moveCost = 0.1f;    // for each road unit drifted: a steady hand is worth a little
+};
+
+struct GridPath {
+    std::vector<float> x;  // the hero's place at each moment 1..moments
+    float cost = 0.0f;
+};
+
+// `costAt(moment, x)` for moments 0..moments-1 (moment k is (k + 1) steps from now). Moments
+// before `freeFrom` are spent drifting from `fromX` toward `committedX`, as the finger already
+// does; from then on the path is free.
+GridPath cheapestPath(const GridShape& shape, float fromX, float committedX, int freeFrom,
+                      const std::function<float(int moment, float x)>& costAt);
+
+}  // namespace escort::bot
