@@ -1,14 +1,19 @@
 // The `escort` command: play, simulate headless, check the assets, look into the saved state.
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 
 #include <CLI/CLI.hpp>
 
 #include "engine/app/AssetCheck.h"
+#include "engine/app/FrameCapture.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/assets/LoadError.h"
+#include "engine/render/Window.h"
 #include "engine/store/SaveFile.h"
 #include "engine/store/SqliteStore.h"
 
@@ -28,6 +33,19 @@ struct SimArgs {
     std::string input;
     std::string trace;
     std::vector<std::string> watch;
+    std::string screen = "1080x1920";
+    std::string frames;   // folder for PNG frames; none when empty
+    double every = 1.0;   // seconds between two frames
+};
+
+struct ShotArgs {
+    std::string scene = "runner";
+    double at = 0.0;
+    std::string output;
+    std::string input;
+    std::string data;
+    std::uint64_t seed = 1;
+    int fps = 60;
     std::string screen = "1080x1920";
 };
 
@@ -62,8 +80,63 @@ int runSim(const SimArgs& args)
     }
     HeadlessRun run(options);
     for (const auto& notice : run.summary().notices) std::cerr << notice << "\n";
+
+    // Frames: one at the start and one every `every` seconds of the run, drawn as the game is.
+    std::unique_ptr<FrameCapture> capture;
+    if (!args.frames.empty()) {
+        const fs::path folder(args.frames);
+        fs::create_directories(folder);
+        capture = std::make_unique<FrameCapture>(glm::ivec2(options.screen));
+        capture->setLevelLost([&run] { return run.levelLost(); });
+        run.engine().setDrawer(capture.get());
+        auto next = std::make_shared<double>(0.0);
+        auto count = std::make_shared<int>(0);
+        run.setBeforeFrame([&capture, folder, next, count, every = args.every](HeadlessRun& r) {
+            if (r.time() + 1e-9 < *next) return;
+            char name[32];
+            std::snprintf(name, sizeof name, "frame-%04d.png", (*count)++);
+            capture->shootNextFrame(folder / name);
+            *next += every;
+        });
+    }
     run.runFor(args.seconds);
-    printSummary(args.trace == "-" ? std::cerr : std::cout, run.summary(), options);
+    std::ostream& out = args.trace == "-" ? std::cerr : std::cout;
+    printSummary(out, run.summary(), options);
+    if (capture) {
+        out << "  frames: " << capture->shotsWritten() << " written to " << args.frames << " (every " << args.every
+            << " s)\n";
+        for (const auto& file : capture->failedWrites()) std::cerr << "escort: cannot write " << file.string() << "\n";
+        if (!capture->failedWrites().empty()) return 1;
+    }
+    return 0;
+}
+
+// One frame of a scene at a moment of its run, as a PNG.
+int runShot(const ShotArgs& args)
+{
+    RunOptions options;
+    options.scene = args.scene;
+    options.fps = args.fps;
+    options.seed = args.seed;
+    options.screen = parseScreen(args.screen);
+    if (!args.data.empty()) options.data = fs::path(args.data);
+    if (!args.input.empty()) options.input = loadInputScript(args.input);
+    HeadlessRun run(options);
+    for (const auto& notice : run.summary().notices) std::cerr << notice << "\n";
+    FrameCapture capture(glm::ivec2(options.screen));
+    capture.setLevelLost([&run] { return run.levelLost(); });
+    run.engine().setDrawer(&capture);
+    // The frame shown at `at` is the last one that began at or before it.
+    const auto frames = static_cast<std::uint64_t>(std::floor(args.at * args.fps + 1e-9));
+    for (std::uint64_t i = 0; i < frames; ++i) run.step();
+    capture.shootNextFrame(fs::path(args.output));
+    run.step();
+    if (capture.shotsWritten() != 1) {
+        std::cerr << "escort: cannot write " << args.output << "\n";
+        return 1;
+    }
+    std::cout << "escort: wrote " << args.output << " (" << capture.size().x << "x" << capture.size().y << ", scene "
+              << args.scene << " at " << args.at << " s)\n";
     return 0;
 }
 
@@ -117,6 +190,21 @@ int main(int argc, char** argv)
     simCommand->add_option("--trace", sim.trace, "Trace file, or - for standard output");
     simCommand->add_option("--watch", sim.watch, "Trace this object's world position every frame");
     simCommand->add_option("--screen", sim.screen, "Screen size WIDTHxHEIGHT")->capture_default_str();
+    simCommand->add_option("--frames", sim.frames, "Write PNG frames of the run into this folder");
+    simCommand->add_option("--every", sim.every, "Seconds between two frames")
+        ->check(CLI::Range(0.001, 3600.0))
+        ->capture_default_str();
+
+    ShotArgs shot;
+    auto* shotCommand = app.add_subcommand("shot", "Draw one frame of a scene at a moment of its run into a PNG");
+    shotCommand->add_option("--scene", shot.scene, "Scene name under assets/scenes/, or a file")->capture_default_str();
+    shotCommand->add_option("--at", shot.at, "Seconds into the run")->check(CLI::Range(0.0, 36000.0))->capture_default_str();
+    shotCommand->add_option("-o,--output", shot.output, "The PNG to write")->required();
+    shotCommand->add_option("--input", shot.input, "Input script (JSON lines)")->check(CLI::ExistingFile);
+    shotCommand->add_option("--data", shot.data, "Save folder (default: saved state in memory)");
+    shotCommand->add_option("--seed", shot.seed, "Seed of the random generator")->capture_default_str();
+    shotCommand->add_option("--fps", shot.fps, "Frames per second")->check(CLI::Range(1, 1000))->capture_default_str();
+    shotCommand->add_option("--screen", shot.screen, "Frame size WIDTHxHEIGHT")->capture_default_str();
 
     std::vector<std::string> checkPaths;
     auto* checkCommand = app.add_subcommand("check", "Load every scene and template file without running anything");
@@ -140,6 +228,7 @@ int main(int argc, char** argv)
 
     try {
         if (*simCommand) return runSim(sim);
+        if (*shotCommand) return runShot(shot);
         if (*checkCommand) {
             const fs::path assets = gameAssetsFolder();
             std::vector<fs::path> paths(checkPaths.begin(), checkPaths.end());
@@ -160,6 +249,9 @@ int main(int argc, char** argv)
     } catch (const InputScriptError& e) {
         std::cerr << "escort: " << e.what() << "\n";
         return 2;
+    } catch (const render::GraphicsUnavailable& e) {
+        std::cerr << "escort: cannot draw frames on this machine: " << e.what() << "\n";
+        return 3;
     } catch (const std::exception& e) {
         std::cerr << "escort: " << e.what() << "\n";
         return 2;

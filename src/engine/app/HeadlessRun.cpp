@@ -1,5 +1,6 @@
 #include "engine/app/HeadlessRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
@@ -52,12 +53,14 @@ void HeadlessRun::observe(const Trace::Fields& line)
     const std::string event = line.value("event", "");
     if (event == "scene") {
         summary_.sceneLoads.push_back(line.value("name", ""));
+        levelLost_ = false;
     } else if (event == "store") {
         ++summary_.storeWrites;
         summary_.lastWrites[line.value("key", "")] = line.value("value", 0);
     } else if (event == "analytics") {
         summary_.analytics.push_back(line.value("status", "") + " \"" + line.value("text", "") + "\"");
     } else if (event == "result") {
+        levelLost_ = !line.value("completed", false);
         std::ostringstream r;
         r << (line.value("completed", false) ? "completed" : "failed") << ", money " << line.value("money", 0)
           << ", multiplier " << line.value("multiplier", 0.0);
@@ -65,6 +68,14 @@ void HeadlessRun::observe(const Trace::Fields& line)
     } else if (event == "fault") {
         ++summary_.faults;
     }
+}
+
+void HeadlessRun::addInput(InputEvent event)
+{
+    auto& script = options_.input;
+    const auto after = std::upper_bound(script.begin() + std::ptrdiff_t(nextEvent_), script.end(), event.time,
+                                        [](double t, const InputEvent& e) { return t < e.time; });
+    script.insert(after, std::move(event));
 }
 
 void HeadlessRun::applyInput()

@@ -62,6 +62,14 @@ public:
     // the game at set moments.
     void setBeforeFrame(std::function<void(HeadlessRun&)> hook) { beforeFrame_ = std::move(hook); }
 
+    // Adds a finger event to the script, in its place by time; one due now applies this frame.
+    // A player standing in for the script (the autoplay) feeds its moves this way.
+    void addInput(InputEvent event);
+
+    // Whether the current scene's level has failed (a failed result since its last load, not
+    // followed by a completed one): figures told "dead" then fall over.
+    bool levelLost() const noexcept { return levelLost_; }
+
 private:
     void applyInput();
     void observe(const Trace::Fields& line);
@@ -75,6 +83,7 @@ private:
     std::size_t nextEvent_ = 0;
     std::uint64_t frame_ = 0;
     bool releaseAfterTap_ = false;
+    bool levelLost_ = false;
     std::vector<ObjectRef> watched_;
     std::function<void(HeadlessRun&)> beforeFrame_;
 };
