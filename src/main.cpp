@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <optional>
 #include <sstream>
 
@@ -11,7 +12,9 @@
 
 #include "engine/app/AssetCheck.h"
 #include "engine/app/FrameCapture.h"
+#include "engine/app/HeadlessPlay.h"
 #include "engine/app/HeadlessRun.h"
+#include "engine/app/WindowedPlay.h"
 #include "engine/assets/LoadError.h"
 #include "engine/render/Window.h"
 #include "engine/store/SaveFile.h"
@@ -36,6 +39,14 @@ struct SimArgs {
     std::string screen = "1080x1920";
     std::string frames;   // folder for PNG frames; none when empty
     double every = 1.0;   // seconds between two frames
+};
+
+struct PlayArgs {
+    std::string scene;  // none: the runner in a window; headless, a runner and a dome level
+    std::string data;
+    std::string frames;
+    bool headless = false;
+    double quitAfter = 0.0;
 };
 
 struct ShotArgs {
@@ -140,6 +151,30 @@ int runShot(const ShotArgs& args)
     return 0;
 }
 
+int runPlay(const PlayArgs& args)
+{
+    const fs::path data = args.data.empty() ? defaultDataFolder() : fs::path(args.data);
+    if (!args.headless && displayAvailable()) {
+        WindowedPlayOptions options;
+        options.scene = args.scene.empty() ? "runner" : args.scene;
+        options.data = data;
+        options.seed = std::random_device{}();
+        if (args.quitAfter > 0.0) options.quitAfter = args.quitAfter;
+        try {
+            return playInWindow(options);
+        } catch (const render::GraphicsUnavailable& e) {
+            std::cout << "escort: cannot open a window here (" << e.what() << "), so play runs headless.\n";
+        }
+    } else if (!args.headless) {
+        std::cout << "escort: no display here (DISPLAY and WAYLAND_DISPLAY are unset), so play runs headless.\n";
+    }
+    HeadlessPlayOptions options;
+    if (!args.scene.empty()) options.scenes = {args.scene};
+    options.data = data;
+    options.frames = args.frames.empty() ? fs::temp_directory_path() / "escort-play" : fs::path(args.frames);
+    return playHeadless(options, std::cout, std::cerr);
+}
+
 int printStore(const std::string& data)
 {
     const fs::path folder = data.empty() ? defaultDataFolder() : fs::path(data);
@@ -218,11 +253,15 @@ int main(int argc, char** argv)
     auto* analyticsCommand = app.add_subcommand("analytics", "Print the analytics outbox");
     analyticsCommand->add_option("--data", analyticsData, "Save folder (default: the per-user data folder)");
 
-    SimArgs play;
-    play.seconds = 8;
-    auto* playCommand = app.add_subcommand("play", "Play the game");
-    playCommand->add_option("--scene", play.scene, "Scene to start with")->capture_default_str();
+    PlayArgs play;
+    auto* playCommand = app.add_subcommand("play", "Play the game: in a window, or headless where there is no display");
+    playCommand->add_option("--scene", play.scene, "Level to play: runner or dome (default: the runner in a window; "
+                                                   "headless, one of each)");
     playCommand->add_option("--data", play.data, "Save folder (default: the per-user data folder)");
+    playCommand->add_option("--frames", play.frames, "Headless: folder for the PNG frames (default: a temporary folder)");
+    playCommand->add_flag("--headless", play.headless, "Play headless even where a window could open");
+    playCommand->add_option("--quit-after", play.quitAfter, "Close the window after this many seconds")
+        ->check(CLI::Range(0.0, 36000.0));
 
     CLI11_PARSE(app, argc, argv);
 
@@ -237,12 +276,7 @@ int main(int argc, char** argv)
         }
         if (*storeCommand) return printStore(storeData);
         if (*analyticsCommand) return printAnalytics(analyticsData);
-        if (*playCommand) {
-            std::cout << "escort: drawing is not built yet, so play runs the " << play.scene
-                      << " scene headless for a few seconds and says what happened.\n";
-            if (play.data.empty()) play.data = defaultDataFolder().string();
-            return runSim(play);
-        }
+        if (*playCommand) return runPlay(play);
     } catch (const LoadError& e) {
         std::cerr << "escort: " << e.what() << "\n";
         return 2;

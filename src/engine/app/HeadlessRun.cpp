@@ -50,17 +50,16 @@ HeadlessRun::~HeadlessRun() = default;
 
 void HeadlessRun::observe(const Trace::Fields& line)
 {
+    outcome_.observe(line);
     const std::string event = line.value("event", "");
     if (event == "scene") {
         summary_.sceneLoads.push_back(line.value("name", ""));
-        levelLost_ = false;
     } else if (event == "store") {
         ++summary_.storeWrites;
         summary_.lastWrites[line.value("key", "")] = line.value("value", 0);
     } else if (event == "analytics") {
         summary_.analytics.push_back(line.value("status", "") + " \"" + line.value("text", "") + "\"");
     } else if (event == "result") {
-        levelLost_ = !line.value("completed", false);
         std::ostringstream r;
         r << (line.value("completed", false) ? "completed" : "failed") << ", money " << line.value("money", 0)
           << ", multiplier " << line.value("multiplier", 0.0);

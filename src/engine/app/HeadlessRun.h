@@ -12,6 +12,7 @@
 
 #include "engine/analytics/Analytics.h"
 #include "engine/app/InputScript.h"
+#include "engine/app/LevelOutcome.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -68,7 +69,7 @@ public:
 
     // Whether the current scene's level has failed (a failed result since its last load, not
     // followed by a completed one): figures told "dead" then fall over.
-    bool levelLost() const noexcept { return levelLost_; }
+    bool levelLost() const noexcept { return outcome_.lost(); }
 
 private:
     void applyInput();
@@ -83,7 +84,7 @@ private:
     std::size_t nextEvent_ = 0;
     std::uint64_t frame_ = 0;
     bool releaseAfterTap_ = false;
-    bool levelLost_ = false;
+    LevelOutcome outcome_;
     std::vector<ObjectRef> watched_;
     std::function<void(HeadlessRun&)> beforeFrame_;
 };
