@@ -1,12 +1,35 @@
 #include "results/EASY.h"
 
+#include <charconv>
+#include <string>
+
 #include "engine/core/Engine.h"
+#include "results/FINISH_MENU.h"
 
 namespace escort {
 
 namespace {
 const bool registered = registerComponent<EASY>("EASY");
+
+// The shortest decimal that reads back as the same float: 0.1 stays 0.1 in the trace.
+double traced(float value)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::stod(std::string(text, end));
 }
+
+void result(bool completed, float delay, std::int32_t money, float multiplier)
+{
+    SceneObject& menuObject = *FINISH_MENU::me;
+    menuObject.engine()->trace().write("result", {{"completed", completed},
+                                                  {"delay", traced(delay)},
+                                                  {"money", money},
+                                                  {"multiplier", traced(multiplier)}});
+    FINISH_MENU& menu = menuObject.component<FINISH_MENU>();
+    menu.startRoutine(menu.Finish2(completed, delay, money, multiplier));
+}
+}  // namespace
 
 // Absent keys only, in this order; a present key keeps its value, whatever it is.
 void EASY::onCreate()
@@ -16,6 +39,16 @@ void EASY::onCreate()
     if (!store.has("level")) store.write("level", 1);
     if (!store.has("vibro")) store.write("vibro", 1);
     if (!store.has("sound")) store.write("sound", 1);
+}
+
+void EASY::Complete(float delay, std::int32_t money, float multiplier)
+{
+    result(true, delay, money, multiplier);
+}
+
+void EASY::Fail(float delay)
+{
+    result(false, delay, 0, 0.0f);
 }
 
 }  // namespace escort

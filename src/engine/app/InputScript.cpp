@@ -35,7 +35,7 @@ std::vector<InputEvent> parseInputScript(std::istream& in, const std::string& di
         nlohmann::json line;
         try {
             line = nlohmann::json::parse(text);
-        } catch (const nlohmann::json::parse_error&) {
+        } catch (const nlohmann::json::exception&) {
             throw InputScriptError(where + ": not a JSON object");
         }
         if (!line.is_object()) throw InputScriptError(where + ": not a JSON object");

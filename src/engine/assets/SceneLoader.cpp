@@ -37,7 +37,7 @@ public:
     {
         try {
             return Json::parse(text);
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {  // also numbers out of range, as 1e999
             fail("", "", std::string("not valid JSON: ") + e.what());
         }
     }
@@ -104,7 +104,9 @@ private:
     void readSettings(const Json& j, SceneSettings& settings)
     {
         if (!j.is_object()) fail("", "settings", "expected an object");
-        for (const auto& [key, value] : j.items()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            const Json& value = it.value();
             const auto number = [&](float& out, float minimum) {
                 if (!value.is_number() || value.get<double>() < minimum || value.get<double>() > 10.0)
                     fail("", "settings." + key, "expected a number from " + std::to_string(minimum) + " to 10");
@@ -126,9 +128,10 @@ private:
         }
     }
 
-    std::unique_ptr<SceneObject> build(const Json& j, const std::string& parentPath)
+    std::unique_ptr<SceneObject> build(const Json& j, const std::string& parentPath, int depth = 0)
     {
         if (!j.is_object()) fail(parentPath, "", "expected an object, found " + describeJsonType(j));
+        if (depth > kDeepestNesting) fail(parentPath, "children", "objects are nested more than " + std::to_string(kDeepestNesting) + " deep");
         std::unique_ptr<SceneObject> object;
         std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
         const std::string here = parentPath.empty() ? (name.empty() ? "(unnamed)" : name) : parentPath + "/" + name;
@@ -179,7 +182,7 @@ private:
                 for (const Json& c : value) addComponent(*object, c, path);
             } else if (key == "children") {
                 if (!value.is_array()) fail(path, "children", "expected a list");
-                for (const Json& c : value) object->addChild(build(c, path));
+                for (const Json& c : value) object->addChild(build(c, path, depth + 1));
             } else if (key == "fields") {
                 overrideFields(*object, value, path);
             } else {
@@ -302,6 +305,10 @@ private:
         return *level.front();
     }
 
+    // Deeper trees are no level anyone made; refusing them keeps a broken file from exhausting
+    // the stack.
+    static constexpr int kDeepestNesting = 64;
+
     std::string file_;
     TemplateLibrary& templates_;
     std::vector<SceneObject*> roots_;
@@ -343,11 +350,17 @@ Scene loadSceneFile(const fs::path& file, TemplateLibrary& templates)
     return scene;
 }
 
+std::unique_ptr<SceneObject> loadTemplateText(const std::string& text, const std::string& displayName,
+                                              TemplateLibrary& templates)
+{
+    FileLoader loader(displayName, templates);
+    return loader.loadTemplate(loader.parse(text));
+}
+
 std::unique_ptr<SceneObject> loadTemplateFile(const fs::path& file, TemplateLibrary& templates)
 {
     const std::string name = displayNameOf(file, templates.assets());
-    FileLoader loader(name, templates);
-    return loader.loadTemplate(loader.parse(readFile(file, name)));
+    return loadTemplateText(readFile(file, name), name, templates);
 }
 
 fs::path sceneFileFor(const std::string& nameOrPath, const fs::path& assets)

@@ -7,6 +7,7 @@
 #include "engine/core/Cloning.h"
 #include "engine/core/Guarded.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace escort {
 
@@ -17,7 +18,8 @@ Engine::Engine(EngineServices services)
       analytics_(services.analytics),
       assets_(std::move(services.assets)),
       screen_(services.screen),
-      templates_(std::make_unique<TemplateLibrary>(assets_))
+      templates_(std::make_unique<TemplateLibrary>(assets_)),
+      physics_(std::make_unique<PhysicsSystem>(*this))
 {
     trace_.setOutput(services.trace);
     analytics_.setTrace(&trace_);
@@ -45,6 +47,7 @@ void Engine::loadScene(Scene scene)
     scene_ = std::move(scene);
     clock_.setFixedStep(scene_.settings.physicsStep);
     clock_.setMaxFrameTime(scene_.settings.maxFrameTime);
+    physics_->setGravity(scene_.settings.gravity);
     ++sceneLoads_;
     for (auto& root : scene_.roots) adopt(*root);
     if (trace_.enabled()) trace_.write("scene", {{"name", scene_.name}});

@@ -23,6 +23,7 @@
 namespace escort {
 
 class Engine;
+class PhysicsSystem;
 class TemplateLibrary;
 
 // Draws the world between the late ticks and the removal of destroyed objects.
@@ -103,6 +104,7 @@ public:
     const Pointer& pointer() const noexcept { return pointer_; }
     Trace& trace() noexcept { return trace_; }
     TemplateLibrary& templates() noexcept { return *templates_; }
+    PhysicsSystem& physics() noexcept { return *physics_; }
     const std::filesystem::path& assets() const noexcept { return assets_; }
     Vec2 screenSize() const noexcept { return screen_; }
     void setScreenSize(Vec2 pixels) noexcept { screen_ = pixels; }
@@ -147,6 +149,7 @@ private:
     std::filesystem::path assets_;
     Vec2 screen_;
     std::unique_ptr<TemplateLibrary> templates_;
+    std::unique_ptr<PhysicsSystem> physics_;
 
     Scene scene_;
     std::vector<std::unique_ptr<SceneObject>> kept_;

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Guarded.h"
 #include "engine/input/Taps.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/core/TypeInfo.h"
 
 namespace escort {
@@ -81,6 +82,7 @@ void Engine::runFrame(double realSeconds)
         startPending();
         clock_.beginPhysicsTick();
         tickAll("physics tick", [](Behaviour& b) { b.onPhysicsTick(); });
+        physics_->step(clock_.fixedStep());
         clock_.endPhysicsTick();
     }
 

@@ -19,6 +19,11 @@ public:
     {
         t.field("enabled", &Collider::enabled).field("isTrigger", &Collider::isTrigger).field("center", &Collider::center);
     }
+
+protected:
+    // Joins and leaves the physics world with the running scene.
+    void attach() override;
+    void detach() override;
 };
 
 class BoxCollider final : public Collider {

@@ -25,6 +25,11 @@ public:
             .field("velocity", &RigidBody::velocity)
             .field("freezeRotation", &RigidBody::freezeRotation);
     }
+
+protected:
+    // Joins and leaves the physics world with the running scene.
+    void attach() override;
+    void detach() override;
 };
 
 }  // namespace escort

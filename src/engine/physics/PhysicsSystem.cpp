@@ -1,0 +1,294 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Guarded.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/bullet/PhysicsWorld.h"
+
+namespace escort {
+
+namespace {
+
+physics::Pose worldPose(const SceneObject& object)
+{
+    return {object.position(), object.rotation()};
+}
+
+// Objects moved by the physics world come back through their parents' inverse; a difference
+// this small is that arithmetic, not a move by game code.
+bool samePose(const physics::Pose& a, const physics::Pose& b)
+{
+    const Vec3 d = a.position - b.position;
+    return glm::dot(d, d) < 1e-10f && std::abs(glm::dot(a.rotation, b.rotation)) > 1.0f - 1e-7f;
+}
+
+physics::Shape shapeOf(const Collider& collider)
+{
+    physics::Shape shape;
+    shape.center = collider.center;
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+        shape.kind = physics::ShapeKind::Box;
+        shape.size = box->size;
+    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+        shape.kind = physics::ShapeKind::Sphere;
+        shape.radius = sphere->radius;
+    } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+        shape.kind = physics::ShapeKind::Capsule;
+        shape.radius = capsule->radius;
+        shape.height = capsule->height;
+        shape.axis = std::clamp(capsule->direction, 0, 2);
+    }
+    return shape;
+}
+
+bool sameShape(const physics::Shape& a, const physics::Shape& b)
+{
+    return a.kind == b.kind && a.center == b.center && a.size == b.size && a.radius == b.radius &&
+           a.height == b.height && a.axis == b.axis;
+}
+
+}  // namespace
+
+struct PhysicsSystem::BodyEntry {
+    RigidBody* component;
+    physics::BodyId id;
+    bool enabled = true;
+    bool kinematic = false;
+    bool gravity = true;
+    bool frozen = false;
+    physics::Pose written;      // where the world last put the object
+    Vec3 writtenVelocity{0.0f};
+};
+
+struct PhysicsSystem::ColliderEntry {
+    Collider* component;
+    LifelineHandle line;
+    std::optional<physics::ColliderId> id;
+    BodyEntry* body = nullptr;
+    physics::Shape shape;
+    Vec3 scale{1.0f};
+    physics::Pose pose;
+    bool inPlay = true;
+    bool trigger = false;
+};
+
+PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine), world_(std::make_unique<physics::PhysicsWorld>()) {}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+void PhysicsSystem::setGravity(Vec3 gravity)
+{
+    world_->setGravity(gravity);
+}
+
+// ---- bodies --------------------------------------------------------------------------------
+
+void PhysicsSystem::add(RigidBody& rb)
+{
+    auto entry = std::make_unique<BodyEntry>();
+    entry->component = &rb;
+    entry->kinematic = rb.isKinematic;
+    entry->gravity = rb.useGravity;
+    entry->frozen = rb.freezeRotation;
+    entry->written = worldPose(rb.object());
+    entry->writtenVelocity = rb.velocity;
+    entry->id = world_->addBody(entry->written, {rb.isKinematic, rb.useGravity, rb.mass, rb.velocity, rb.freezeRotation});
+    entry->enabled = true;
+    BodyEntry* body = entry.get();
+    bodies_.push_back(std::move(entry));
+    bodyIndex_[&rb] = body;
+    // Colliders already on the object join the body.
+    for (auto& slot : colliderSlots_)
+        if (slot && slot->body == nullptr && &slot->component->object() == &rb.object()) {
+            unplace(*slot);
+            slot->body = body;
+            place(*slot);
+        }
+}
+
+void PhysicsSystem::remove(RigidBody& rb)
+{
+    const auto it = bodyIndex_.find(&rb);
+    if (it == bodyIndex_.end()) return;
+    BodyEntry* body = it->second;
+    // Its colliders stay, following their object from now on.
+    for (auto& slot : colliderSlots_)
+        if (slot && slot->body == body) {
+            unplace(*slot);
+            slot->body = nullptr;
+            place(*slot);
+        }
+    world_->removeBody(body->id);
+    bodyIndex_.erase(it);
+    bodies_.erase(std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& b) { return b.get() == body; }));
+}
+
+PhysicsSystem::BodyEntry* PhysicsSystem::bodyOf(const Collider& collider)
+{
+    RigidBody* rb = collider.object().findComponent<RigidBody>();
+    if (rb == nullptr) return nullptr;
+    const auto it = bodyIndex_.find(rb);
+    return it == bodyIndex_.end() ? nullptr : it->second;
+}
+
+// ---- colliders -----------------------------------------------------------------------------
+
+void PhysicsSystem::add(Collider& collider)
+{
+    std::uint32_t slot;
+    if (!freeColliderSlots_.empty()) {
+        slot = freeColliderSlots_.back();
+        freeColliderSlots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(colliderSlots_.size());
+        colliderSlots_.emplace_back();
+    }
+    auto entry = std::make_unique<ColliderEntry>();
+    entry->component = &collider;
+    entry->line = collider.lifeline();
+    entry->body = bodyOf(collider);
+    colliderSlots_[slot] = std::move(entry);
+    colliderIndex_[&collider] = slot;
+    place(*colliderSlots_[slot]);
+}
+
+void PhysicsSystem::remove(Collider& collider)
+{
+    const auto it = colliderIndex_.find(&collider);
+    if (it == colliderIndex_.end()) return;
+    unplace(*colliderSlots_[it->second]);
+    colliderSlots_[it->second].reset();
+    freeColliderSlots_.push_back(it->second);
+    colliderIndex_.erase(it);
+}
+
+void PhysicsSystem::place(ColliderEntry& entry)
+{
+    const Collider& c = *entry.component;
+    const SceneObject& object = c.object();
+    entry.shape = shapeOf(c);
+    entry.scale = object.lossyScale();
+    entry.pose = worldPose(object);
+    entry.trigger = c.isTrigger;
+    entry.inPlay = c.enabled && object.isActive();
+    std::optional<physics::BodyId> body;
+    if (entry.body != nullptr) body = entry.body->id;
+    entry.id = world_->addCollider(colliderIndex_.at(&c), entry.shape, entry.scale, entry.pose, entry.trigger, body);
+    if (!entry.inPlay) world_->setColliderEnabled(*entry.id, false);
+}
+
+void PhysicsSystem::unplace(ColliderEntry& entry)
+{
+    if (entry.id && world_->contains(*entry.id)) world_->removeCollider(*entry.id);
+    entry.id.reset();
+}
+
+// ---- the step ------------------------------------------------------------------------------
+
+void PhysicsSystem::syncBodies()
+{
+    for (auto& entry : bodies_) {
+        const RigidBody& rb = *entry->component;
+        const SceneObject& object = rb.object();
+        const bool active = object.isActive();
+        if (active != entry->enabled) {
+            world_->setBodyEnabled(entry->id, active);
+            entry->enabled = active;
+        }
+        if (!active) continue;
+        if (rb.isKinematic != entry->kinematic) world_->setKinematic(entry->id, entry->kinematic = rb.isKinematic);
+        if (rb.useGravity != entry->gravity) world_->setGravity(entry->id, entry->gravity = rb.useGravity);
+        if (rb.freezeRotation != entry->frozen) world_->setRotationLocked(entry->id, entry->frozen = rb.freezeRotation);
+        const physics::Pose pose = worldPose(object);
+        if (!samePose(pose, entry->written)) {
+            world_->teleport(entry->id, pose);
+            entry->written = pose;
+        }
+        if (!rb.isKinematic && rb.velocity != entry->writtenVelocity) world_->setVelocity(entry->id, rb.velocity);
+    }
+}
+
+void PhysicsSystem::syncColliders()
+{
+    for (auto& slot : colliderSlots_) {
+        if (!slot) continue;
+        ColliderEntry& entry = *slot;
+        const Collider& c = *entry.component;
+        const SceneObject& object = c.object();
+        const physics::Shape shape = shapeOf(c);
+        if (!sameShape(shape, entry.shape)) {
+            unplace(entry);
+            place(entry);
+            continue;
+        }
+        const bool inPlay = c.enabled && object.isActive();
+        if (inPlay != entry.inPlay) world_->setColliderEnabled(*entry.id, entry.inPlay = inPlay);
+        if (c.isTrigger != entry.trigger) world_->setTrigger(*entry.id, entry.trigger = c.isTrigger);
+        if (!inPlay || entry.body != nullptr) continue;
+        const physics::Pose pose = worldPose(object);
+        const Vec3 scale = object.lossyScale();
+        if (!samePose(pose, entry.pose) || scale != entry.scale) {
+            world_->setColliderPose(*entry.id, pose, scale);
+            entry.pose = pose;
+            entry.scale = scale;
+        }
+    }
+}
+
+void PhysicsSystem::writeBack()
+{
+    for (auto& entry : bodies_) {
+        if (!entry->enabled || entry->kinematic) continue;
+        RigidBody& rb = *entry->component;
+        SceneObject& object = rb.object();
+        const physics::Pose pose = world_->bodyPose(entry->id);
+        object.setPosition(pose.position);
+        if (!entry->frozen) object.setRotation(pose.rotation);
+        entry->written = worldPose(object);
+        rb.velocity = entry->writtenVelocity = world_->velocity(entry->id);
+    }
+}
+
+void PhysicsSystem::deliverContacts()
+{
+    const auto begun = world_->begunContacts();
+    contacts_.assign(begun.begin(), begun.end());
+    const auto deliver = [&](Collider& to, Collider& other) {
+        // A hook may add components to the object: deliver to the ones there now.
+        receivers_.clear();
+        for (const auto& c : to.object().components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers_.push_back(b);
+        for (Behaviour* b : receivers_)
+            if (b->isAlive()) engine_.guarded(*b, "trigger contact", [&] { b->onTriggerContact(other); });
+    };
+    const auto live = [&](std::uint32_t user) -> Collider* {
+        if (user >= colliderSlots_.size() || !colliderSlots_[user]) return nullptr;
+        ColliderEntry& e = *colliderSlots_[user];
+        if (!e.line.alive() || !e.component->enabled || !e.component->object().isActive()) return nullptr;
+        return e.component;
+    };
+    for (const physics::ContactBegin& contact : contacts_) {
+        // A hook earlier in this step may have switched either collider off (a one-shot
+        // trigger): then this meeting no longer counts. Once a meeting is delivered, both sides
+        // hear of it, whatever the first side does.
+        Collider* a = live(contact.a);
+        Collider* b = live(contact.b);
+        if (a == nullptr || b == nullptr) continue;
+        deliver(*a, *b);
+        deliver(*b, *a);
+    }
+}
+
+void PhysicsSystem::step(float seconds)
+{
+    syncBodies();
+    syncColliders();
+    world_->step(seconds);
+    writeBack();
+    deliverContacts();
+}
+
+}  // namespace escort

@@ -1,0 +1,156 @@
+#include "engine/physics/bullet/CapsuleBoxContact.h"
+
+#include <algorithm>
+#include <new>
+
+namespace escort::physics {
+namespace {
+
+// Where a point is relative to a box centred on the origin: its signed distance (negative
+// inside), the outward normal of the nearest surface and the nearest surface point.
+struct BoxNearest {
+    btScalar signedDistance = 0.0f;
+    btVector3 normal{0, 1, 0};
+    btVector3 surface{0, 0, 0};
+};
+
+BoxNearest nearestOnBox(const btVector3& p, const btVector3& half)
+{
+    const btVector3 clamped(std::clamp(p.x(), -half.x(), half.x()), std::clamp(p.y(), -half.y(), half.y()),
+        std::clamp(p.z(), -half.z(), half.z()));
+    const btVector3 outside = p - clamped;
+    const btScalar distanceSquared = outside.length2();
+    if (distanceSquared > 0.0f) {
+        const btScalar distance = btSqrt(distanceSquared);
+        return {distance, outside / distance, clamped};
+    }
+    int face = 0;
+    btScalar depth = half.x() - btFabs(p.x());
+    for (int axis = 1; axis < 3; ++axis) {
+        const btScalar axisDepth = half[axis] - btFabs(p[axis]);
+        if (axisDepth < depth) {
+            depth = axisDepth;
+            face = axis;
+        }
+    }
+    const btScalar side = p[face] < 0.0f ? -1.0f : 1.0f;
+    BoxNearest nearest{-depth, btVector3(0, 0, 0), p};
+    nearest.normal[face] = side;
+    nearest.surface[face] = side * half[face];
+    return nearest;
+}
+
+// The signed distance to a convex box along a segment is convex, so a golden-section search
+// finds the segment's deepest point; 24 rounds pin it to 1e-5 of the segment's length.
+btScalar deepestAlongSegment(const btVector3& from, const btVector3& to, const btVector3& half)
+{
+    const auto depthAt = [&](btScalar t) { return nearestOnBox(from.lerp(to, t), half).signedDistance; };
+    constexpr btScalar kGolden = 0.381966f;
+    btScalar low = 0.0f;
+    btScalar high = 1.0f;
+    btScalar left = low + kGolden * (high - low);
+    btScalar right = high - kGolden * (high - low);
+    btScalar atLeft = depthAt(left);
+    btScalar atRight = depthAt(right);
+    for (int round = 0; round < 24; ++round) {
+        if (atLeft < atRight) {
+            high = right;
+            right = left;
+            atRight = atLeft;
+            left = low + kGolden * (high - low);
+            atLeft = depthAt(left);
+        } else {
+            low = left;
+            left = right;
+            atLeft = atRight;
+            right = high - kGolden * (high - low);
+            atRight = depthAt(right);
+        }
+    }
+    return 0.5f * (low + high);
+}
+
+// A point inside the segment is worth a contact of its own only when it is clearly closer to
+// the box than both ends: a capsule across a box edge. Lying flat, its ends say it all.
+constexpr btScalar kCloserThanEnds = 1e-3f;
+constexpr btScalar kEndShare = 0.01f;
+
+}  // namespace
+
+CapsuleBoxContact::CapsuleBoxContact(const btCollisionAlgorithmConstructionInfo& info,
+    const btCollisionObjectWrapper* first, const btCollisionObjectWrapper* second, bool boxFirst)
+    : btActivatingCollisionAlgorithm(info, first, second), manifold_(info.m_manifold), boxFirst_(boxFirst)
+{
+    const btCollisionObject* capsule = (boxFirst ? second : first)->getCollisionObject();
+    const btCollisionObject* box = (boxFirst ? first : second)->getCollisionObject();
+    if (manifold_ == nullptr && m_dispatcher->needsCollision(capsule, box)) {
+        // Made capsule first, so every contact below reads "normal out of the box, point on it".
+        manifold_ = m_dispatcher->getNewManifold(capsule, box);
+        ownManifold_ = true;
+    }
+}
+
+CapsuleBoxContact::~CapsuleBoxContact()
+{
+    if (ownManifold_ && manifold_ != nullptr) m_dispatcher->releaseManifold(manifold_);
+}
+
+void CapsuleBoxContact::getAllContactManifolds(btManifoldArray& manifolds)
+{
+    if (ownManifold_ && manifold_ != nullptr) manifolds.push_back(manifold_);
+}
+
+void CapsuleBoxContact::processCollision(const btCollisionObjectWrapper* first, const btCollisionObjectWrapper* second,
+    const btDispatcherInfo&, btManifoldResult* result)
+{
+    if (manifold_ == nullptr) return;
+    const btCollisionObjectWrapper* capsuleWrap = boxFirst_ ? second : first;
+    const btCollisionObjectWrapper* boxWrap = boxFirst_ ? first : second;
+    const auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
+    const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
+    result->setPersistentManifold(manifold_);
+
+    const btTransform& boxPlace = boxWrap->getWorldTransform();
+    const btTransform toBox = boxPlace.inverse() * capsuleWrap->getWorldTransform();
+    btVector3 halfSpine(0, 0, 0);
+    halfSpine[capsule->getUpAxis()] = capsule->getHalfHeight();
+    const btVector3 ends[2] = {toBox(halfSpine), toBox(-halfSpine)};
+    const btVector3 half = box->getHalfExtentsWithMargin();
+    const btScalar radius = capsule->getRadius();
+    const btScalar reach = manifold_->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold;
+
+    const auto touch = [&](const BoxNearest& nearest) {
+        const btScalar distance = nearest.signedDistance - radius;
+        if (distance >= reach) return;
+        result->addContactPoint(boxPlace.getBasis() * nearest.normal, boxPlace(nearest.surface), distance);
+    };
+
+    const BoxNearest atEnds[2] = {nearestOnBox(ends[0], half), nearestOnBox(ends[1], half)};
+    const btScalar t = deepestAlongSegment(ends[0], ends[1], half);
+    if (t > kEndShare && t < 1.0f - kEndShare) {
+        const BoxNearest inside = nearestOnBox(ends[0].lerp(ends[1], t), half);
+        const btScalar closerEnd = std::min(atEnds[0].signedDistance, atEnds[1].signedDistance);
+        if (inside.signedDistance < closerEnd - kCloserThanEnds) touch(inside);
+    }
+    touch(atEnds[0]);
+    touch(atEnds[1]);
+
+    if (ownManifold_) result->refreshContactPoints();
+}
+
+btCollisionAlgorithm* CapsuleBoxContact::CreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* first,
+    const btCollisionObjectWrapper* second)
+{
+    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleBoxContact));
+    return new (memory) CapsuleBoxContact(info, first, second, m_swapped);
+}
+
+void CapsuleBoxRegistration::registerWith(btCollisionDispatcher& dispatcher)
+{
+    boxFirst.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleFirst);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxFirst);
+}
+
+}  // namespace escort::physics

@@ -1,0 +1,45 @@
+#include "engine/physics/bullet/ContactTracker.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace escort::physics {
+
+bool ContactTracker::before(const Pair& x, const Pair& y)
+{
+    return x.first != y.first ? x.first < y.first : x.second < y.second;
+}
+
+bool ContactTracker::same(const Pair& x, const Pair& y)
+{
+    return x.first == y.first && x.second == y.second;
+}
+
+void ContactTracker::add(PairMember first, PairMember second)
+{
+    if (second.serial < first.serial) std::swap(first, second);
+    incoming_.push_back({first.serial, second.serial, first.user, second.user});
+}
+
+void ContactTracker::finishStep()
+{
+    std::sort(incoming_.begin(), incoming_.end(), before);
+    incoming_.erase(std::unique(incoming_.begin(), incoming_.end(), same), incoming_.end());
+
+    begun_.clear();
+    auto old = touching_.begin();
+    for (const Pair& pair : incoming_) {
+        while (old != touching_.end() && before(*old, pair)) ++old;
+        if (old == touching_.end() || !same(*old, pair)) begun_.push_back({pair.firstUser, pair.secondUser});
+    }
+
+    std::swap(touching_, incoming_);
+    incoming_.clear();
+}
+
+void ContactTracker::forget(std::uint32_t serial)
+{
+    std::erase_if(touching_, [serial](const Pair& p) { return p.first == serial || p.second == serial; });
+}
+
+}  // namespace escort::physics

@@ -1,0 +1,110 @@
+#include "engine/physics/bullet/DynamicsWorld.h"
+
+#include <stdexcept>
+
+#include "engine/physics/bullet/BulletMath.h"
+
+namespace escort::physics {
+namespace {
+
+constexpr btScalar kFriction = 0.5f;
+// In metres of lever, as Bullet counts rolling resistance: a log of 0.1 m radius barely rolls.
+constexpr btScalar kRollingFriction = 0.2f;
+constexpr btScalar kSpinningFriction = 0.2f;
+
+struct WakeBodies final : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!object->isStaticOrKinematicObject()) object->activate(true);
+        return true;
+    }
+};
+
+btVector3 corner(float reach)
+{
+    return {reach, reach, reach};
+}
+
+}  // namespace
+
+void giveRoughSurface(btCollisionObject& object)
+{
+    object.setFriction(kFriction);
+    object.setRollingFriction(kRollingFriction);
+    object.setSpinningFriction(kSpinningFriction);
+}
+
+DynamicsWorld::DynamicsWorld(glm::vec3 gravity, const WorldLimits& limits)
+    : dispatcher_(&configuration_),
+      broadphase_(-corner(limits.reach), corner(limits.reach), limits.solidObjects),
+      world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
+      capacity_(limits.solidObjects)
+{
+    capsuleBox_.registerWith(dispatcher_);
+    world_.setGravity(toBullet(gravity));
+    // Resting bodies and fixed colliders keep their bounds; whatever moves them refreshes them.
+    world_.setForceUpdateAllAabbs(false);
+}
+
+DynamicsWorld::~DynamicsWorld()
+{
+    btCollisionObjectArray& objects = world_.getCollisionObjectArray();
+    while (objects.size() > 0) world_.removeCollisionObject(objects[objects.size() - 1]);
+}
+
+void DynamicsWorld::requireRoom() const
+{
+    if (objects_ >= capacity_) throw std::length_error("physics: the world is full of solid objects");
+}
+
+void DynamicsWorld::addBody(btRigidBody& body, bool solid)
+{
+    requireRoom();
+    if (solid) {
+        world_.addRigidBody(&body);
+    } else {
+        world_.addRigidBody(&body, 0, 0);
+    }
+    ++objects_;
+}
+
+void DynamicsWorld::removeBody(btRigidBody& body)
+{
+    world_.removeRigidBody(&body);
+    --objects_;
+}
+
+void DynamicsWorld::addFixed(btCollisionObject& fixed)
+{
+    requireRoom();
+    // Asleep, as Bullet keeps its own static bodies: a pile resting on it is left in peace.
+    fixed.forceActivationState(ISLAND_SLEEPING);
+    world_.addCollisionObject(
+        &fixed, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    ++objects_;
+}
+
+void DynamicsWorld::removeFixed(btCollisionObject& fixed)
+{
+    world_.removeCollisionObject(&fixed);
+    --objects_;
+}
+
+void DynamicsWorld::placedFixed(btCollisionObject& fixed, const btVector3& oldMin, const btVector3& oldMax)
+{
+    world_.updateSingleAabb(&fixed);
+    btVector3 newMin;
+    btVector3 newMax;
+    fixed.getCollisionShape()->getAabb(fixed.getWorldTransform(), newMin, newMax);
+    WakeBodies wake;
+    broadphase_.aabbTest(oldMin, oldMax, wake);
+    broadphase_.aabbTest(newMin, newMax, wake);
+}
+
+void DynamicsWorld::step(float dt)
+{
+    world_.stepSimulation(dt, 0);
+}
+
+}  // namespace escort::physics

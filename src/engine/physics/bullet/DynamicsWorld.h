@@ -1,0 +1,59 @@
+#pragma once
+// Bullet's rigid-body simulation: bodies and the solid colliders without a body. Triggers are
+// never in here, so they cannot push anything.
+
+#include <cstdint>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/bullet/CapsuleBoxContact.h"
+#include "engine/physics/bullet/PhysicsTypes.h"
+
+namespace escort::physics {
+
+class DynamicsWorld {
+public:
+    DynamicsWorld(glm::vec3 gravity, const WorldLimits& limits);
+    ~DynamicsWorld();
+    DynamicsWorld(const DynamicsWorld&) = delete;
+    DynamicsWorld& operator=(const DynamicsWorld&) = delete;
+
+    btVector3 gravity() const { return world_.getGravity(); }
+    void setGravity(const btVector3& gravity) { world_.setGravity(gravity); }
+
+    // Throws std::length_error when one more body or fixed collider would not fit.
+    void requireRoom() const;
+
+    // A body without solid shapes still moves but meets nothing.
+    void addBody(btRigidBody& body, bool solid);
+    void removeBody(btRigidBody& body);
+
+    void addFixed(btCollisionObject& fixed);
+    void removeFixed(btCollisionObject& fixed);
+
+    // A fixed collider was put somewhere else. Bodies asleep on it, or where it now is, wake up:
+    // Bullet would leave them floating or buried.
+    void placedFixed(btCollisionObject& fixed, const btVector3& oldMin, const btVector3& oldMax);
+
+    // Exactly one step of dt seconds.
+    void step(float dt);
+
+private:
+    btDefaultCollisionConfiguration configuration_;
+    CapsuleBoxRegistration capsuleBox_;
+    btCollisionDispatcher dispatcher_;
+    // Sweep and prune: a crashing pile moves every piece a little every step, which it follows
+    // far more cheaply than a bounding-volume tree. It is why the world has limits.
+    bt32BitAxisSweep3 broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_;
+    std::uint32_t capacity_ = 0;
+    std::uint32_t objects_ = 0;
+};
+
+// Every solid thing in a run has the same rough surface, as debris and floors should: it grips,
+// and round pieces stop rolling and spinning instead of wandering off and keeping the whole
+// pile awake.
+void giveRoughSurface(btCollisionObject& object);
+
+}  // namespace escort::physics

@@ -1,0 +1,95 @@
+#pragma once
+// Trigger contacts, found apart from the dynamics. Every collider in play has a proxy here with
+// its exact shape. Triggers and solids are kept in two bounding-volume trees and only trigger
+// bounds are looked up, so a pile of debris costs nothing here until a trigger comes near it.
+// Nothing here sleeps: resting debris is still seen by a dome sweeping through it.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+
+#include "engine/physics/bullet/CapsuleBoxContact.h"
+
+namespace escort::physics {
+
+// What a proxy says about itself, kept in the Bullet object's user indices.
+struct ProxyTag {
+    std::uint32_t colliderSlot = 0;
+    std::uint32_t bodySlot = 0;
+    bool onBody = false;
+    bool trigger = false;
+};
+
+void tagProxy(btCollisionObject& proxy, const ProxyTag& tag);
+ProxyTag proxyTag(const btCollisionObject& proxy);
+
+struct ProxyOverlap {
+    std::uint32_t firstSlot = 0;
+    std::uint32_t secondSlot = 0;
+};
+
+class OverlapWorld {
+public:
+    OverlapWorld();
+    ~OverlapWorld();
+    OverlapWorld(const OverlapWorld&) = delete;
+    OverlapWorld& operator=(const OverlapWorld&) = delete;
+
+    // The proxy's tag decides which tree it goes in and which pairs it may form; change a tag
+    // only while the proxy is out.
+    void add(btCollisionObject& proxy);
+    void remove(btCollisionObject& proxy);
+    // The proxy was placed anew or reshaped; its bounds follow.
+    void moved(const btCollisionObject& proxy);
+
+    // The collider slots of each pair whose shapes touch or overlap now. The span lives until
+    // the next call.
+    std::span<const ProxyOverlap> findOverlaps();
+
+private:
+    struct Entry {
+        btCollisionObject* object = nullptr;
+        btDbvtNode* leaf = nullptr;
+        btBroadphaseProxy handle;  // what the pair cache knows it by
+        bool trigger = false;
+    };
+
+    // Lets a pair through only when a trigger is in it and the two are not parts of one body.
+    struct TriggerPairFilter final : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    };
+
+    // Tests each pair on the real shapes and notes the touching ones.
+    class OverlapDispatcher final : public btCollisionDispatcher {
+    public:
+        explicit OverlapDispatcher(btCollisionConfiguration& configuration);
+        // The pair filter has already decided. Bullet's answer would skip pairs resting side by
+        // side, and some of its tests ask before they set themselves up.
+        bool needsCollision(const btCollisionObject*, const btCollisionObject*) override { return true; }
+        std::vector<ProxyOverlap> overlaps;
+
+    private:
+        static void testPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+        btManifoldArray manifolds_;
+    };
+
+    Entry& entryOf(const btCollisionObject& proxy) { return *entries_[proxyTag(proxy).colliderSlot]; }
+    btDbvt& treeOf(const Entry& entry) { return entry.trigger ? triggers_ : solids_; }
+    void meetNear(Entry& trigger);
+
+    btDefaultCollisionConfiguration configuration_;
+    CapsuleBoxRegistration capsuleBox_;
+    OverlapDispatcher dispatcher_;
+    TriggerPairFilter filter_;
+    btHashedOverlappingPairCache pairs_;
+    btDispatcherInfo dispatchInfo_;
+    btDbvt triggers_;
+    btDbvt solids_;
+    btNodeStack searchStack_;
+    std::vector<std::unique_ptr<Entry>> entries_;  // by collider slot; stable, the cache points in
+};
+
+}  // namespace escort::physics

@@ -1,0 +1,438 @@
+#include "engine/physics/bullet/PhysicsWorld.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/physics/bullet/BulletMath.h"
+
+namespace escort::physics {
+namespace {
+
+// A body needs some mass to fall; a gram is as light as the game goes.
+constexpr float kLightestBody = 1e-3f;
+
+// Bullet sweeps a body through its step when it moves further than this share of its thinnest
+// half: beyond that it could pass a wall as thick as that half. Sweeping every falling piece
+// would cost a quarter of a crashing tower's step.
+constexpr float kSweepFromShare = 1.5f;
+// The swept sphere sits a little inside the body's thinnest part.
+constexpr float kSweptSphereShare = 0.8f;
+
+// A collider added to a body at the body's own pose should sit on it exactly, not a rounding
+// error away.
+btTransform snappedToIdentity(const btTransform& t)
+{
+    constexpr btScalar kNegligible = 1e-6f;
+    const btQuaternion q = t.getRotation();
+    const bool noTurn = btFabs(q.x()) < kNegligible && btFabs(q.y()) < kNegligible && btFabs(q.z()) < kNegligible;
+    return noTurn && t.getOrigin().length() < kNegligible ? btTransform::getIdentity() : t;
+}
+
+void applyMotionType(Body& body, const BodyFrame& frame, const btVector3& worldGravity)
+{
+    btRigidBody& rigid = *body.rigid;
+    if (body.kinematic) {
+        rigid.setCollisionFlags(rigid.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rigid.setMassProps(0.0f, btVector3(0, 0, 0));
+        rigid.forceActivationState(DISABLE_DEACTIVATION);
+        rigid.setCcdMotionThreshold(0.0f);
+    } else {
+        rigid.setCollisionFlags(rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        rigid.setMassProps(body.mass, frame.inertia);
+        rigid.forceActivationState(ACTIVE_TAG);
+        rigid.setDeactivationTime(0.0f);
+        rigid.setCcdMotionThreshold(frame.halfThickness * kSweepFromShare);
+        rigid.setCcdSweptSphereRadius(frame.halfThickness * kSweptSphereShare);
+    }
+    rigid.setAngularFactor(body.rotationLocked ? 0.0f : 1.0f);
+    if (body.rotationLocked) rigid.setAngularVelocity(btVector3(0, 0, 0));
+    rigid.updateInertiaTensor();
+    if (body.gravity) {
+        rigid.setFlags(rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        rigid.setGravity(worldGravity);
+    } else {
+        rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rigid.setGravity(btVector3(0, 0, 0));
+    }
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(glm::vec3 gravity, const WorldLimits& limits) : dynamics_(gravity, limits) { }
+
+Body& PhysicsWorld::body(BodyId id)
+{
+    Body* found = bodies_.find(id.slot, id.serial);
+    if (found == nullptr) throw std::invalid_argument("physics: no such body");
+    return *found;
+}
+
+const Body& PhysicsWorld::body(BodyId id) const
+{
+    const Body* found = bodies_.find(id.slot, id.serial);
+    if (found == nullptr) throw std::invalid_argument("physics: no such body");
+    return *found;
+}
+
+ColliderRecord& PhysicsWorld::collider(ColliderId id)
+{
+    ColliderRecord* found = colliders_.find(id.slot, id.serial);
+    if (found == nullptr) throw std::invalid_argument("physics: no such collider");
+    return *found;
+}
+
+bool PhysicsWorld::contains(BodyId id) const
+{
+    return bodies_.find(id.slot, id.serial) != nullptr;
+}
+
+bool PhysicsWorld::contains(ColliderId id) const
+{
+    return colliders_.find(id.slot, id.serial) != nullptr;
+}
+
+bool PhysicsWorld::inPlay(const ColliderRecord& c) const
+{
+    return c.enabled && (!c.bodySlot || bodies_.at(*c.bodySlot).enabled);
+}
+
+void PhysicsWorld::insertIntoWorlds(ColliderRecord& c)
+{
+    overlaps_.add(*c.proxy);
+    if (!c.bodySlot && c.solid()) dynamics_.addFixed(*c.fixedSolid);
+}
+
+void PhysicsWorld::takeOutOfWorlds(ColliderRecord& c)
+{
+    overlaps_.remove(*c.proxy);
+    if (!c.bodySlot && c.solid()) dynamics_.removeFixed(*c.fixedSolid);
+}
+
+void PhysicsWorld::enterPlay(ColliderRecord& c)
+{
+    if (c.bodySlot) {
+        const Body& b = bodies_.at(*c.bodySlot);
+        c.proxy->setWorldTransform(b.objectTransform() * c.placement);
+    }
+    insertIntoWorlds(c);
+}
+
+void PhysicsWorld::leavePlay(ColliderRecord& c)
+{
+    takeOutOfWorlds(c);
+    contacts_.forget(c.serial);
+}
+
+void PhysicsWorld::rebuildBody(std::uint32_t slot)
+{
+    Body& b = bodies_.at(slot);
+    btRigidBody& rigid = *b.rigid;
+    const btTransform object = b.objectTransform();
+    const btTransform objectBefore = rigid.getInterpolationWorldTransform() * b.centerOfMassInverse;
+    if (b.enabled) dynamics_.removeBody(rigid);
+
+    parts_.clear();
+    for (const std::uint32_t c : b.colliders) {
+        ColliderRecord& part = colliders_.at(c);
+        if (part.enabled && part.solid()) {
+            parts_.push_back({&part.scaled, part.shapes.solid.get(), part.placement});
+        }
+    }
+    BodyFrame frame = assembleBody(parts_, b.mass);
+
+    const btVector3 oldCenter = rigid.getWorldTransform().getOrigin();
+    rigid.setCollisionShape(frame.shape);
+    b.compound = std::move(frame.compound);
+    b.centerOfMass = frame.centerOfMass;
+    b.centerOfMassInverse = frame.centerOfMass.inverse();
+    b.solid = !parts_.empty();
+    b.proxiesAtRest = false;
+    rigid.setWorldTransform(object * b.centerOfMass);
+    rigid.setInterpolationWorldTransform(objectBefore * b.centerOfMass);
+    // The new centre of mass is another point of the same spinning body.
+    const btVector3 shift = rigid.getWorldTransform().getOrigin() - oldCenter;
+    rigid.setLinearVelocity(rigid.getLinearVelocity() + rigid.getAngularVelocity().cross(shift));
+
+    applyMotionType(b, frame, dynamics_.gravity());
+    if (b.enabled) dynamics_.addBody(rigid, b.solid);
+}
+
+BodyId PhysicsWorld::addBody(const Pose& objectPose, const BodySettings& settings)
+{
+    dynamics_.requireRoom();
+    Body record;
+    record.serial = nextBodySerial_++;
+    record.kinematic = settings.kinematic;
+    record.gravity = settings.gravity;
+    record.rotationLocked = settings.lockRotation;
+    record.mass = std::max(settings.mass, kLightestBody);
+    record.compound = std::make_unique<btCompoundShape>();
+    const btRigidBody::btRigidBodyConstructionInfo info(record.mass, nullptr, record.compound.get());
+    record.rigid = std::make_unique<btRigidBody>(info);
+    giveRoughSurface(*record.rigid);
+    record.rigid->setWorldTransform(toBullet(objectPose));
+    record.rigid->setInterpolationWorldTransform(toBullet(objectPose));
+
+    const std::uint32_t serial = record.serial;
+    const std::uint32_t slot = bodies_.insert(serial, std::move(record));
+    rebuildBody(slot);
+    Body& b = bodies_.at(slot);
+    b.enabled = true;
+    dynamics_.addBody(*b.rigid, b.solid);
+    if (!b.kinematic) b.rigid->setLinearVelocity(toBullet(settings.velocity));
+    return {slot, serial};
+}
+
+void PhysicsWorld::removeBody(BodyId id)
+{
+    Body& b = body(id);
+    if (b.enabled) dynamics_.removeBody(*b.rigid);
+    for (const std::uint32_t slot : b.colliders) {
+        ColliderRecord& c = colliders_.at(slot);
+        if (b.enabled && c.enabled) leavePlay(c);
+        colliders_.erase(slot);
+    }
+    bodies_.erase(id.slot);
+}
+
+void PhysicsWorld::setBodyEnabled(BodyId id, bool enabled)
+{
+    Body& b = body(id);
+    if (b.enabled == enabled) return;
+    if (enabled) {
+        dynamics_.requireRoom();
+        b.enabled = true;
+        if (b.kinematic) b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
+        dynamics_.addBody(*b.rigid, b.solid);
+        b.rigid->activate(true);
+        for (const std::uint32_t slot : b.colliders) {
+            if (ColliderRecord& c = colliders_.at(slot); c.enabled) enterPlay(c);
+        }
+    } else {
+        for (const std::uint32_t slot : b.colliders) {
+            if (ColliderRecord& c = colliders_.at(slot); c.enabled) leavePlay(c);
+        }
+        dynamics_.removeBody(*b.rigid);
+        b.enabled = false;
+    }
+}
+
+ColliderId PhysicsWorld::addCollider(UserId user, const Shape& shape, glm::vec3 objectScale, const Pose& objectPose,
+    bool trigger, std::optional<BodyId> bodyId)
+{
+    if (!bodyId && !trigger) dynamics_.requireRoom();
+    ColliderRecord record;
+    record.user = user;
+    record.serial = nextColliderSerial_++;
+    record.trigger = trigger;
+    record.shape = shape;
+    record.scale = objectScale;
+    record.scaled = scaleShape(shape, objectScale);
+    record.shapes = makeColliderShapes(record.scaled);
+
+    const btTransform object = toBullet(objectPose);
+    if (bodyId) {
+        const Body& b = body(*bodyId);
+        const btTransform onBody = snappedToIdentity(b.objectTransform().inverse() * object);
+        record.placement = onBody * shapeOffset(record.scaled);
+        record.bodySlot = bodyId->slot;
+    } else {
+        record.placement = object * shapeOffset(record.scaled);
+        record.fixedSolid = std::make_unique<btCollisionObject>();
+        record.fixedSolid->setCollisionShape(record.shapes.solid.get());
+        record.fixedSolid->setWorldTransform(record.placement);
+        giveRoughSurface(*record.fixedSolid);
+    }
+    record.proxy = std::make_unique<btCollisionObject>();
+    record.proxy->setCollisionShape(record.shapes.exact.get());
+    record.proxy->setWorldTransform(record.placement);
+
+    const std::uint32_t serial = record.serial;
+    const std::uint32_t slot = colliders_.insert(serial, std::move(record));
+    ColliderRecord& c = colliders_.at(slot);
+    tagProxy(*c.proxy, {slot, c.bodySlot.value_or(0), c.bodySlot.has_value(), c.trigger});
+    if (c.bodySlot) {
+        bodies_.at(*c.bodySlot).colliders.push_back(slot);
+        if (c.solid()) rebuildBody(*c.bodySlot);
+    }
+    if (inPlay(c)) enterPlay(c);
+    return {slot, serial};
+}
+
+void PhysicsWorld::removeCollider(ColliderId id)
+{
+    ColliderRecord& c = collider(id);
+    if (inPlay(c)) leavePlay(c);
+    if (c.bodySlot) {
+        std::erase(bodies_.at(*c.bodySlot).colliders, id.slot);
+        if (c.enabled && c.solid()) rebuildBody(*c.bodySlot);
+    }
+    colliders_.erase(id.slot);
+}
+
+void PhysicsWorld::setColliderEnabled(ColliderId id, bool enabled)
+{
+    ColliderRecord& c = collider(id);
+    if (c.enabled == enabled) return;
+    if (enabled && !c.bodySlot && c.solid()) dynamics_.requireRoom();
+    if (inPlay(c)) leavePlay(c);
+    c.enabled = enabled;
+    if (inPlay(c)) enterPlay(c);
+    if (c.bodySlot && c.solid()) rebuildBody(*c.bodySlot);
+}
+
+void PhysicsWorld::setTrigger(ColliderId id, bool trigger)
+{
+    ColliderRecord& c = collider(id);
+    if (c.trigger == trigger) return;
+    const bool playing = inPlay(c);
+    if (playing && !c.bodySlot && !trigger) dynamics_.requireRoom();
+    if (playing) leavePlay(c);
+    c.trigger = trigger;
+    tagProxy(*c.proxy, {id.slot, c.bodySlot.value_or(0), c.bodySlot.has_value(), c.trigger});
+    if (playing) enterPlay(c);
+    if (c.bodySlot && c.enabled) rebuildBody(*c.bodySlot);
+}
+
+void PhysicsWorld::setColliderPose(ColliderId id, const Pose& objectPose, glm::vec3 objectScale)
+{
+    ColliderRecord& c = collider(id);
+    if (c.bodySlot) throw std::invalid_argument("physics: a collider on a body moves with the body");
+    const bool playing = inPlay(c);
+    btVector3 oldMin;
+    btVector3 oldMax;
+    c.fixedSolid->getCollisionShape()->getAabb(c.fixedSolid->getWorldTransform(), oldMin, oldMax);
+
+    if (objectScale != c.scale) {
+        // Out of the worlds while the shapes change, so no pair keeps a test built for the old
+        // ones. The contact tracker is not told: a pair still touching is no new meeting.
+        if (playing) takeOutOfWorlds(c);
+        c.scale = objectScale;
+        c.scaled = scaleShape(c.shape, objectScale);
+        ColliderShapes fresh = makeColliderShapes(c.scaled);
+        c.proxy->setCollisionShape(fresh.exact.get());
+        c.fixedSolid->setCollisionShape(fresh.solid.get());
+        c.shapes = std::move(fresh);
+        if (playing) insertIntoWorlds(c);
+    }
+
+    c.placement = toBullet(objectPose) * shapeOffset(c.scaled);
+    c.proxy->setWorldTransform(c.placement);
+    c.fixedSolid->setWorldTransform(c.placement);
+    if (playing) overlaps_.moved(*c.proxy);
+    if (playing && c.solid()) dynamics_.placedFixed(*c.fixedSolid, oldMin, oldMax);
+}
+
+void PhysicsWorld::setKinematic(BodyId id, bool kinematic)
+{
+    Body& b = body(id);
+    if (b.kinematic == kinematic) return;
+    b.kinematic = kinematic;
+    rebuildBody(id.slot);
+    // Bullet reads a kinematic body's velocity off its motion since the previous step.
+    if (kinematic) b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
+}
+
+void PhysicsWorld::setGravity(BodyId id, bool gravity)
+{
+    Body& b = body(id);
+    if (b.gravity == gravity) return;
+    b.gravity = gravity;
+    btRigidBody& rigid = *b.rigid;
+    if (gravity) {
+        rigid.setFlags(rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        rigid.setGravity(dynamics_.gravity());
+    } else {
+        rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rigid.setGravity(btVector3(0, 0, 0));
+    }
+    rigid.activate(true);
+}
+
+void PhysicsWorld::setRotationLocked(BodyId id, bool locked)
+{
+    Body& b = body(id);
+    if (b.rotationLocked == locked) return;
+    b.rotationLocked = locked;
+    b.rigid->setAngularFactor(locked ? 0.0f : 1.0f);
+    if (locked) b.rigid->setAngularVelocity(btVector3(0, 0, 0));
+    b.rigid->activate(true);
+}
+
+void PhysicsWorld::setGravity(glm::vec3 gravity)
+{
+    dynamics_.setGravity(toBullet(gravity));
+    bodies_.forEach([&](Body& b) {
+        if (!b.gravity) return;
+        b.rigid->setGravity(dynamics_.gravity());
+        b.rigid->activate(true);
+    });
+}
+
+void PhysicsWorld::setVelocity(BodyId id, glm::vec3 velocity)
+{
+    Body& b = body(id);
+    if (b.kinematic) return;
+    b.rigid->setLinearVelocity(toBullet(velocity));
+    b.rigid->activate(true);
+}
+
+glm::vec3 PhysicsWorld::velocity(BodyId id) const
+{
+    return toGlm(body(id).rigid->getLinearVelocity());
+}
+
+void PhysicsWorld::teleport(BodyId id, const Pose& objectPose)
+{
+    Body& b = body(id);
+    const btTransform placed = toBullet(objectPose) * b.centerOfMass;
+    b.rigid->setWorldTransform(placed);
+    b.proxiesAtRest = false;
+    if (!b.kinematic) {
+        b.rigid->setInterpolationWorldTransform(placed);
+        b.rigid->activate(true);
+    }
+}
+
+Pose PhysicsWorld::bodyPose(BodyId id) const
+{
+    return toPose(body(id).objectTransform());
+}
+
+bool PhysicsWorld::isAwake(BodyId id) const
+{
+    const Body& b = body(id);
+    return b.enabled && b.rigid->isActive();
+}
+
+// Proxies follow their bodies; those of a body asleep where it was last placed are left alone.
+void PhysicsWorld::placeBodyProxies()
+{
+    bodies_.forEach([this](Body& b) {
+        if (!b.enabled) return;
+        const bool moving = b.rigid->isActive();
+        if (!moving && b.proxiesAtRest) return;
+        const btTransform object = b.objectTransform();
+        for (const std::uint32_t slot : b.colliders) {
+            ColliderRecord& c = colliders_.at(slot);
+            if (!c.enabled) continue;
+            c.proxy->setWorldTransform(object * c.placement);
+            overlaps_.moved(*c.proxy);
+        }
+        b.proxiesAtRest = !moving;
+    });
+}
+
+void PhysicsWorld::step(float dt)
+{
+    dynamics_.step(dt);
+    placeBodyProxies();
+    for (const ProxyOverlap& overlap : overlaps_.findOverlaps()) {
+        const ColliderRecord& first = colliders_.at(overlap.firstSlot);
+        const ColliderRecord& second = colliders_.at(overlap.secondSlot);
+        contacts_.add({first.serial, first.user}, {second.serial, second.user});
+    }
+    contacts_.finishStep();
+}
+
+}  // namespace escort::physics
