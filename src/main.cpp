@@ -13,12 +13,14 @@
 #include "engine/app/AssetCheck.h"
 #include "engine/app/FrameCapture.h"
 #include "engine/app/HeadlessPlay.h"
+#include "engine/core/Fault.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/app/WindowedPlay.h"
 #include "engine/assets/LoadError.h"
 #include "engine/render/Window.h"
 #include "engine/store/SaveFile.h"
 #include "engine/store/SqliteStore.h"
+#include "results/EASY.h"
 
 namespace {
 
@@ -39,6 +41,8 @@ struct SimArgs {
     std::string screen = "1080x1920";
     std::string frames;   // folder for PNG frames; none when empty
     double every = 1.0;   // seconds between two frames
+    std::vector<std::string> complete;  // "T,DELAY,MONEY,MULTIPLIER"
+    std::vector<std::string> fail;      // "T,DELAY"
 };
 
 struct PlayArgs {
@@ -58,7 +62,71 @@ struct ShotArgs {
     std::uint64_t seed = 1;
     int fps = 60;
     std::string screen = "1080x1920";
+    std::vector<std::string> complete;
+    std::vector<std::string> fail;
 };
+
+// A level result to hand to the result facade at a set moment of a headless run.
+struct ScheduledResult {
+    double time = 0;
+    bool completed = false;
+    float delay = 0;
+    std::int32_t money = 0;
+    float multiplier = 0;
+};
+
+ScheduledResult parseResult(const std::string& option, const std::string& text, bool completed)
+{
+    std::vector<double> numbers;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, ',');) {
+        std::size_t used = 0;
+        double value = 0;
+        try {
+            value = std::stod(part, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used == 0 || used != part.size() || !std::isfinite(value))
+            throw CLI::ValidationError(option, "\"" + part + "\" is not a number");
+        numbers.push_back(value);
+    }
+    const std::size_t wanted = completed ? 4 : 2;
+    if (numbers.size() != wanted || text.back() == ',')
+        throw CLI::ValidationError(option, completed ? "expected T,DELAY,MONEY,MULTIPLIER, e.g. 1,1.0,37,3"
+                                                     : "expected T,DELAY, e.g. 1,0.1");
+    ScheduledResult r;
+    r.time = numbers[0];
+    r.completed = completed;
+    r.delay = static_cast<float>(numbers[1]);
+    if (r.time < 0 || r.time > 36000 || std::abs(numbers[1]) > 36000)
+        throw CLI::ValidationError(option, "times must be from 0 to 36000 seconds");
+    if (completed) {
+        if (numbers[2] != std::floor(numbers[2]) || std::abs(numbers[2]) > 2147483647.0)
+            throw CLI::ValidationError(option, "the money must be a whole 32-bit number");
+        r.money = static_cast<std::int32_t>(numbers[2]);
+        if (std::abs(numbers[3]) > 1e30) throw CLI::ValidationError(option, "the multiplier is out of range");
+        r.multiplier = static_cast<float>(numbers[3]);
+    }
+    return r;
+}
+
+// Calls the result facade as a level would, from outside any hook: a fault it raises (no
+// finish menu yet) is counted and traced the way a hook's would be.
+void scheduleResult(HeadlessRun& run, const ScheduledResult& r)
+{
+    run.at(r.time, [r](HeadlessRun& self) {
+        try {
+            if (r.completed)
+                EASY::Complete(r.delay, r.money, r.multiplier);
+            else
+                EASY::Fail(r.delay);
+        } catch (const Fault& fault) {
+            self.engine().reportFault(fault.kind(), r.completed ? "escort sim --complete" : "escort sim --fail",
+                                      fault.what());
+        }
+    });
+}
 
 Vec2 parseScreen(const std::string& text)
 {
@@ -80,6 +148,9 @@ int runSim(const SimArgs& args)
     options.watch = args.watch;
     if (!args.data.empty()) options.data = fs::path(args.data);
     if (!args.input.empty()) options.input = loadInputScript(args.input);
+    std::vector<ScheduledResult> results;
+    for (const auto& text : args.complete) results.push_back(parseResult("--complete", text, true));
+    for (const auto& text : args.fail) results.push_back(parseResult("--fail", text, false));
 
     std::ofstream traceFile;
     if (args.trace == "-") {
@@ -90,6 +161,7 @@ int runSim(const SimArgs& args)
         options.trace = &traceFile;
     }
     HeadlessRun run(options);
+    for (const ScheduledResult& r : results) scheduleResult(run, r);
     for (const auto& notice : run.summary().notices) std::cerr << notice << "\n";
 
     // Frames: one at the start and one every `every` seconds of the run, drawn as the game is.
@@ -133,6 +205,8 @@ int runShot(const ShotArgs& args)
     if (!args.data.empty()) options.data = fs::path(args.data);
     if (!args.input.empty()) options.input = loadInputScript(args.input);
     HeadlessRun run(options);
+    for (const auto& text : args.complete) scheduleResult(run, parseResult("--complete", text, true));
+    for (const auto& text : args.fail) scheduleResult(run, parseResult("--fail", text, false));
     for (const auto& notice : run.summary().notices) std::cerr << notice << "\n";
     FrameCapture capture(glm::ivec2(options.screen));
     capture.setLevelLost([&run] { return run.levelLost(); });
@@ -240,6 +314,11 @@ int main(int argc, char** argv)
     shotCommand->add_option("--seed", shot.seed, "Seed of the random generator")->capture_default_str();
     shotCommand->add_option("--fps", shot.fps, "Frames per second")->check(CLI::Range(1, 1000))->capture_default_str();
     shotCommand->add_option("--screen", shot.screen, "Frame size WIDTHxHEIGHT")->capture_default_str();
+    shotCommand->add_option("--complete", shot.complete, "T,DELAY,MONEY,MULTIPLIER: as for sim");
+    shotCommand->add_option("--fail", shot.fail, "T,DELAY: as for sim");
+    simCommand->add_option("--complete", sim.complete,
+                           "T,DELAY,MONEY,MULTIPLIER: call EASY.Complete(DELAY, MONEY, MULTIPLIER) T seconds into the run");
+    simCommand->add_option("--fail", sim.fail, "T,DELAY: call EASY.Fail(DELAY) T seconds into the run");
 
     std::vector<std::string> checkPaths;
     auto* checkCommand = app.add_subcommand("check", "Load every scene and template file without running anything");

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/TypeInfo.h"
+#include "engine/input/TapTargets.h"
 #include "support/TestWorld.h"
 
 namespace escort::test {
@@ -28,6 +30,28 @@ public:
     void runFor(double seconds) { step(static_cast<int>(seconds / kFrame + 0.5)); }
 
     bool exists(std::string_view path) const { return engine.find(path) != nullptr; }
+
+    // A finger goes down on the named object in the next frame and comes up in the one after.
+    void tap(std::string_view name)
+    {
+        const std::optional<Vec2> at = tapPointOf(engine, name);
+        if (!at) throw std::runtime_error("nothing named " + std::string(name) + " can be tapped");
+        Pointer& pointer = engine.pointer();
+        pointer.position = *at;
+        pointer.held = pointer.wentDown = true;
+        step();
+        pointer.held = pointer.wentDown = false;
+        pointer.wentUp = true;
+        step();
+        pointer.wentUp = false;
+    }
+
+    // A field as the component's own declaration writes it out, private ones included.
+    template <class C>
+    static escort::Json field(const C& component, std::string_view name)
+    {
+        return component.type().field(name)->dump(component);
+    }
 
     // Steps until the condition holds and returns the game time then; -1 if it never does
     // within `limit` seconds.

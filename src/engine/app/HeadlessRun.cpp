@@ -129,9 +129,24 @@ void HeadlessRun::watch()
     }
 }
 
+void HeadlessRun::at(double time, std::function<void(HeadlessRun&)> action)
+{
+    timed_.push_back({time, std::move(action)});
+}
+
 void HeadlessRun::step()
 {
     if (beforeFrame_) beforeFrame_(*this);
+    const double now = time() + 1e-9;
+    for (std::size_t i = 0; i < timed_.size();) {
+        if (timed_[i].time <= now) {
+            const auto action = std::move(timed_[i].action);
+            timed_.erase(timed_.begin() + static_cast<std::ptrdiff_t>(i));
+            action(*this);
+        } else {
+            ++i;
+        }
+    }
     applyInput();
     engine_->runFrame(1.0 / options_.fps);
     watch();

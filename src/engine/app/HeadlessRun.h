@@ -62,6 +62,10 @@ public:
     // Called at the start of each frame at time `time()`, before input; tools use it to act on
     // the game at set moments.
     void setBeforeFrame(std::function<void(HeadlessRun&)> hook) { beforeFrame_ = std::move(hook); }
+    // Runs `action` once, at the start of the first frame at or after `time` (unscaled seconds
+    // since the run began), before that frame's input. Actions due together run in the order
+    // they were given.
+    void at(double time, std::function<void(HeadlessRun&)> action);
 
     // Adds a finger event to the script, in its place by time; one due now applies this frame.
     // A player standing in for the script (the autoplay) feeds its moves this way.
@@ -87,6 +91,11 @@ private:
     LevelOutcome outcome_;
     std::vector<ObjectRef> watched_;
     std::function<void(HeadlessRun&)> beforeFrame_;
+    struct TimedAction {
+        double time;
+        std::function<void(HeadlessRun&)> action;
+    };
+    std::vector<TimedAction> timed_;
 };
 
 std::filesystem::path gameAssetsFolder();

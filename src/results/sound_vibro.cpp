@@ -1,0 +1,53 @@
+#include "results/sound_vibro.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Widgets.h"
+
+namespace escort {
+
+namespace {
+const bool registered = registerComponent<sound_vibro>("sound_vibro");
+}
+
+void sound_vibro::describe(TypeBuilder<sound_vibro>& t)
+{
+    t.field("i_am_sound", &sound_vibro::i_am_sound)
+        .field("on", &sound_vibro::on)
+        .field("off", &sound_vibro::off)
+        .method<&sound_vibro::Back>("Back");
+}
+
+void sound_vibro::onFirstFrame()
+{
+    const char* key = i_am_sound ? "sound" : "vibro";
+    object().component<Sprite>().picture = engine().store().read(key) != 0 ? on : off;
+}
+
+void sound_vibro::onTap()
+{
+    object().setLocalScale(Vec3(0.9f, 0.9f, 1.0f));
+    invoke("Back", 0.1f);
+}
+
+// Every press has its own spring-back, and each flips once: two quick presses end as they began.
+void sound_vibro::Back()
+{
+    object().setLocalScale(Vec3(1.0f));
+    const char* key = nullptr;
+    if (object().tag() == "free_tag_1")
+        key = "sound";
+    else if (object().tag() == "free_tag_2")
+        key = "vibro";
+    else
+        return;
+    Sprite& sprite = object().component<Sprite>();
+    if (sprite.picture == off) {
+        sprite.picture = on;
+        engine().store().write(key, 1);
+    } else {
+        sprite.picture = off;
+        engine().store().write(key, 0);
+    }
+}
+
+}  // namespace escort
