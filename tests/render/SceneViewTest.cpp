@@ -31,7 +31,18 @@ void* operator new(std::size_t size)
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
 }
+// The GL driver allocates without exceptions; counted alike, so every plain delete below
+// frees what a malloc gave.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    ++heapAllocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
 void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept
 {
     std::free(memory);
 }

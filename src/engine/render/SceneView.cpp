@@ -235,25 +235,13 @@ void SceneView::drawComponents(SceneObject& object, const Mat4& m, int canvas, A
             const auto& sprite = static_cast<const escort::Sprite&>(*component);
             if (!sprite.enabled) continue;
             glm::mat4 model = scaled(m, sprite.size);
-            if (canvas < 0) {
-                glm::vec2 at;
-                float k = 0.0f;
-                if (!project(m, at, k)) continue;
-                const glm::vec2 span(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])));
-                model = scaled(glm::translate(Mat4(1.0f), glm::vec3(at, 0.0f)), sprite.size * span * k);
-            }
+            if (canvas < 0 && !overlay(m, sprite.size, model)) continue;
             auto& sprites = frame_->canvases[std::size_t(std::max(canvas, kWorldOverlay))].sprites;
             sprites.push_back({model, sprite.picture.name, toVec4(sprite.color), sprite.sortingOrder});
         } else if (type == typeid(escort::FillImage)) {
             const auto& bar = static_cast<const escort::FillImage&>(*component);
             glm::mat4 model = scaled(m, bar.size);
-            if (canvas < 0) {
-                glm::vec2 at;
-                float k = 0.0f;
-                if (!project(m, at, k)) continue;
-                const glm::vec2 span(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])));
-                model = scaled(glm::translate(Mat4(1.0f), glm::vec3(at, 0.0f)), bar.size * span * k);
-            }
+            if (canvas < 0 && !overlay(m, bar.size, model)) continue;
             auto& fills = frame_->canvases[std::size_t(std::max(canvas, kWorldOverlay))].fills;
             fills.push_back({model, bar.picture.name, toVec4(bar.color), std::clamp(bar.fill, 0.0f, 1.0f),
                              FillDirection::LeftToRight, bar.sortingOrder});
@@ -261,13 +249,7 @@ void SceneView::drawComponents(SceneObject& object, const Mat4& m, int canvas, A
             const auto& label = static_cast<const escort::TextLabel&>(*component);
             if (label.text.empty()) continue;
             glm::mat4 model = m;
-            if (canvas < 0) {
-                glm::vec2 at;
-                float k = 0.0f;
-                if (!project(m, at, k)) continue;
-                const glm::vec2 span(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])));
-                model = glm::scale(glm::translate(Mat4(1.0f), glm::vec3(at, 0.0f)), glm::vec3(span * k, 1.0f));
-            }
+            if (canvas < 0 && !overlay(m, Vec2(1.0f), model)) continue;
             render::TextLabel& text = nextText(std::max(canvas, kWorldOverlay));
             text.text = label.text;
             text.model = model;
@@ -321,6 +303,21 @@ void SceneView::figure(SceneObject& object, const escort::SkinnedMeshRenderer& r
     buildFigure(in.kind, toVec4(renderer.color), pose, m, meshesFor(canvas),
                 canvas < 0 && renderer.castShadow ? &frame_->shadowCasters : nullptr,
                 ragdoll.any() ? &ragdoll : nullptr);
+}
+
+bool SceneView::overlay(const Mat4& m, Vec2 size, glm::mat4& model) const
+{
+    glm::vec2 at;
+    float k = 0.0f;
+    if (!project(m, at, k)) return false;
+    // Seen face on, whichever way the object turns; only a roll of its up axis, as the camera
+    // sees it, tilts the picture (a sign shaking with rage).
+    const glm::vec3 up = glm::mat3(view_) * glm::vec3(m[1]);
+    const float roll = glm::length(glm::vec2(up)) > 0.3f * glm::length(up) ? std::atan2(-up.x, up.y) : 0.0f;
+    const glm::vec2 span(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])));
+    model = glm::rotate(glm::translate(Mat4(1.0f), glm::vec3(at, 0.0f)), roll, glm::vec3(0, 0, 1));
+    model = glm::scale(model, glm::vec3(size * span * k, 1.0f));
+    return true;
 }
 
 bool SceneView::project(const Mat4& m, glm::vec2& at, float& unitsPerWorldUnit) const

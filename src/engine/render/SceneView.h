@@ -61,6 +61,8 @@ private:
     // Where a point of the 3D world lands on the overlay, and how many canvas units one world
     // unit spans there. False behind the camera.
     bool project(const Mat4& m, glm::vec2& at, float& unitsPerWorldUnit) const;
+    // The overlay's model for a 2D item of `size` on a world object; false behind the camera.
+    bool overlay(const Mat4& m, Vec2 size, glm::mat4& model) const;
     render::TextLabel& nextText(int canvas);
     void chooseGround();
 
