@@ -118,7 +118,7 @@ TEST(TriggerContact, SwitchingTheBodyOffAndOnReportsAgain)
     EXPECT_EQ(stepOnce(world), (Contacts{{1, 2}}));
 }
 
-TEST(TriggerContact, BecomingATriggerWhileTouchingIsANewMeeting)
+TEST(TriggerContact, BecomingATriggerWhileTouchingIsANewMeetingOnlyForTwoSolids)
 {
     PhysicsWorld world;
     const ColliderId a = world.addCollider(1, box({1, 1, 1}), kUnitScale, at({0, 0, 0}), false, std::nullopt);
@@ -130,10 +130,12 @@ TEST(TriggerContact, BecomingATriggerWhileTouchingIsANewMeeting)
     EXPECT_TRUE(stepOnce(world).empty());
 
     world.setTrigger(a, true);
-    EXPECT_EQ(stepOnce(world), (Contacts{{1, 2}})) << "any change of the flag counts";
+    EXPECT_TRUE(stepOnce(world).empty()) << "a pair already met stays met while it touches";
     world.setTrigger(a, false);
     world.setTrigger(b, false);
     EXPECT_TRUE(stepOnce(world).empty());
+    world.setTrigger(a, true);
+    EXPECT_EQ(stepOnce(world), (Contacts{{1, 2}})) << "two solids that now have a trigger meet anew";
 }
 
 TEST(TriggerContact, PartsOfOneBodyNeverMeetEachOther)

@@ -287,7 +287,10 @@ void PhysicsWorld::setTrigger(ColliderId id, bool trigger)
     if (c.trigger == trigger) return;
     const bool playing = inPlay(c);
     if (playing && !c.bodySlot && !trigger) dynamics_.requireRoom();
-    if (playing) leavePlay(c);
+    // Out of the worlds while it changes, but the contact tracker is not told: a pair already
+    // met stays met while it touches (a pickup turning into a trigger as the dome takes it is
+    // not a second meeting). A pair of solids that now has a trigger is a new meeting.
+    if (playing) takeOutOfWorlds(c);
     c.trigger = trigger;
     tagProxy(*c.proxy, {id.slot, c.bodySlot.value_or(0), c.bodySlot.has_value(), c.trigger});
     if (playing) enterPlay(c);

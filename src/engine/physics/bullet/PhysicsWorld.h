@@ -9,8 +9,9 @@
 //   over the step, and setVelocity does not move them. Turned dynamic, they keep that velocity.
 // - Velocities are those of a body's centre of mass.
 // - A contact is reported when two colliders in play begin to touch and at least one is a
-//   trigger, whatever moves them. Turning a collider off, changing its trigger flag, removing it
-//   or its body, or turning its body off forgets its pairs: those still touching report anew.
+//   trigger, whatever moves them. Turning a collider off, removing it or its body, or turning
+//   its body off forgets its pairs: those still touching report anew. Changing its trigger flag
+//   does not: a pair already met stays met while it touches.
 // - Removing a body removes its colliders.
 // - Handles of removed things are refused with std::invalid_argument.
 // - Bodies and solid colliders without a body count against WorldLimits::solidObjects; a call

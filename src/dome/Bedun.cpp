@@ -1,0 +1,53 @@
+#include "dome/Bedun.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+
+namespace escort {
+
+namespace {
+const bool registered = registerComponent<Bedun>("Bedun");
+}
+
+void Bedun::describe(TypeBuilder<Bedun>& t)
+{
+    t.field("moveVecHero", &Bedun::moveVecHero, Access::Runtime)
+        .field("speedHero", &Bedun::speedHero)
+        .field("pro", &Bedun::pro)
+        .field("pro2", &Bedun::pro2)
+        .field("rg", &Bedun::rg)
+        .field("chvet", &Bedun::chvet)
+        .field("colBeg", &Bedun::colBeg, Access::Private)
+        .field("meshCupol", &Bedun::meshCupol, Access::Private)
+        .field("lerpTime", &Bedun::lerpTime, Access::Private);
+}
+
+void Bedun::onFirstFrame()
+{
+    for (const Ref<RigidBody>& body : rg) body->isKinematic = true;
+    meshCupol = chvet->component<SkinnedMeshRenderer>();
+}
+
+void Bedun::onPhysicsTick()
+{
+    // A struck bystander only fades; he never walks again.
+    if (pro) {
+        meshCupol->color = lerp(meshCupol->color, colBeg, lerpTime);
+        return;
+    }
+    if (pro2) object().translate(moveVecHero * speedHero * engine().clock().frameTime());
+}
+
+void Bedun::onTriggerContact(Collider& other)
+{
+    const std::string& name = other.object().name();
+    if (name == "Field") {
+        for (const Ref<RigidBody>& body : rg) body->isKinematic = false;
+        pro = true;
+        object().component<Animator>().enabled = false;
+    }
+    if (name == "box") pro2 = true;
+}
+
+}  // namespace escort

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "dome/Field.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeInfo.h"
+
+namespace escort {
+
+// One panel of the bonus ladder after the main stretch. Each time the hero runs into any panel
+// the dome's multiplier climbs one rung: 1, 2, 3, 5, 7, 10, 12, 15, 20, 25.
+class BonusPanel final : public Behaviour {
+public:
+    Ref<Field> field;
+
+    static void describe(TypeBuilder<BonusPanel>& t);
+
+    void onTriggerContact(Collider& other) override;
+
+    // The rung after `multiplier`; a value off the ladder, the top included, stays where it is.
+    static std::int32_t nextRung(std::int32_t multiplier) noexcept;
+};
+
+}  // namespace escort

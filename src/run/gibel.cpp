@@ -1,0 +1,56 @@
+#include "run/gibel.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/WholeNumbers.h"
+#include "engine/physics/Collider.h"
+#include "results/EASY.h"
+#include "run/GAManager.h"
+
+namespace escort {
+
+namespace {
+const bool registered = registerComponent<gibel>("gibel");
+constexpr float kResultAfter = 1.0f;
+constexpr std::int32_t kLastCycle = 10;
+}  // namespace
+
+// Three tests, each on its own: one object both deadly and the finish fails the level, and the
+// finish then finds it ended.
+void gibel::onTriggerContact(Collider& other)
+{
+    const SceneObject& what = other.object();
+    if (what.name() == "proig" && !ended()) fail();
+    if (what.name() == "Sphere(Clone)" && !ended()) fail();
+    if (what.tag() == "ymn" && !ended()) complete();
+}
+
+// Each step needs its reference; a missing one stops here with the steps before kept. Without a
+// finish menu the latch is not set, so the next deadly contact tries again.
+void gibel::fail()
+{
+    cel->component<Animator>().enabled = false;  // the hero freezes in his pose
+    mh->speedHero = 0.0f;
+    EASY::Fail(kResultAfter);
+    x = 1;
+    GAManager::instance->OnLevelFail(mh->level);
+}
+
+void gibel::complete()
+{
+    cel->component<Animator>().setTrigger("dance");
+    mh->speedHero = 0.0f;
+    const std::int32_t spent = bs->scoreFinal;
+    EASY::Complete(kResultAfter, spent, static_cast<float>(spent));
+    completed = true;
+
+    KeyValueStore& store = engine().store();
+    store.write("levelScore", addSaturated(store.read("levelScore"), 1));
+    store.write("levelNumScore", addSaturated(store.read("levelNumScore"), 1));
+    // The report carries the level just played; the new numbers take effect at the next load.
+    GAManager::instance->OnLevelComplete(mh->level);
+    // The cycle loaded at the start decides, not the key just written.
+    if (mh->levelNum == kLastCycle) store.write("levelNumScore", 1);
+}
+
+}  // namespace escort

@@ -1,0 +1,184 @@
+// Whole runs of cycle 1 on the real runner scene, with a scripted finger: one won, one lost and
+// retried. The scripts beside this file also run from the command line:
+//   build/escort sim --scene runner --seconds 16 --input tests/run/scripts/win_cycle1.jsonl --trace -
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/app/HeadlessRun.h"
+#include "engine/physics/Collider.h"
+#include "results/FINISH_MENU.h"
+#include "run/MyHero.h"
+#include "squad/BotScript.h"
+#include "support/RunEscort.h"
+
+namespace escort::test {
+namespace {
+
+using Json = nlohmann::json;
+
+std::filesystem::path script(const std::string& name)
+{
+    return std::filesystem::path(__FILE__).parent_path() / "scripts" / name;
+}
+
+std::vector<Json> parseTrace(const std::string& text)
+{
+    std::vector<Json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] == '{') lines.push_back(Json::parse(line));
+    return lines;
+}
+
+std::vector<Json> only(const std::vector<Json>& lines, const std::string& event)
+{
+    std::vector<Json> found;
+    for (const Json& l : lines)
+        if (l["event"] == event) found.push_back(l);
+    return found;
+}
+
+std::vector<std::string> reports(const std::vector<Json>& lines)
+{
+    std::vector<std::string> out;
+    for (const Json& l : only(lines, "analytics")) out.push_back(l["status"].get<std::string>() + " " + l["text"].get<std::string>());
+    return out;
+}
+
+std::vector<int> writesOf(const std::vector<Json>& lines, const std::string& key)
+{
+    std::vector<int> out;
+    for (const Json& l : only(lines, "store"))
+        if (l["key"] == key) out.push_back(l["value"].get<int>());
+    return out;
+}
+
+// The guards of the level, by what became of them.
+struct Guards {
+    int taken = 0, lost = 0, spent = 0;
+};
+
+Guards guardsOf(Engine& engine)
+{
+    Guards g;
+    std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
+        if (o.name() == "ohranik" && !o.component<BoxCollider>().enabled) {
+            ++g.taken;
+            const Animator& a = o.component<Animator>();
+            if (!a.enabled) ++g.lost;
+            if (a.triggerCount("dance") > 0) ++g.spent;
+        }
+        for (const auto& child : o.children()) visit(*child);
+    };
+    visit(*engine.find("Layouts/Layout1"));
+    return g;
+}
+
+class RunnerScenario : public ::testing::Test {
+protected:
+    void play(const std::string& name, double seconds)
+    {
+        RunOptions options;
+        options.scene = "runner";
+        options.input = loadInputScript(script(name));
+        options.trace = &trace;
+        options.watch = {"Hero"};
+        run = std::make_unique<HeadlessRun>(options);
+        run->runFor(seconds);
+        lines = parseTrace(trace.str());
+    }
+    std::ostringstream trace;
+    std::unique_ptr<HeadlessRun> run;
+    std::vector<Json> lines;
+};
+
+TEST_F(RunnerScenario, AWonRunPaysTheGuardsSpentAndAdvancesTheCounters)
+{
+    play("win_cycle1.jsonl", 16.0);
+    Engine& engine = run->engine();
+    const Guards guards = guardsOf(engine);
+    const BotScript& squad = engine.find("Hero/Squad")->component<BotScript>();
+    EXPECT_GE(guards.taken, 8);
+    EXPECT_GE(guards.lost, 1);
+    EXPECT_GE(guards.spent, 1);
+    EXPECT_EQ(guards.taken, guards.lost + guards.spent);  // everyone left at the finish counts
+    EXPECT_EQ(squad.scoreFinal, guards.spent);
+    EXPECT_EQ(squad.posBot, 0);
+
+    const auto results = only(lines, "result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["completed"], true);
+    EXPECT_EQ(results[0]["delay"], 1.0);
+    EXPECT_EQ(results[0]["money"], guards.spent);
+    EXPECT_EQ(results[0]["multiplier"], double(guards.spent));
+    EXPECT_EQ(writesOf(lines, "levelScore"), (std::vector<int>{1, 2}));
+    EXPECT_EQ(writesOf(lines, "levelNumScore"), (std::vector<int>{1, 2}));
+    EXPECT_EQ(reports(lines), (std::vector<std::string>{"start Level 1", "complete Level 1"}));
+    EXPECT_TRUE(only(lines, "fault").empty());
+
+    const SceneObject& hero = *engine.find("Hero");
+    EXPECT_EQ(hero.component<MyHero>().speedHero, 0.0f);
+    EXPECT_NEAR(hero.position().z, 95.0f, 1.0f);  // stopped at the line
+    ASSERT_TRUE(FINISH_MENU::me);
+    EXPECT_EQ(FINISH_MENU::me->component<FINISH_MENU>().real_money, guards.spent);
+}
+
+TEST_F(RunnerScenario, ALostRunFailsOnceAndRetryReloadsWithTheCountersAsTheyWere)
+{
+    play("fail_cycle1.jsonl", 9.0);
+    const auto results = only(lines, "result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["completed"], false);
+    EXPECT_EQ(results[0]["money"], 0);
+    // Failed where the wall on the left stands, the hero having steered into it.
+    const auto watched = only(lines, "watch");
+    const auto at = std::find_if(watched.begin(), watched.end(), [&](const Json& w) { return w["frame"] == results[0]["frame"]; });
+    ASSERT_NE(at, watched.end());
+    EXPECT_NEAR((*at)["position"][0].get<float>(), -3.0f, 0.2f);
+    EXPECT_NEAR((*at)["position"][2].get<float>(), 36.0f - 0.4f - 0.4f, 0.3f);  // front faces meet
+    EXPECT_EQ(reports(lines), (std::vector<std::string>{"start Level 1", "fail Level 1", "start Level 1"}));
+    EXPECT_EQ(only(lines, "scene").size(), 2u);
+    EXPECT_EQ(writesOf(lines, "levelScore"), (std::vector<int>{1}));
+    EXPECT_EQ(writesOf(lines, "levelNumScore"), (std::vector<int>{1}));
+    EXPECT_TRUE(only(lines, "fault").empty());
+
+    // The level stands ready again, waiting for Start.
+    Engine& engine = run->engine();
+    EXPECT_EQ(run->store().read("levelScore"), 1);
+    EXPECT_EQ(run->store().read("levelNumScore"), 1);
+    EXPECT_EQ(engine.find("Hero")->position(), Vec3(0, 0, 0));
+    EXPECT_EQ(engine.clock().scale(), 0.0f);
+    EXPECT_EQ(engine.find("Hero/Squad")->component<BotScript>().posBot, 0);
+}
+
+TEST(RunnerScenarioCommandLine, BothRunsPlayFromTheCommandLine)
+{
+    struct Case {
+        const char* script;
+        const char* seconds;
+        const char* result;
+    };
+    const auto folder = freshFolder("runner-scenarios");
+    for (const Case c : {Case{"win_cycle1.jsonl", "16", R"("event":"result","completed":true)"},
+                         Case{"fail_cycle1.jsonl", "9", R"("event":"result","completed":false)"}}) {
+        const auto traceFile = folder / (std::string(c.script) + ".trace");
+        const CommandResult r = runEscort("sim --scene runner --seconds " + std::string(c.seconds) + " --input " +
+                                          script(c.script).string() + " --trace " + traceFile.string());
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        std::ifstream in(traceFile);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(c.result), std::string::npos) << c.script;
+        EXPECT_NE(r.output.find("faults (missing references): 0"), std::string::npos) << r.output;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace escort::test
