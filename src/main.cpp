@@ -15,6 +15,7 @@
 #include "engine/app/HeadlessPlay.h"
 #include "engine/core/Fault.h"
 #include "engine/app/HeadlessRun.h"
+#include "engine/app/Pilot.h"
 #include "engine/app/WindowedPlay.h"
 #include "engine/assets/LoadError.h"
 #include "engine/render/Window.h"
@@ -41,6 +42,7 @@ struct SimArgs {
     std::string screen = "1080x1920";
     std::string frames;   // folder for PNG frames; none when empty
     double every = 1.0;   // seconds between two frames
+    bool autoplay = false;
     std::vector<std::string> complete;  // "T,DELAY,MONEY,MULTIPLIER"
     std::vector<std::string> fail;      // "T,DELAY"
 };
@@ -64,6 +66,7 @@ struct ShotArgs {
     std::string screen = "1080x1920";
     std::vector<std::string> complete;
     std::vector<std::string> fail;
+    bool autoplay = false;
 };
 
 // A level result to hand to the result facade at a set moment of a headless run.
@@ -172,16 +175,18 @@ int runSim(const SimArgs& args)
         capture = std::make_unique<FrameCapture>(glm::ivec2(options.screen));
         capture->setLevelLost([&run] { return run.levelLost(); });
         run.engine().setDrawer(capture.get());
-        auto next = std::make_shared<double>(0.0);
-        auto count = std::make_shared<int>(0);
-        run.setBeforeFrame([&capture, folder, next, count, every = args.every](HeadlessRun& r) {
-            if (r.time() + 1e-9 < *next) return;
-            char name[32];
-            std::snprintf(name, sizeof name, "frame-%04d.png", (*count)++);
-            capture->shootNextFrame(folder / name);
-            *next += every;
-        });
     }
+    const std::unique_ptr<Pilot> pilot = args.autoplay ? makePilot(args.scene) : nullptr;
+    double nextFrame = 0.0;
+    int frameCount = 0;
+    run.setBeforeFrame([&](HeadlessRun& r) {
+        if (pilot) pilot->beforeFrame(r);
+        if (!capture || r.time() + 1e-9 < nextFrame) return;
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%04d.png", frameCount++);
+        capture->shootNextFrame(fs::path(args.frames) / name);
+        nextFrame += args.every;
+    });
     run.runFor(args.seconds);
     std::ostream& out = args.trace == "-" ? std::cerr : std::cout;
     printSummary(out, run.summary(), options);
@@ -211,6 +216,8 @@ int runShot(const ShotArgs& args)
     FrameCapture capture(glm::ivec2(options.screen));
     capture.setLevelLost([&run] { return run.levelLost(); });
     run.engine().setDrawer(&capture);
+    const std::unique_ptr<Pilot> pilot = args.autoplay ? makePilot(args.scene) : nullptr;
+    if (pilot) run.setBeforeFrame([&pilot](HeadlessRun& r) { pilot->beforeFrame(r); });
     // The frame shown at `at` is the last one that began at or before it.
     const auto frames = static_cast<std::uint64_t>(std::floor(args.at * args.fps + 1e-9));
     for (std::uint64_t i = 0; i < frames; ++i) run.step();
@@ -303,6 +310,7 @@ int main(int argc, char** argv)
     simCommand->add_option("--every", sim.every, "Seconds between two frames")
         ->check(CLI::Range(0.001, 3600.0))
         ->capture_default_str();
+    simCommand->add_flag("--autoplay", sim.autoplay, "Let the autoplay pilot play (after any input script)");
 
     ShotArgs shot;
     auto* shotCommand = app.add_subcommand("shot", "Draw one frame of a scene at a moment of its run into a PNG");
@@ -316,6 +324,7 @@ int main(int argc, char** argv)
     shotCommand->add_option("--screen", shot.screen, "Frame size WIDTHxHEIGHT")->capture_default_str();
     shotCommand->add_option("--complete", shot.complete, "T,DELAY,MONEY,MULTIPLIER: as for sim");
     shotCommand->add_option("--fail", shot.fail, "T,DELAY: as for sim");
+    shotCommand->add_flag("--autoplay", shot.autoplay, "Let the autoplay pilot play");
     simCommand->add_option("--complete", sim.complete,
                            "T,DELAY,MONEY,MULTIPLIER: call EASY.Complete(DELAY, MONEY, MULTIPLIER) T seconds into the run");
     simCommand->add_option("--fail", sim.fail, "T,DELAY: call EASY.Fail(DELAY) T seconds into the run");

@@ -108,14 +108,14 @@ private:
 
 void flash(Emitter& e, float u, float s, vec4 c)
 {
-    // A burst of light out of the muzzle, along the object's +z.
+    // A burst of light out of the muzzle, along the object's +z: big enough to read from afar.
     const float f = 1.0f - u;
-    e.ball({0.0f, 0.0f, 0.15f * s}, s * 0.55f * std::sqrt(f), lighter(c, 0.6f));
-    e.streak({0.0f, 0.0f, 0.45f * s * (0.5f + 0.5f * f)}, {0, 0, 1}, s * 0.9f * f, s * 0.16f * f, lighter(c, 0.3f));
+    e.ball({0.0f, 0.0f, 0.2f * s}, s * 0.8f * std::sqrt(f), lighter(c, 0.6f));
+    e.streak({0.0f, 0.0f, 0.6f * s * (0.5f + 0.5f * f)}, {0, 0, 1}, s * 1.3f * f, s * 0.24f * f, lighter(c, 0.3f));
     for (int i = 0; i < 4; ++i) {
         const float a = kTau * (float(i) + 0.5f) / 4.0f;
         const vec3 d = glm::normalize(vec3(std::cos(a), std::sin(a), 1.2f));
-        e.streak(d * (0.3f * s), d, s * 0.45f * f, s * 0.07f * f, c);
+        e.streak(d * (0.35f * s), d, s * 0.6f * f, s * 0.1f * f, c);
     }
 }
 
@@ -134,30 +134,42 @@ void hit(Emitter& e, float u, float s, vec4 c, std::uint32_t seed)
 
 void blast(Emitter& e, float u, float s, vec4 c, std::uint32_t seed)
 {
-    const vec4 smoke{0.32f, 0.30f, 0.30f, c.w};
-    for (std::uint32_t i = 0; i < 8; ++i) {
-        const vec3 d = outwards(seed, i, 1.2f);
-        const float start = 0.1f * random01(seed, i + 60u);
-        const float t = std::clamp((u - start) / (1.0f - start), 0.0f, 1.0f);
-        const vec3 at = d * (s * 0.9f * easeOut(t)) + vec3(0.0f, s * 0.9f * t, 0.0f);
-        const float grow = s * (0.55f + 0.45f * random01(seed, i + 70u)) * std::sin(3.14159f * std::sqrt(t));
-        const vec4 fire = glm::mix(lighter(c, 0.5f), c, std::min(t * 2.5f, 1.0f));
-        const float sooty = std::clamp(t * 1.6f - 0.4f, 0.0f, 1.0f);
-        e.glowing(0.6f * (1.0f - sooty));
-        e.ball(at, grow, glm::mix(fire, smoke, sooty));
+    // Fire balls burst out hot and shrink as they cool, from yellow-white through the blast's
+    // colour to a deep red; dark smoke rises after them.
+    const vec4 hot{glm::mix(vec3(c), vec3(1.0f, 0.95f, 0.75f), 0.6f), c.w};
+    const vec4 ember{vec3(c) * vec3(0.85f, 0.35f, 0.25f), c.w};
+    for (std::uint32_t i = 0; i < 12; ++i) {
+        const vec3 d = outwards(seed, i, 1.0f);
+        const float start = 0.12f * random01(seed, i + 60u);
+        const float t = std::clamp((u - start) / (0.75f - start), 0.0f, 1.0f);
+        if (t <= 0.0f || t >= 1.0f) continue;
+        const float reach = s * (0.35f + 0.45f * random01(seed, i + 65u));
+        const vec3 at = d * (reach * easeOut(t)) + vec3(0.0f, s * 0.35f * t, 0.0f);
+        const float grow = s * (0.32f + 0.18f * random01(seed, i + 70u)) * std::sqrt(1.0f - t) * std::min(1.0f, t * 8.0f);
+        const vec4 colour = t < 0.35f ? glm::mix(hot, c, t / 0.35f) : glm::mix(c, ember, (t - 0.35f) / 0.65f);
+        e.glowing(1.0f - 0.5f * t);
+        e.ball(at, grow, colour);
+    }
+    e.glowing(0.0f);
+    const vec4 soot{0.74f, 0.72f, 0.70f, c.w};
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        const float t = std::clamp((u - 0.35f - 0.06f * float(i)) / 0.55f, 0.0f, 1.0f);
+        if (t <= 0.0f || t >= 1.0f) continue;
+        const vec3 drift = outwards(seed, i + 90u, 0.0f) * (s * 0.35f);
+        e.ball(drift + vec3(0.0f, s * (0.3f + 0.8f * t), 0.0f), s * 0.22f * std::sin(3.14159f * t), soot);
     }
     // Debris thrown up and falling back.
-    e.glowing(0.0f);
     for (std::uint32_t i = 0; i < 8; ++i) {
         const vec3 d = outwards(seed, i + 20u, 1.6f);
         const float speed = s * (1.6f + 1.2f * random01(seed, i + 80u));
         const vec3 at = vec3(d.x, 0.0f, d.z) * (speed * u) + vec3(0.0f, d.y * speed * 1.4f * u - 3.2f * s * u * u, 0.0f);
         if (at.y < -0.05f * s) continue;
-        e.chip(at, s * 0.14f * (1.0f - 0.5f * u), 540.0f * u + 60.0f * float(i), d + vec3(0.3f, 0.0f, 0.0f),
-               i % 2 == 0 ? smoke : glm::mix(c, smoke, 0.5f));
+        e.chip(at, s * 0.12f * (1.0f - 0.5f * u), 540.0f * u + 60.0f * float(i), d + vec3(0.3f, 0.0f, 0.0f),
+               i % 2 == 0 ? vec4(0.3f, 0.28f, 0.28f, c.w) : ember);
     }
     e.glowing(1.0f);
-    e.ring({0.0f, 0.02f * s, 0.0f}, s * (0.5f + 3.5f * easeOut(u)), {1.0f, 0.95f, 0.85f, 0.45f * (1.0f - u) * c.w});
+    e.ball({}, s * 0.9f * std::max(0.0f, 1.0f - u * 6.0f), hot);  // the first instant's flash
+    e.ring({0.0f, 0.02f * s, 0.0f}, s * (0.5f + 2.0f * easeOut(u)), {1.0f, 0.9f, 0.7f, 0.3f * (1.0f - u) * (1.0f - u) * c.w});
 }
 
 void fireworks(Emitter& e, float u, float s, vec4 c, std::uint32_t seed)
