@@ -8,6 +8,7 @@
 #include <new>
 
 #include "engine/anim/Animator.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/SceneView.h"
 #include "engine/ui/Widgets.h"
@@ -274,6 +275,43 @@ TEST(SceneView, AFigureToldDeadFallsOnlyWhereTheLevelIsLost)
     EXPECT_GT(highest(frame), 1.6f) << "ready, standing";
     for (int i = 0; i < 30; ++i) view.build(world.engine, settings(1.0f / 30.0f, true), frame);
     EXPECT_LT(highest(frame), 0.8f) << "lying on the ground";
+}
+
+TEST(SceneView, AGoneLimpFigureLiesWherePhysicsThrewItsParts)
+{
+    TestWorld world;
+    world.load(R"({"objects": [
+      {"name": "Camera", "position": [0, 2, -8], "components": [{"type": "Camera"}]},
+      {"name": "Person", "position": [3, 0, 0], "components": [
+         {"type": "SkinnedMeshRenderer", "figure": "stickman"}, {"type": "Animator"}],
+       "children": [
+         {"name": "Hips", "position": [0, 0.9, 0], "components": [{"type": "RigidBody", "isKinematic": true, "useGravity": false}]},
+         {"name": "Head", "position": [0, 1.8, 0], "components": [{"type": "RigidBody", "isKinematic": true, "useGravity": false}]}]}]})");
+    world.frames(1);
+    const auto nearest = [](const DrawList& frame, glm::vec3 to) {
+        float best = 1e9f;
+        for (const auto& m : frame.meshes) best = std::min(best, glm::length(glm::vec3(m.model[3]) - to));
+        return best;
+    };
+    const glm::vec3 thrown{4.5f, 0.2f, 1.0f};
+    world.object("Person/Head").setPosition(thrown);
+    SceneView view;
+    DrawList frame;
+    view.build(world.engine, settings(), frame);
+    EXPECT_GT(nearest(frame, thrown), 0.5f) << "kinematic parts and a running animator: posed as usual";
+
+    world.component<Animator>("Person").enabled = false;
+    world.component<RigidBody>("Person/Head").isKinematic = false;
+    view.build(world.engine, settings(), frame);
+    EXPECT_LT(nearest(frame, thrown), 1e-4f) << "the head lies where its body is";
+    world.component<RigidBody>("Person/Hips").isKinematic = false;
+    world.object("Person/Hips").setPosition({3.0f, 0.15f, 0.5f});
+    view.build(world.engine, settings(), frame);
+    EXPECT_LT(nearest(frame, {3.0f, 0.15f, 0.5f}), 0.1f) << "\"Hips\" carries the body";
+    float highest = -1.0f;
+    for (const auto& m : frame.meshes)
+        if (glm::length(glm::vec3(m.model[3]) - thrown) > 1e-4f) highest = std::max(highest, m.model[3].y);
+    EXPECT_LT(highest, 1.2f) << "and the limbs with it, not left standing";
 }
 
 TEST(SceneView, SteadyPlayAllocatesNothing)

@@ -87,16 +87,19 @@ Skeleton skeletonOf(FigureKind kind, const FigurePose& pose)
 
 class Builder {
 public:
-    Builder(std::vector<MeshInstance>& out, const mat4& world, const RagdollPlacement* ragdoll)
+    Builder(std::vector<MeshInstance>& out, const mat4& world, const RagdollPlacement* ragdoll, const mat4& posedBody)
         : out_(out), world_(world), ragdoll_(ragdoll)
     {
+        // Parts without a body of their own go where the loose body takes them.
+        const mat4* body = ragdoll_ != nullptr ? ragdoll_->parts[std::size_t(FigurePart::Body)] : nullptr;
+        carried_ = body != nullptr ? *body * glm::inverse(posedBody) : world_;
     }
 
     // Where a part's pieces hang from: physics's body for it, or the posed frame.
     void at(FigurePart part, const mat4& posed)
     {
         const mat4* loose = ragdoll_ != nullptr ? ragdoll_->parts[std::size_t(part)] : nullptr;
-        frame_ = loose != nullptr ? *loose : world_ * posed;
+        frame_ = loose != nullptr ? *loose : carried_ * posed;
     }
 
     // Grows everything placed from here on about the current frame.
@@ -119,6 +122,7 @@ private:
     std::vector<MeshInstance>& out_;
     const mat4& world_;
     const RagdollPlacement* ragdoll_;
+    mat4 carried_{1.0f};
     mat4 frame_{1.0f};
 };
 
@@ -178,7 +182,7 @@ void buildFigure(FigureKind kind, glm::vec4 colour, const FigurePose& pose, cons
                           : kind == FigureKind::Guard   ? shade(colour, 0.45f)
                           : kind == FigureKind::Shooter ? shade(colour, 0.7f)
                                                         : colour;
-    Builder b(meshes, world, ragdoll);
+    Builder b(meshes, world, ragdoll, part[std::size_t(FigurePart::Body)]);
 
     b.at(FigurePart::Body, part[std::size_t(FigurePart::Body)]);
     b.piece(MeshKind::Capsule, {0.0f, look.dressed ? 0.0f : -0.06f, 0.0f}, look.body, colour);

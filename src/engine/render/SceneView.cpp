@@ -89,6 +89,20 @@ void moveOn(Animator& animator, const Mat4& m, const ViewSettings& s)
 
 }  // namespace
 
+bool ragdollPartNamed(std::string_view name, FigurePart& part)
+{
+    static constexpr std::pair<std::string_view, FigurePart> names[] = {
+        {"Body", FigurePart::Body},       {"Hips", FigurePart::Body},         {"Head", FigurePart::Head},
+        {"ArmLeft", FigurePart::ArmLeft}, {"ArmRight", FigurePart::ArmRight}, {"LegLeft", FigurePart::LegLeft},
+        {"LegRight", FigurePart::LegRight}};
+    for (const auto& [known, which] : names) {
+        if (name != known) continue;
+        part = which;
+        return true;
+    }
+    return false;
+}
+
 void SceneView::advance(Engine& engine, const ViewSettings& settings)
 {
     build(engine, settings, scratch_);
@@ -293,11 +307,10 @@ void SceneView::figure(SceneObject& object, const escort::SkinnedMeshRenderer& r
             if (!child->activeSelf()) continue;
             const RigidBody* body = child->findComponent<RigidBody>();
             if (body == nullptr || body->isKinematic) continue;
-            for (std::size_t part = 0; part < figurePartCount; ++part) {
-                if (child->name() != ragdollPartNames[part]) continue;
-                loose[part] = m * child->localMatrix();
-                ragdoll.parts[part] = &loose[part];
-            }
+            FigurePart part{};
+            if (!ragdollPartNamed(child->name(), part)) continue;
+            loose[std::size_t(part)] = m * child->localMatrix();
+            ragdoll.parts[std::size_t(part)] = &loose[std::size_t(part)];
         }
     }
     buildFigure(in.kind, toVec4(renderer.color), pose, m, meshesFor(canvas),

@@ -7,10 +7,12 @@
 
 #include <cstddef>
 #include <glm/glm.hpp>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FigureModel.h"
 
 namespace escort {
 class Animator;
@@ -32,10 +34,11 @@ struct ViewSettings {
 // labels when those are ordered this high.
 inline constexpr int canvasModelsSortingOrder = 100;
 
-// Ragdoll parts of a figure: children of the figure's object with these names and a rigid
-// body. Once the body is dynamic and the figure's animator is off, that part is drawn where
-// physics puts the child, centred on it.
-inline constexpr const char* ragdollPartNames[] = {"Body", "Head", "ArmLeft", "ArmRight", "LegLeft", "LegRight"};
+// Ragdoll parts of a figure: children of the figure's object named "Body" (or "Hips"), "Head",
+// "ArmLeft", "ArmRight", "LegLeft" or "LegRight", with a rigid body. Once the body is dynamic
+// and the figure's animator is off, that part is drawn where physics puts the child, centred
+// on it. Returns false for any other name.
+bool ragdollPartNamed(std::string_view name, FigurePart& part);
 
 class SceneView {
 public:
