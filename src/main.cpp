@@ -53,6 +53,10 @@ struct PlayArgs {
     std::string frames;
     bool headless = false;
     double quitAfter = 0.0;
+    std::string input;
+    int fixedFps = 0;
+    std::string trace;
+    std::optional<std::uint64_t> seed;
 };
 
 struct ShotArgs {
@@ -239,8 +243,16 @@ int runPlay(const PlayArgs& args)
         WindowedPlayOptions options;
         options.scene = args.scene.empty() ? "runner" : args.scene;
         options.data = data;
-        options.seed = std::random_device{}();
+        options.seed = args.seed ? *args.seed : std::random_device{}();
         if (args.quitAfter > 0.0) options.quitAfter = args.quitAfter;
+        if (!args.input.empty()) options.input = loadInputScript(args.input);
+        if (args.fixedFps > 0) options.fixedFps = args.fixedFps;
+        std::ofstream traceFile;
+        if (!args.trace.empty()) {
+            traceFile.open(args.trace);
+            if (!traceFile) throw std::runtime_error("cannot write the trace to " + args.trace);
+            options.trace = &traceFile;
+        }
         try {
             return playInWindow(options);
         } catch (const render::GraphicsUnavailable& e) {
@@ -253,6 +265,7 @@ int runPlay(const PlayArgs& args)
     if (!args.scene.empty()) options.scenes = {args.scene};
     options.data = data;
     options.frames = args.frames.empty() ? fs::temp_directory_path() / "escort-play" : fs::path(args.frames);
+    if (args.seed) options.seed = *args.seed;
     return playHeadless(options, std::cout, std::cerr);
 }
 
@@ -350,6 +363,13 @@ int main(int argc, char** argv)
     playCommand->add_flag("--headless", play.headless, "Play headless even where a window could open");
     playCommand->add_option("--quit-after", play.quitAfter, "Close the window after this many seconds")
         ->check(CLI::Range(0.0, 36000.0));
+    playCommand->add_option("--input", play.input, "Window: play this input script as mouse events")
+        ->check(CLI::ExistingFile);
+    playCommand->add_option("--fixed-fps", play.fixedFps, "Window: frames of 1/N s whatever the clock says")
+        ->check(CLI::Range(1, 1000));
+    playCommand->add_option("--trace", play.trace, "Window: write the trace (JSON lines) to this file");
+    playCommand->add_option("--seed", play.seed, "Seed of the random generator (default: a new one each time in a "
+                                                 "window, 1 headless)");
 
     CLI11_PARSE(app, argc, argv);
 

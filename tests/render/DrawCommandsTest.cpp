@@ -92,24 +92,87 @@ TEST(DrawCommands, PlayWithoutADisplaySaysSoThenPlaysHeadlessWritesFramesAndSums
     fs::remove_all(data);
 }
 
-TEST(DrawCommands, PlayOpensAWindowOnADisplayAndClosesCleanly)
+// Plays the game in a window on a virtual display, its finger a script turned into the
+// window's own mouse events, at frames of a fixed length; returns what it printed.
+CommandResult playInAWindow(const std::string& arguments)
 {
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run for a display";
-    withoutDisplay();
-    const auto data = freshFolder("window-data");
-    const std::string command = "xvfb-run -a -s '-screen 0 800x1000x24' " + std::string(ESCORT_BINARY) +
-                                " play --quit-after 1.5 --data " + data.string() + " 2>&1";
+    CommandResult result;
+    const std::string command = "xvfb-run -a -s '-screen 0 800x1000x24' " + std::string(ESCORT_BINARY) + " play " +
+                                arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
+    if (pipe == nullptr) return result;
     char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) result.output += buffer;
     const int status = ::pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_EQ(output.find("headless"), std::string::npos) << "it opened a window: " << output;
-    const auto store = runEscort("store --data " + data.string());
-    EXPECT_NE(store.output.find("levelScore: 1"), std::string::npos) << "the level started: " << store.output;
-    fs::remove_all(data);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string fileText(const fs::path& file)
+{
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class WindowPlay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run for a display";
+        withoutDisplay();
+        folder_ = freshFolder("window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path script(const std::string& text)
+    {
+        std::ofstream(folder_ / "input.jsonl") << text;
+        return folder_ / "input.jsonl";
+    }
+    std::string common(double seconds)
+    {
+        return "--data " + folder_.string() + " --trace " + (folder_ / "trace.jsonl").string() +
+               " --fixed-fps 30 --seed 1 --quit-after " + std::to_string(seconds);
+    }
+    std::string trace() const { return fileText(folder_ / "trace.jsonl"); }
+
+    fs::path folder_;
+};
+
+TEST_F(WindowPlay, TheRunnerGoesFromTheStartTapThroughTheResultScreenToTheNextLevel)
+{
+    const auto input = script(R"script({"t": 0.5, "tap": "Start"}
+{"t": 1.0, "press": [225, 600]}
+{"t": 2.0, "move": [250, 600]}
+{"t": 3.0, "move": [225, 600]}
+{"t": 4.0, "release": true}
+{"t": 17.0, "tap": "Continue(Clone)"}
+)script");
+    const auto play = playInAWindow(common(21) + " --input " + input.string());
+    ASSERT_EQ(play.exitCode, 0) << play.output;
+    EXPECT_EQ(play.output.find("headless"), std::string::npos) << "it opened a window: " << play.output;
+    const std::string t = trace();
+    EXPECT_NE(t.find(R"("event":"result","completed":true)"), std::string::npos) << t.substr(0, 2000);
+    EXPECT_NE(t.find(R"("event":"store","key":"level","value":2)"), std::string::npos);
+    EXPECT_NE(t.find(R"("event":"store","key":"levelScore","value":2)"), std::string::npos);
+    const auto reload = t.find(R"("event":"scene","name":"runner")", t.find(R"("key":"level","value":2)"));
+    EXPECT_NE(reload, std::string::npos) << "the next level loaded after the coins";
+    const auto store = runEscort("store --data " + folder_.string());
+    EXPECT_NE(store.output.find("level: 2"), std::string::npos) << store.output;
+}
+
+TEST_F(WindowPlay, TheDomeGoesFromTheStartTapThroughItsDefeatToAnotherTry)
+{
+    const auto input = script(R"script({"t": 0.5, "tap": "Start"}
+{"t": 10.5, "tap": "Retry(Clone)"}
+)script");
+    const auto play = playInAWindow(common(11.5) + " --scene dome --input " + input.string());
+    ASSERT_EQ(play.exitCode, 0) << play.output;
+    EXPECT_EQ(play.output.find("can be tapped"), std::string::npos) << play.output;
+    const std::string t = trace();
+    const auto failed = t.find(R"("event":"result","completed":false)");
+    ASSERT_NE(failed, std::string::npos) << t.substr(0, 2000);
+    EXPECT_NE(t.find(R"("event":"scene","name":"dome")", failed), std::string::npos) << "retried";
 }
 
 }  // namespace
