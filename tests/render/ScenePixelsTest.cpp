@@ -122,7 +122,10 @@ TEST_F(ScenePixels, TheLevelLabelShowsItsLettersOutlinedAtTheTop)
     EXPECT_GT(countIn(image, {-16, 42}, {-2, 46}, ink), 30) << "their dark outline";
     const auto gold = [](glm::vec4 c) { return c.x > 0.85f && c.y > 0.7f && c.z < 0.4f; };
     EXPECT_GT(countIn(image, {-1, 42}, {4, 46}, gold), 10) << "the level number, in gold";
-    EXPECT_EQ(countIn(image, {-16, 30}, {-2, 34}, white), 0) << "sky below it";
+    // The letters are the label's: with it switched off the same place shows none.
+    run.engine().find("UI/Level")->setActive(false);
+    const render::RgbaImage without = frameOf(run, 0.4);
+    EXPECT_EQ(countIn(without, {-16, 42}, {-2, 46}, white), 0);
 }
 
 TEST_F(ScenePixels, TheResultScreensBackgroundDimsTheLevelAtItsOpacity)
