@@ -13,6 +13,7 @@
 #include "engine/render/CameraMath.h"
 #include "engine/render/EffectModel.h"
 #include "engine/render/FigureModel.h"
+#include "engine/render/MeshGeometry.h"
 #include "engine/render/SignClips.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
@@ -218,66 +219,85 @@ void SceneView::drawComponents(SceneObject& object, const Mat4& m, int canvas, A
 {
     for (const auto& component : object.components()) {
         const std::type_info& type = typeid(*component);
-        if (type == typeid(escort::MeshRenderer)) {
-            const auto& mesh = static_cast<const escort::MeshRenderer&>(*component);
-            if (!mesh.enabled) continue;
-            const MeshKind kind = meshKindNamed(mesh.mesh);
-            const glm::vec4 colour = toVec4(mesh.color);
-            meshesFor(canvas).push_back({kind, m, colour, canvas < 0 && mesh.castShadow});
-            if (canvas < 0 && !mesh.castShadow && (kind == MeshKind::Box || kind == MeshKind::Plane)) {
-                const glm::vec3 half = (glm::abs(glm::vec3(m[0])) + glm::abs(glm::vec3(m[1])) * (kind == MeshKind::Box ? 1.0f : 0.0f) +
-                                        glm::abs(glm::vec3(m[2]))) *
-                                       0.5f;
-                const glm::vec3 centre(m[3]);
-                grounds_.push_back({centre.y + half.y, {centre.x - half.x, centre.z - half.z},
-                                    {centre.x + half.x, centre.z + half.z}, 4.0f * half.x * half.z});
-            }
-        } else if (type == typeid(escort::SkinnedMeshRenderer)) {
+        if (type == typeid(escort::MeshRenderer))
+            mesh(static_cast<const escort::MeshRenderer&>(*component), m, canvas);
+        else if (type == typeid(escort::SkinnedMeshRenderer))
             figure(object, static_cast<const escort::SkinnedMeshRenderer&>(*component), m, canvas, animator);
-        } else if (type == typeid(escort::Effect)) {
-            const auto& effect = static_cast<const escort::Effect&>(*component);
-            if (!effect.enabled || !effect.playing()) continue;
-            EffectLook look;
-            look.kind = effectKindNamed(effect.kind);
-            look.colour = toVec4(effect.color);
-            look.size = effect.size;
-            look.age = effect.age;
-            look.duration = effect.duration;
-            look.seed = std::uint32_t(effect.order() * 2654435761u);
-            buildEffect(look, m, meshesFor(canvas));
-        } else if (type == typeid(escort::Sprite)) {
-            const auto& sprite = static_cast<const escort::Sprite&>(*component);
-            if (!sprite.enabled) continue;
-            glm::mat4 model = scaled(m, sprite.size);
-            if (canvas < 0 && !overlay(m, sprite.size, model)) continue;
-            auto& sprites = frame_->canvases[std::size_t(std::max(canvas, kWorldOverlay))].sprites;
-            sprites.push_back({model, sprite.picture.name, toVec4(sprite.color), sprite.sortingOrder});
-        } else if (type == typeid(escort::FillImage)) {
-            const auto& bar = static_cast<const escort::FillImage&>(*component);
-            glm::mat4 model = scaled(m, bar.size);
-            if (canvas < 0 && !overlay(m, bar.size, model)) continue;
-            auto& fills = frame_->canvases[std::size_t(std::max(canvas, kWorldOverlay))].fills;
-            fills.push_back({model, bar.picture.name, toVec4(bar.color), std::clamp(bar.fill, 0.0f, 1.0f),
-                             FillDirection::LeftToRight, bar.sortingOrder});
-        } else if (type == typeid(escort::TextLabel)) {
-            const auto& label = static_cast<const escort::TextLabel&>(*component);
-            if (label.text.empty()) continue;
-            glm::mat4 model = m;
-            if (canvas < 0 && !overlay(m, Vec2(1.0f), model)) continue;
-            render::TextLabel& text = nextText(std::max(canvas, kWorldOverlay));
-            text.text = label.text;
-            text.model = model;
-            text.height = label.fontSize;
-            text.colour = toVec4(label.color);
-            text.align = alignmentNamed(label.alignment);
-            // An outlined label stays readable over the busy 3D world.
-            text.outlineColour = label.outline ? glm::vec4(0.09f, 0.09f, 0.18f, 0.92f * label.color.a) : glm::vec4(0.0f);
-            text.outlineWidth = label.outline ? 0.09f : 0.0f;
-            text.shadowColour = label.outline ? glm::vec4(0.0f, 0.0f, 0.0f, 0.28f * label.color.a) : glm::vec4(0.0f);
-            text.shadowOffset = {0.0f, -0.07f};
-            text.sortingOrder = label.sortingOrder;
-        }
+        else if (type == typeid(escort::Effect))
+            effect(static_cast<const escort::Effect&>(*component), m, canvas);
+        else if (type == typeid(escort::Sprite))
+            sprite(static_cast<const escort::Sprite&>(*component), m, canvas);
+        else if (type == typeid(escort::FillImage))
+            fillImage(static_cast<const escort::FillImage&>(*component), m, canvas);
+        else if (type == typeid(escort::TextLabel))
+            label(static_cast<const escort::TextLabel&>(*component), m, canvas);
     }
+}
+
+void SceneView::mesh(const escort::MeshRenderer& renderer, const Mat4& m, int canvas)
+{
+    if (!renderer.enabled) return;
+    const MeshKind kind = meshKindNamed(renderer.mesh);
+    meshesFor(canvas).push_back({kind, m, toVec4(renderer.color), canvas < 0 && renderer.castShadow});
+    // A wide box or plane that casts no shadow may be the ground the others' shadows fall on.
+    if (canvas >= 0 || renderer.castShadow || (kind != MeshKind::Box && kind != MeshKind::Plane)) return;
+    const glm::vec3 extents = meshHalfExtents(kind);
+    glm::vec3 half(0.0f);
+    for (int axis = 0; axis < 3; ++axis) half += glm::abs(glm::vec3(m[axis])) * extents[axis];
+    const glm::vec3 centre(m[3]);
+    grounds_.push_back({centre.y + half.y, {centre.x - half.x, centre.z - half.z}, {centre.x + half.x, centre.z + half.z},
+                        4.0f * half.x * half.z});
+}
+
+void SceneView::effect(const escort::Effect& effect, const Mat4& m, int canvas)
+{
+    if (!effect.enabled || !effect.playing()) return;
+    EffectLook look;
+    look.kind = effectKindNamed(effect.kind);
+    look.colour = toVec4(effect.color);
+    look.size = effect.size;
+    look.age = effect.age;
+    look.duration = effect.duration;
+    look.seed = std::uint32_t(effect.order() * 2654435761u);
+    buildEffect(look, m, meshesFor(canvas));
+}
+
+void SceneView::sprite(const escort::Sprite& sprite, const Mat4& m, int canvas)
+{
+    if (!sprite.enabled) return;
+    glm::mat4 model = scaled(m, sprite.size);
+    if (canvas < 0 && !overlay(m, sprite.size, model)) return;
+    frame_->canvases[std::size_t(std::max(canvas, kWorldOverlay))].sprites.push_back(
+        {model, sprite.picture.name, toVec4(sprite.color), sprite.sortingOrder});
+}
+
+void SceneView::fillImage(const escort::FillImage& bar, const Mat4& m, int canvas)
+{
+    glm::mat4 model = scaled(m, bar.size);
+    if (canvas < 0 && !overlay(m, bar.size, model)) return;
+    frame_->canvases[std::size_t(std::max(canvas, kWorldOverlay))].fills.push_back(
+        {model, bar.picture.name, toVec4(bar.color), std::clamp(bar.fill, 0.0f, 1.0f), FillDirection::LeftToRight,
+         bar.sortingOrder});
+}
+
+void SceneView::label(const escort::TextLabel& label, const Mat4& m, int canvas)
+{
+    if (label.text.empty()) return;
+    glm::mat4 model = m;
+    if (canvas < 0 && !overlay(m, Vec2(1.0f), model)) return;
+    render::TextLabel& text = nextText(std::max(canvas, kWorldOverlay));
+    text.text = label.text;
+    text.model = model;
+    text.height = label.fontSize;
+    text.colour = toVec4(label.color);
+    text.align = alignmentNamed(label.alignment);
+    // An outlined label stays readable over the busy 3D world.
+    const float a = label.color.a;
+    text.outlineColour = label.outline ? glm::vec4(0.09f, 0.09f, 0.18f, 0.92f * a) : glm::vec4(0.0f);
+    text.outlineWidth = label.outline ? 0.09f : 0.0f;
+    text.shadowColour = label.outline ? glm::vec4(0.0f, 0.0f, 0.0f, 0.28f * a) : glm::vec4(0.0f);
+    text.shadowOffset = {0.0f, -0.07f};
+    text.sortingOrder = label.sortingOrder;
 }
 
 void SceneView::figure(SceneObject& object, const escort::SkinnedMeshRenderer& renderer, const Mat4& m, int canvas,

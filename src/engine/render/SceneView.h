@@ -16,9 +16,14 @@
 
 namespace escort {
 class Animator;
+class Effect;
 class Engine;
+class FillImage;
+class MeshRenderer;
 class SceneObject;
 class SkinnedMeshRenderer;
+class Sprite;
+class TextLabel;
 }  // namespace escort
 
 namespace escort::render {
@@ -57,8 +62,13 @@ private:
 
     void walk(SceneObject& object, const Mat4& parent, int canvas, Animator* animator);
     void drawComponents(SceneObject& object, const Mat4& m, int canvas, Animator* animator);
+    void mesh(const escort::MeshRenderer& renderer, const Mat4& m, int canvas);
     void figure(SceneObject& object, const escort::SkinnedMeshRenderer& renderer, const Mat4& m, int canvas,
                 Animator* animator);
+    void effect(const escort::Effect& effect, const Mat4& m, int canvas);
+    void sprite(const escort::Sprite& sprite, const Mat4& m, int canvas);
+    void fillImage(const escort::FillImage& bar, const Mat4& m, int canvas);
+    void label(const escort::TextLabel& label, const Mat4& m, int canvas);
     int openCanvas(int sortingOrder);
     std::vector<MeshInstance>& meshesFor(int canvas);
     // Where a point of the 3D world lands on the overlay, and how many canvas units one world
