@@ -314,6 +314,39 @@ TEST(SceneView, AGoneLimpFigureLiesWherePhysicsThrewItsParts)
     EXPECT_LT(highest, 1.2f) << "and the limbs with it, not left standing";
 }
 
+TEST(SceneView, ABystanderStruckLimpFallsAndIsDrawnWhereThePhysicsLaysIt)
+{
+    TestWorld world;
+    world.load(R"({"objects": [
+      {"name": "Camera", "position": [0, 2, -8], "components": [{"type": "Camera"}]},
+      {"name": "Road", "position": [0, -0.5, 0], "scale": [10, 1, 10], "components": [{"type": "BoxCollider"}]},
+      {"name": "Person", "components": [{"type": "SkinnedMeshRenderer", "figure": "stickman"}, {"type": "Animator"}],
+       "children": [{"name": "Head", "position": [0, 1.8, 0],
+         "components": [{"type": "RigidBody", "isKinematic": true}, {"type": "SphereCollider", "radius": 0.2}]}]}]})");
+    world.frames(2);
+    const auto headHeight = [&](SceneView& view) {
+        DrawList frame;
+        view.build(world.engine, settings(), frame);
+        float nearest = 1e9f, height = 0.0f;
+        const glm::vec3 head = world.object("Person/Head").position();
+        for (const auto& m : frame.meshes) {
+            const float d = glm::length(glm::vec3(m.model[3]) - head);
+            if (d < nearest) {
+                nearest = d;
+                height = m.model[3].y;
+            }
+        }
+        EXPECT_LT(nearest, 1e-3f) << "a piece sits on the head's body";
+        return height;
+    };
+    // Struck: the animator goes off and the head's body falls loose onto the road.
+    world.component<Animator>("Person").enabled = false;
+    world.component<RigidBody>("Person/Head").isKinematic = false;
+    world.runFor(2.0);
+    SceneView view;
+    EXPECT_LT(headHeight(view), 0.4f);
+}
+
 TEST(SceneView, SteadyPlayAllocatesNothing)
 {
     TestWorld world;
