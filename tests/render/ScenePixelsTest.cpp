@@ -12,6 +12,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/view/Camera.h"
+#include "engine/view/Renderers.h"
 #include "results/EASY.h"
 #include "support/TestWorld.h"
 
@@ -109,6 +110,31 @@ TEST_F(ScenePixels, TheRunnersHeroStandsInHisColourWhereTheCameraSeesHim)
     EXPECT_GT(shirt, 20) << "the hero's blue (#2f7bf5) at his chest";
     const glm::vec4 road = colourAt(image, camera.worldToScreen(hero.position() + Vec3(3.0f, 0.0f, 2.0f), Vec2(kFrame)));
     EXPECT_LT(road.z - road.x, 0.2f) << "and the grey road beside him";
+}
+
+TEST_F(ScenePixels, TheDomeLevelsHeroRidesInsideTheSeeThroughDome)
+{
+    RunOptions options = scene("dome");
+    InputEvent start;
+    start.time = 0.2;
+    start.kind = InputEvent::Kind::Tap;
+    start.target = "Start";
+    options.input = {start};
+    HeadlessRun run(options);
+    const render::RgbaImage image = frameOf(run, 1.0);
+    Engine& engine = run.engine();
+    const Camera& camera = *Camera::findMain(engine);
+    const SceneObject& hero = *engine.find("Runner/hero");
+    const Vec2 chest = camera.worldToScreen(hero.position() + Vec3(0.0f, 1.15f, 0.0f), Vec2(kFrame));
+    const glm::vec4 shirt = colourAt(image, chest);
+    EXPECT_GT(shirt.z, shirt.x + 0.3f) << "the hero's blue, through the dome";
+
+    // Beside him, still inside the dome's outline: the road tinted by the dome's skin.
+    const Vec2 inside = camera.worldToScreen(hero.position() + Vec3(1.2f, 0.2f, 0.0f), Vec2(kFrame));
+    const glm::vec4 tinted = colourAt(image, inside);
+    engine.find("Runner/Field")->component<MeshRenderer>().enabled = false;
+    const glm::vec4 bare = colourAt(frameOf(run, 1.05), inside);
+    EXPECT_GT(tinted.z - tinted.x, bare.z - bare.x + 0.04f) << "bluer with the dome than without";
 }
 
 TEST_F(ScenePixels, TheLevelLabelShowsItsLettersOutlinedAtTheTop)
