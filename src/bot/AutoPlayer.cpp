@@ -16,16 +16,17 @@ constexpr double kNoSecondTap = 1.0;  // a control just pressed is not pressed a
 
 std::uint64_t mixed(std::uint64_t seed) { return seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull; }
 
+const bool registered = registerPilot("bot", [](std::string_view) { return std::make_unique<AutoPlayer>(Skill::Good); }) &&
+                        registerPilot("careless bot",
+                                      [](std::string_view) { return std::make_unique<AutoPlayer>(Skill::Careless); });
+
 }  // namespace
 
-AutoPlayer::AutoPlayer(std::uint64_t seed, Skill skill)
-    : random_(mixed(seed)), personality_(Personality::draw(random_, skill))
-{
-}
+AutoPlayer::AutoPlayer(Skill skill) : skill_(skill) {}
 
 std::string AutoPlayer::name() const
 {
-    return personality_.skill == Skill::Careless ? "careless bot" : "bot";
+    return skill_ == Skill::Careless ? "careless bot" : "bot";
 }
 
 void AutoPlayer::newScene()
@@ -64,6 +65,11 @@ bool AutoPlayer::pressWhenReady(HeadlessRun& run, const std::string& control, do
 void AutoPlayer::beforeFrame(HeadlessRun& run)
 {
     Engine& engine = run.engine();
+    if (!seeded_) {
+        random_.seed(mixed(run.seed()));
+        personality_ = Personality::draw(random_, skill_);
+        seeded_ = true;
+    }
     if (!finger_) finger_.emplace(engine.screenSize(), personality_.dragPerFrame);
     if (engine.sceneLoads() != sceneLoads_) {
         sceneLoads_ = engine.sceneLoads();
@@ -112,7 +118,7 @@ void AutoPlayer::play(HeadlessRun& run, double now)
     if (now >= nextThought_) {
         nextThought_ = now + personality_.thinkEvery;
         float target = 0.0f;
-        if (personality_.skill == Skill::Careless)
+        if (skill_ == Skill::Careless)
             target = wander(now);
         else if (runner)
             target = planRunner(*runner, decided_, steering).target;

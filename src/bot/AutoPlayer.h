@@ -15,21 +15,21 @@
 #include "bot/Finger.h"
 #include "bot/Personality.h"
 #include "bot/Sight.h"
-
-namespace escort {
-class HeadlessRun;
-}
+#include "engine/app/Pilot.h"
 
 namespace escort::bot {
 
-class AutoPlayer {
+// Registered as the pilots "bot" and "careless bot". Its quickness and steadiness, and the
+// noise in its aim, are drawn from the run's seed at its first frame.
+class AutoPlayer final : public Pilot {
 public:
-    explicit AutoPlayer(std::uint64_t seed, Skill skill = Skill::Good);
+    explicit AutoPlayer(Skill skill = Skill::Good);
 
     // Called at the start of every frame, before input: feeds the finger's moves to the run.
-    void beforeFrame(HeadlessRun& run);
-    std::string name() const;
+    void beforeFrame(HeadlessRun& run) override;
+    std::string name() const override;
 
+    Skill skill() const noexcept { return skill_; }
     const Personality& personality() const noexcept { return personality_; }
     // What it has pressed so far, by name, in order: "Start", "Continue(Clone)", ...
     const std::vector<std::string>& presses() const noexcept { return presses_; }
@@ -41,8 +41,10 @@ private:
     void play(HeadlessRun& run, double now);
     float wander(double now);
 
+    Skill skill_;
     std::mt19937_64 random_;
     Personality personality_;
+    bool seeded_ = false;
     Sight sight_;
     std::optional<Finger> finger_;
     std::uint64_t sceneLoads_ = ~std::uint64_t(0);

@@ -84,7 +84,7 @@ RunnerRun playRunnerLevel(int level, std::uint64_t seed, Skill skill)
     RunOptions options = optionsFor("runner", seed);
     options.saved = {{"levelScore", level}, {"levelNumScore", level}};
     HeadlessRun run(options);
-    AutoPlayer player(seed, skill);
+    AutoPlayer player(skill);
     std::set<const SceneObject*> taken;
     const BotScript* squad = findComponent<BotScript>(run.engine());
     double startedAt = -1.0;
@@ -112,7 +112,7 @@ RunnerRun playRunnerLevel(int level, std::uint64_t seed, Skill skill)
 DomeRun playDomeLevel(std::uint64_t seed, Skill skill)
 {
     HeadlessRun run(optionsFor("dome", seed));
-    AutoPlayer player(seed, skill);
+    AutoPlayer player(skill);
     DomeRun r;
     const bool ended = playUntilResult(run, player, kDomeLimit, [&] {
         const SceneObject* dome = run.engine().findNamed("Field");
