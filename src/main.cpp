@@ -50,6 +50,7 @@ struct SimArgs {
     std::vector<std::string> fail;      // "T,DELAY"
     bool bot = false;                   // the autoplay bot plays
     bool careless = false;              // ... without looking
+    int level = 0;                      // runner layout to play: its counters preset in memory
 };
 
 struct PlayArgs {
@@ -160,6 +161,7 @@ int runSim(const SimArgs& args)
     options.watch = args.watch;
     if (!args.data.empty()) options.data = fs::path(args.data);
     if (!args.input.empty()) options.input = loadInputScript(args.input);
+    if (args.level > 0) options.saved = {{"levelScore", args.level}, {"levelNumScore", args.level}};
     std::vector<ScheduledResult> results;
     for (const auto& text : args.complete) results.push_back(parseResult("--complete", text, true));
     for (const auto& text : args.fail) results.push_back(parseResult("--fail", text, false));
@@ -389,6 +391,9 @@ int main(int argc, char** argv)
     simCommand->add_option("--fail", sim.fail, "T,DELAY: call EASY.Fail(DELAY) T seconds into the run");
     simCommand->add_flag("--bot", sim.bot, "The autoplay bot plays, on top of any input script");
     simCommand->add_flag("--careless", sim.careless, "A careless bot plays: it wanders without looking");
+    simCommand->add_option("--level", sim.level, "Runner: play this layout (1 to 10) from a save in memory")
+        ->check(CLI::Range(1, 10))
+        ->excludes("--data");
 
     BalanceArgs balance;
     auto* balanceCommand = app.add_subcommand("balance", "The autoplay bot plays each layout and the dome level at varied seeds; a table of how they play");

@@ -1,6 +1,7 @@
 #include "bot/AutoPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "bot/DomePlanner.h"
 #include "bot/RunnerPlanner.h"
@@ -39,6 +40,7 @@ void AutoPlayer::newScene()
     decided_ = 0.0f;
     nextThought_ = 0.0;
     wanderUntil_ = 0.0;
+    drift_ = 0.0f;
 }
 
 bool AutoPlayer::pressWhenReady(HeadlessRun& run, const std::string& control, double wait)
@@ -92,6 +94,17 @@ float AutoPlayer::wander(double now)
     return wanderAim_;
 }
 
+// A hand does not hold a line exactly: it drifts off and back, slowly, by about `wobble`.
+float AutoPlayer::wobble(double now)
+{
+    const double dt = std::clamp(now - driftAt_, 0.0, 0.1);
+    driftAt_ = now;
+    const double tau = personality_.wobbleTime;
+    const double kick = std::normal_distribution<double>(0.0, 1.0)(random_);
+    drift_ += float(-drift_ * dt / tau + personality_.wobble * std::sqrt(2.0 * dt / tau) * kick);
+    return drift_;
+}
+
 void AutoPlayer::play(HeadlessRun& run, double now)
 {
     const Engine& engine = run.engine();
@@ -132,7 +145,7 @@ void AutoPlayer::play(HeadlessRun& run, double now)
         aim_ = intents_.front().second;
         intents_.pop_front();
     }
-    finger_->steer(now, heroX, aim_, moves_);
+    finger_->steer(now, heroX, std::clamp(aim_ + wobble(now), steering.left, steering.right), moves_);
 }
 
 }  // namespace escort::bot

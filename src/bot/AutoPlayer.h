@@ -40,6 +40,7 @@ private:
     bool pressWhenReady(HeadlessRun& run, const std::string& control, double wait);
     void play(HeadlessRun& run, double now);
     float wander(double now);
+    float wobble(double now);
 
     Skill skill_;
     std::mt19937_64 random_;
@@ -56,6 +57,8 @@ private:
     std::deque<std::pair<double, float>> intents_;  // decided targets, by when the finger acts
     double wanderUntil_ = 0.0;
     float wanderAim_ = 0.0f;
+    float drift_ = 0.0f;    // the hand's drift off its aim
+    double driftAt_ = 0.0;
     std::vector<std::string> presses_;
     std::vector<InputEvent> moves_;
 };

@@ -77,7 +77,7 @@ DomePlan planDome(const DomeView& view, float committed, const Steering& steerin
         plan.pickups += t.pickups;
         plan.coins += t.coins;
     }
-    plan.target = path.x[std::size_t(std::min(int(path.x.size()) - 1, freeFrom + 3))];
+    plan.target = path.x[std::size_t(std::min(int(path.x.size()) - 1, freeFrom + 2))];
     return plan;
 }
 

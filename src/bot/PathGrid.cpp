@@ -14,6 +14,7 @@ GridPath cheapestPath(const GridShape& shape, float fromX, float committedX, int
     const auto placeX = [&](int j) { return shape.left + shape.spacing * float(j); };
     const int hop = std::max(1, int(std::floor(shape.reach / shape.spacing + 1e-4f)));
     freeFrom = std::clamp(freeFrom, 0, moments);
+    const auto moveCost = [&](int k) { return shape.moveCost * (1.0f + shape.lateMoveFactor * float(k) / float(moments)); };
 
     GridPath path;
     // The committed drift: where the hero will be whatever is decided now.
@@ -41,7 +42,7 @@ GridPath cheapestPath(const GridShape& shape, float fromX, float committedX, int
             if (k + 1 < moments) {
                 onward = kNone;
                 for (int n = std::max(0, j - hop); n <= std::min(places - 1, j + hop); ++n) {
-                    const float c = best[at(k + 1, n)] + shape.moveCost * std::abs(placeX(n) - placeX(j));
+                    const float c = best[at(k + 1, n)] + moveCost(k) * std::abs(placeX(n) - placeX(j));
                     if (c < onward) {
                         onward = c;
                         chosen = n;
@@ -58,7 +59,7 @@ GridPath cheapestPath(const GridShape& shape, float fromX, float committedX, int
     for (int j = 0; j < places; ++j) {
         const float drift = std::abs(placeX(j) - x);
         if (drift > shape.reach + 1e-4f) continue;
-        const float c = best[at(freeFrom, j)] + shape.moveCost * drift;
+        const float c = best[at(freeFrom, j)] + moveCost(freeFrom) * drift;
         if (c < bestStart) {
             bestStart = c;
             start = j;

@@ -16,6 +16,9 @@ struct GridShape {
     float step = 0.05f;       // seconds between two moments
     float reach = 0.5f;       // road units the hero can drift in one step
     float moveCost = 0.1f;    // for each road unit drifted: a steady hand is worth a little
+    // Drifting later costs more, by up to this many times the cost at first: of two ways of
+    // getting somewhere in time, take the one that gets there early.
+    float lateMoveFactor = 3.0f;
 };
 
 struct GridPath {

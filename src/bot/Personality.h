@@ -17,6 +17,8 @@ struct Personality {
     double reaction = 0.2;     // seconds from seeing something to the finger acting on it
     double thinkEvery = 0.1;   // seconds between two decisions
     float aimNoise = 0.1f;     // spread of where the finger aims, in road units
+    float wobble = 0.15f;      // how far the hand drifts off its aim, in road units
+    double wobbleTime = 0.5;   // seconds over which the drift wanders
     float dragPerFrame = 22;   // pixels the finger moves at most in a frame
     double readScreen = 1.5;   // seconds spent on a result screen before pressing on
     double startAfter = 0.6;   // seconds before tapping the start control
@@ -29,6 +31,8 @@ struct Personality {
         p.reaction = uniform(0.16, 0.28);
         p.thinkEvery = uniform(0.08, 0.14);
         p.aimNoise = float(uniform(0.05, 0.2));
+        p.wobble = float(uniform(0.08, 0.3));
+        p.wobbleTime = uniform(0.3, 0.8);
         p.dragPerFrame = float(uniform(18.0, 28.0));
         p.readScreen = uniform(1.2, 2.4);
         p.startAfter = uniform(0.4, 1.0);

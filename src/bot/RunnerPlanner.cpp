@@ -12,14 +12,15 @@ namespace {
 constexpr float kStep = 0.05f;
 constexpr int kMoments = 48;  // 2.4 s ahead
 constexpr float kDeath = 10000.0f;
+constexpr float kShieldedDeath = 400.0f;   // a spinning or charging thing with guards ahead in it
 constexpr float kGuard = 10.0f;      // a guard lost
 constexpr float kRecruit = 9.0f;     // a guard gained: a little less, so no even trades
-constexpr float kCloseCall = 25.0f;  // passing a deadly thing with little room
-constexpr float kRoom = 0.35f;       // what counts as little room
+constexpr float kCloseCall = 60.0f;  // passing a deadly thing with little room
+constexpr float kRoom = 0.5f;        // what counts as little room
 constexpr int kFullSquad = 24;
 
 // The hero, a little wider than he is, to pass with room; a guard's slot.
-const Vec2 kHeroHalf{0.4f + 0.2f, 0.4f + 0.3f};
+const Vec2 kHeroHalf{0.4f + 0.3f, 0.4f + 0.45f};
 const Vec2 kSlotHalf{0.6f, 0.3f};
 // The squad's recruiting reach: across (kept a little inside the real one) and its middle.
 constexpr float kReachSide = 2.25f + 0.4f - 0.3f;
@@ -33,6 +34,7 @@ constexpr float kLanePerSecond = 60000.0f;
 constexpr float kLaneSlotPerSecond = 0.6f * kGuard;
 
 float depthOf(const Footprint& f) { return 2.0f * (f.radius > 0.0f ? f.radius : f.half.y); }
+float widthOf(const Footprint& f) { return f.radius > 0.0f ? f.radius : f.half.x; }
 
 struct StateCost {
     float total = 0.0f;
@@ -70,17 +72,26 @@ public:
             Footprint f = d->at;
             f.centre += d->velocity * t;
             const float closing = std::max(1.0f, speed_ - d->velocity.y);
+            bool shielded = false;  // a guard runs ahead of the hero into it
             for (const Vec2 g : view_.guards) {
-                if (!f.overlaps(hero + g, kSlotHalf)) continue;
+                const Vec2 slot = hero + g;
+                if (g.y > 1.0f && std::abs(slot.x - f.centre.x) < widthOf(f) + kSlotHalf.x) shielded = true;
+                if (!f.overlaps(slot, kSlotHalf)) continue;
                 const float share = std::min(1.0f, closing * kStep / (depthOf(f) + 2.0f * kSlotHalf.y));
                 c.guards += (d->kind == DangerKind::Shot ? 0.25f : 1.0f) * share;
             }
-            // Something a guard's touch stops is deadly until it is seen stopped: the guards
-            // ahead of the hero usually get there first, and then it is out of the view.
-            if (f.overlaps(hero, kHeroHalf)) {
-                c.death = true;
-            } else if (f.overlaps(hero, kHeroHalf + Vec2(kRoom, 0.5f * kRoom))) {
-                c.total += kCloseCall * std::min(1.0f, closing * kStep / (depthOf(f) + 2.0f * kHeroHalf.y)) * weight;
+            // Something a guard's touch stops is deadly until it is seen stopped; with guards
+            // running into it ahead of the hero it most likely stops in time, so that is the way
+            // to take when there is no way round.
+            const float deadly = d->kind == DangerKind::Stoppable && shielded ? kShieldedDeath : kDeath;
+            const float apart = f.separation(hero, kHeroHalf);
+            if (apart < 0.0f) {
+                c.total += deadly * weight;
+                c.death = c.death || deadly == kDeath;
+            } else if (apart < kRoom) {
+                // The closer the more it costs: in a gap the middle is the place to be.
+                const float near = 1.0f - apart / kRoom;
+                c.total += kCloseCall * near * near * std::min(1.0f, closing * kStep / (depthOf(f) + 2.0f * kHeroHalf.y)) * weight;
             }
         }
         for (const FiringLane& lane : view_.lanes) {
@@ -92,7 +103,7 @@ public:
         }
         for (const auto& [rx, when] : recruits_)
             if (when == moment && std::abs(rx - x) < kReachSide) ++c.recruits;
-        c.total += (c.death ? kDeath : 0.0f) + (c.guards * kGuard - float(c.recruits) * kRecruit) * weight;
+        c.total += (c.guards * kGuard - float(c.recruits) * kRecruit) * weight;
         return c;
     }
 
@@ -127,7 +138,7 @@ RunnerPlan planRunner(const RunnerView& view, float committed, const Steering& s
         plan.guardsLost += c.guards;
         plan.recruits += c.recruits;
     }
-    plan.target = path.x[std::size_t(std::min(int(path.x.size()) - 1, freeFrom + 3))];
+    plan.target = path.x[std::size_t(std::min(int(path.x.size()) - 1, freeFrom + 2))];
     return plan;
 }
 

@@ -16,6 +16,8 @@ struct Footprint {
     Vec2 half{0.0f};
     float radius = 0.0f;
     bool overlaps(Vec2 otherCentre, Vec2 otherHalf) const;
+    // How far apart it and a box are: below 0 when they overlap.
+    float separation(Vec2 otherCentre, Vec2 otherHalf) const;
 };
 
 enum class DangerKind {

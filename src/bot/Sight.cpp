@@ -121,6 +121,15 @@ bool Footprint::overlaps(Vec2 otherCentre, Vec2 otherHalf) const
     return glm::dot(nearest, nearest) < radius * radius;
 }
 
+float Footprint::separation(Vec2 otherCentre, Vec2 otherHalf) const
+{
+    const Vec2 d = glm::abs(otherCentre - centre);
+    if (radius <= 0.0f) return std::max(d.x - half.x - otherHalf.x, d.y - half.y - otherHalf.y);
+    const Vec2 outside = d - otherHalf;
+    if (outside.x <= 0.0f && outside.y <= 0.0f) return std::max(outside.x, outside.y) - radius;
+    return glm::length(glm::max(outside, Vec2(0.0f))) - radius;
+}
+
 LevelKind Sight::levelOnScreen(const Engine& engine)
 {
     const SceneObject* dome = findVisible(engine, [](const SceneObject& o) { return o.name() == "Field" && drawn(o); });
