@@ -12,6 +12,7 @@
 
 #include "bot/AutoPlayer.h"
 #include "bot/Balance.h"
+#include "bot/BalanceChart.h"
 #include "bot/BalanceTable.h"
 #include "engine/app/AssetCheck.h"
 #include "engine/app/FrameCapture.h"
@@ -247,6 +248,17 @@ int runBalanceCommand(const BalanceArgs& args)
             return 1;
         }
         std::cout << "table written to " << args.csv << "\n";
+    }
+    if (!args.chart.empty()) {
+        try {
+            if (!bot::saveBalanceChart(report, args.chart)) {
+                std::cerr << "escort: cannot write " << args.chart << "\n";
+                return 1;
+            }
+            std::cout << "chart drawn in " << args.chart << "\n";
+        } catch (const render::GraphicsUnavailable& e) {
+            std::cerr << "escort: no chart: this machine cannot draw (" << e.what() << ")\n";
+        }
     }
     return 0;
 }

@@ -121,8 +121,11 @@ DomeRun playDomeLevel(std::uint64_t seed, Skill skill)
         if (field.x1 == 1) r.sizeAtLadder = 0.0f;
         else if (r.sizeAtLadder == 0.0f) r.sizeAtLadder = field.scale;
     });
-    for (const auto& root : run.engine().roots())
-        if (root->name() == "FieldPatron(Clone)" && !root->component<MeshRenderer>().enabled) ++r.pickups;
+    std::function<void(const SceneObject&)> count = [&](const SceneObject& o) {
+        if (o.name() == "FieldPatron(Clone)" && !o.component<MeshRenderer>().enabled) ++r.pickups;
+        for (const auto& child : o.children()) count(*child);
+    };
+    for (const auto& root : run.engine().roots()) count(*root);
     if (ended) {
         const Result result = *firstResult(run);
         r.won = result.completed;

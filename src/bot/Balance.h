@@ -30,7 +30,7 @@ struct DomeRun {
     int coins = 0;
     int multiplier = 0;  // as handed to the result; 0 for a lost level
     long reward = 0;
-    int pickups = 0;     // dome pickups taken
+    int pickups = 0;     // dome pickups taken, those laid by hand too
     float sizeAtLadder = 0.0f;  // the dome's size at the first panel; 0 if it never got there
 };
 
@@ -53,7 +53,7 @@ struct DomeStats {
     int runs = 0;
     double winRate = 0, carelessWinRate = 0;
     double rung = 0, coins = 0, multiplier = 0, reward = 0, pickups = 0;
-    std::array<int, 10> rungs{};  // bot runs that ended on each rung (lost runs on rung 0)
+    std::array<int, 10> rungs{};  // won bot runs by the rung they ended on (1 to 9: x2 to x25)
     int lostRuns = 0;
 };
 

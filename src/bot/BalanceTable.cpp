@@ -42,7 +42,7 @@ void printBalanceTable(std::ostream& out, const BalanceReport& report)
     out << Fixed{d.rung, 7, 1} << Fixed{d.coins, 7, 1} << Fixed{d.multiplier, 12, 1} << Fixed{d.reward, 8, 1}
         << Fixed{d.pickups, 9, 1} << "\n";
     out << "  where the runs ended: lost " << d.lostRuns;
-    for (std::size_t i = 0; i < kLadder.size(); ++i) out << ", x" << kLadder[i] << " " << d.rungs[i];
+    for (std::size_t i = 1; i < kLadder.size(); ++i) out << ", x" << kLadder[i] << " " << d.rungs[i];
     out << "\n";
 }
 
