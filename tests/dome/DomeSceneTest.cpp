@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 
 #include "dome/Bedun.h"
 #include "dome/BonusPanel.h"
 #include "dome/Field.h"
+#include "dome/FieldShrink.h"
 #include "dome/SpawnObjects.h"
 #include "dome/Tower.h"
 #include "engine/anim/Animator.h"
@@ -82,8 +84,14 @@ TEST_F(DomeLevel, BeforeTheTapTheDomeNeitherMovesNorShrinks)
 TEST_F(DomeLevel, ARunThatTakesNoPickupFailsLongBeforeTheLadder)
 {
     start(11);
-    for (const auto& root : world->engine.roots())
-        if (root->name() == "FieldPatron(Clone)") world->engine.destroy(*root);
+    // Every dome pickup, the generator's and those laid by hand along the road.
+    std::function<void(SceneObject&)> clear = [&](SceneObject& o) {
+        if (o.name() == "FieldPatron(Clone)") world->engine.destroy(o);
+        for (const auto& child : o.children()) clear(*child);
+    };
+    for (const auto& root : world->engine.roots()) clear(*root);
+    const float rate = world->component<FieldShrink>("Runner/Field").rate;
+    const float speed = world->component<MyHero>("Runner").speedHero;
     world->component<MyHero>("Runner").onClick();
     const Field& dome = world->component<Field>("Runner/Field");
     float failedAt = 0.0f;
@@ -93,8 +101,8 @@ TEST_F(DomeLevel, ARunThatTakesNoPickupFailsLongBeforeTheLadder)
     }
     ASSERT_NE(failedAt, 0.0f) << "the dome never failed";
     EXPECT_LT(failedAt, firstPanelZ() - 100.0f) << failedAt;
-    // It lasted the first three pickup rows' worth of road.
-    EXPECT_GT(failedAt, -15.0f) << failedAt;
+    // It lasted as long as its margin above the failure size, 4 - 3.6, at the shrink rate.
+    EXPECT_NEAR(failedAt, -85.0f + speed * 0.4f / rate, speed * 0.05f) << failedAt;
 }
 
 // The level's own templates, each cloned where the dome stands, as the generator would: the

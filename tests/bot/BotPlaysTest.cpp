@@ -1,0 +1,146 @@
+// The autoplay bot plays whole levels on the real scenes, as a player would: it taps Start,
+// steers, reads the result screen, presses continue, watches the coins fly into the counter and
+// starts the next level, which loads with the counters advanced.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "bot/AutoPlayer.h"
+#include "bot/Balance.h"
+#include "engine/app/HeadlessRun.h"
+#include "support/RunEscort.h"
+
+namespace escort::bot {
+namespace {
+
+using Json = nlohmann::json;
+
+std::vector<Json> parse(const std::string& text)
+{
+    std::vector<Json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] == '{') lines.push_back(Json::parse(line));
+    return lines;
+}
+
+std::vector<Json> only(const std::vector<Json>& lines, const std::string& event)
+{
+    std::vector<Json> found;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(found), [&](const Json& l) { return l["event"] == event; });
+    return found;
+}
+
+std::vector<int> writesOf(const std::vector<Json>& lines, const std::string& key)
+{
+    std::vector<int> values;
+    for (const Json& l : only(lines, "store"))
+        if (l["key"] == key) values.push_back(l["value"].get<int>());
+    return values;
+}
+
+int frameOfLast(const std::vector<Json>& lines, const std::string& key)
+{
+    int frame = -1;
+    for (const Json& l : only(lines, "store"))
+        if (l["key"] == key) frame = l["frame"].get<int>();
+    return frame;
+}
+
+struct Played {
+    std::vector<Json> trace;
+    std::vector<std::string> presses;
+};
+
+// One level from the start of the scene until a little after it has loaded again.
+Played play(const std::string& scene, std::uint64_t seed, double limit)
+{
+    std::ostringstream trace;
+    RunOptions options;
+    options.scene = scene;
+    options.seed = seed;
+    options.trace = &trace;
+    HeadlessRun run(options);
+    AutoPlayer bot;
+    run.setBeforeFrame([&bot](HeadlessRun& r) { bot.beforeFrame(r); });
+    while (run.time() < limit && run.summary().sceneLoads.size() < 2) run.step();
+    run.runFor(2.0);  // the next level comes up and the bot starts it
+    return {parse(trace.str()), bot.presses()};
+}
+
+TEST(BotPlays, CycleOneToTheFinishTakesTheRewardAndStartsLevelTwo)
+{
+    const Played p = play("runner", 1, 40.0);
+    EXPECT_EQ(p.presses, (std::vector<std::string>{"Start", "Continue(Clone)", "Start"}));
+    const auto results = only(p.trace, "result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["completed"], true);
+    const int spent = results[0]["money"].get<int>();
+    EXPECT_GT(spent, 5);  // a well-kept squad
+    EXPECT_EQ(results[0]["multiplier"].get<double>(), double(spent));
+
+    EXPECT_EQ(writesOf(p.trace, "levelScore"), (std::vector<int>{1, 2}));
+    EXPECT_EQ(writesOf(p.trace, "levelNumScore"), (std::vector<int>{1, 2}));
+    EXPECT_EQ(writesOf(p.trace, "level"), (std::vector<int>{1, 2}));  // continue pressed
+    const auto money = writesOf(p.trace, "money");
+    ASSERT_FALSE(money.empty());
+    EXPECT_EQ(money.back(), spent * spent);  // the coin shower paid money times multiplier
+
+    const auto loads = only(p.trace, "scene");
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_GT(loads[1]["frame"].get<int>(), frameOfLast(p.trace, "money"));  // after the last coin
+    std::vector<std::string> reports;
+    for (const Json& a : only(p.trace, "analytics")) reports.push_back(a["status"].get<std::string>() + " " + a["text"].get<std::string>());
+    EXPECT_EQ(reports, (std::vector<std::string>{"start Level 1", "complete Level 1", "start Level 2"}));
+    EXPECT_TRUE(only(p.trace, "fault").empty());
+}
+
+TEST(BotPlays, TheDomeLevelClimbsTheLadderAndTakesCoinsTimesTheMultiplier)
+{
+    const Played p = play("dome", 2, 90.0);
+    EXPECT_EQ(p.presses, (std::vector<std::string>{"Start", "Continue(Clone)", "Start"}));
+    const auto results = only(p.trace, "result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["completed"], true);
+    const int coins = results[0]["money"].get<int>();
+    const int multiplier = int(results[0]["multiplier"].get<double>());
+    EXPECT_GT(coins, 0);
+    EXPECT_GE(rungOf(multiplier), 1);  // on the ladder: 2 or more
+    EXPECT_EQ(writesOf(p.trace, "level"), (std::vector<int>{1, 2}));
+    ASSERT_FALSE(writesOf(p.trace, "money").empty());
+    EXPECT_EQ(writesOf(p.trace, "money").back(), coins * multiplier);
+    const auto loads = only(p.trace, "scene");
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_GT(loads[1]["frame"].get<int>(), frameOfLast(p.trace, "money"));
+    // A dome worn out on the ladder is gone; the hero runs on through the panels left, and
+    // those find no dome to raise. Nothing else may miss anything.
+    for (const Json& f : only(p.trace, "fault")) {
+        EXPECT_EQ(f["where"], "BonusPanel trigger contact") << f.dump();
+        EXPECT_GT(f["frame"].get<int>(), results[0]["frame"].get<int>()) << f.dump();
+    }
+}
+
+TEST(BotPlays, FromTheCommandLineTheSameRunEveryTime)
+{
+    const auto folder = test::freshFolder("bot-sim");
+    std::string traces[2];
+    for (std::string& text : traces) {
+        const auto file = folder / "trace.jsonl";
+        const test::CommandResult r =
+            test::runEscort("sim --scene runner --bot --seed 3 --seconds 20 --trace " + file.string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find("completed, money"), std::string::npos) << r.output;
+        std::ifstream in(file);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_FALSE(traces[0].empty());
+    EXPECT_EQ(traces[0], traces[1]);  // the bot's noise comes from the seed
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace escort::bot
