@@ -122,10 +122,11 @@ void guards(Sheet& sheet, const BalanceReport& report, const Panel& p)
     }
 }
 
-void dome(Sheet& sheet, const DomeStats& d, const Panel& p)
+void dome(Sheet& sheet, const DomeStats& d, bool careless, const Panel& p)
 {
-    sheet.text("Dome level: where the runs ended (" + fixed(d.winRate * 100.0, 0) + "% won, mean multiplier " +
-                   fixed(d.multiplier, 1) + ", " + fixed(d.coins, 1) + " coins)",
+    sheet.text("Dome level: where the bot's runs ended (" + fixed(d.winRate * 100.0, 0) + "% won, mean multiplier " +
+                   fixed(d.multiplier, 1) + ", " + fixed(d.coins, 1) + " coins" +
+                   (careless ? "; careless runs won " + fixed(d.carelessWinRate * 100.0, 0) + "%" : std::string()) + ")",
                {p.left, p.base + p.height + 4.0f}, 3.4f, kInk, render::TextAlign::Left);
     sheet.box({(p.left + p.right) * 0.5f, p.base}, {p.right - p.left, 0.25f}, kInk);
     int most = std::max(1, d.lostRuns);
@@ -169,7 +170,7 @@ render::DrawList balanceChart(const BalanceReport& report, glm::ivec2 size)
     const float panelHeight = withDome ? 17.0f : 28.0f;
     winRates(sheet, report, {left, right, withDome ? 20.0f : 8.0f, panelHeight, levels});
     guards(sheet, report, {left, right, withDome ? -11.0f : -38.0f, panelHeight, levels});
-    if (withDome) dome(sheet, *report.dome, {left, right, -42.0f, panelHeight, int(kLadder.size())});
+    if (withDome) dome(sheet, *report.dome, report.options.careless, {left, right, -42.0f, panelHeight, int(kLadder.size())});
     return frame;
 }
 
