@@ -57,15 +57,16 @@ struct Played {
 };
 
 // One level from the start of the scene until a little after it has loaded again.
-Played play(const std::string& scene, std::uint64_t seed, double limit)
+Played play(const std::string& scene, std::uint64_t seed, double limit, Skill skill = Skill::Good, int cycle = 0)
 {
     std::ostringstream trace;
     RunOptions options;
     options.scene = scene;
     options.seed = seed;
     options.trace = &trace;
+    if (cycle > 0) options.saved = {{"levelScore", cycle}, {"levelNumScore", cycle}};
     HeadlessRun run(options);
-    AutoPlayer bot;
+    AutoPlayer bot(skill);
     run.setBeforeFrame([&bot](HeadlessRun& r) { bot.beforeFrame(r); });
     while (run.time() < limit && run.summary().sceneLoads.size() < 2) run.step();
     run.runFor(2.0);  // the next level comes up and the bot starts it
@@ -124,6 +125,23 @@ TEST(BotPlays, TheDomeLevelClimbsTheLadderAndTakesCoinsTimesTheMultiplier)
     }
 }
 
+TEST(BotPlays, ALostLevelIsRetriedWithTheCountersAsTheyWere)
+{
+    // A careless player on cycle 10 runs into a wall.
+    const Played p = play("runner", 1, 40.0, Skill::Careless, 10);
+    EXPECT_EQ(p.presses, (std::vector<std::string>{"Start", "Retry(Clone)", "Start"}));
+    const auto results = only(p.trace, "result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["completed"], false);
+    EXPECT_TRUE(writesOf(p.trace, "levelScore").empty());  // the preset 10 stands
+    EXPECT_TRUE(writesOf(p.trace, "levelNumScore").empty());
+    EXPECT_EQ(writesOf(p.trace, "level"), (std::vector<int>{1}));  // the first-start default, not advanced
+    std::vector<std::string> reports;
+    for (const Json& a : only(p.trace, "analytics")) reports.push_back(a["status"].get<std::string>() + " " + a["text"].get<std::string>());
+    EXPECT_EQ(reports, (std::vector<std::string>{"start Level 10", "fail Level 10", "start Level 10"}));
+    EXPECT_EQ(only(p.trace, "scene").size(), 2u);
+}
+
 TEST(BotPlays, FromTheCommandLineTheSameRunEveryTime)
 {
     const auto folder = test::freshFolder("bot-sim");
@@ -139,6 +157,12 @@ TEST(BotPlays, FromTheCommandLineTheSameRunEveryTime)
     }
     EXPECT_FALSE(traces[0].empty());
     EXPECT_EQ(traces[0], traces[1]);  // the bot's noise comes from the seed
+
+    // Any layout from a save in memory.
+    const test::CommandResult seven = test::runEscort("sim --scene runner --level 7 --bot --seconds 3");
+    ASSERT_EQ(seven.exitCode, 0) << seven.output;
+    EXPECT_NE(seven.output.find("start \"Level 7\""), std::string::npos) << seven.output;
+    EXPECT_NE(test::runEscort("sim --scene runner --level 11").exitCode, 0);
     std::filesystem::remove_all(folder);
 }
 
