@@ -69,7 +69,7 @@ void AutoPlayer::beforeFrame(HeadlessRun& run)
     Engine& engine = run.engine();
     if (!seeded_) {
         random_.seed(mixed(run.seed()));
-        personality_ = Personality::draw(random_, skill_);
+        personality_ = Personality::draw(random_);
         seeded_ = true;
     }
     if (!finger_) finger_.emplace(engine.screenSize(), personality_.dragPerFrame);

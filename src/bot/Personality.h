@@ -2,7 +2,6 @@
 // How one bot player plays: how quick, how steady, how patient. Drawn from a seed, so that
 // runs at different seeds differ the way different players' do.
 
-#include <cstdint>
 #include <random>
 
 namespace escort::bot {
@@ -13,7 +12,6 @@ enum class Skill {
 };
 
 struct Personality {
-    Skill skill = Skill::Good;
     double reaction = 0.2;     // seconds from seeing something to the finger acting on it
     double thinkEvery = 0.1;   // seconds between two decisions
     float aimNoise = 0.1f;     // spread of where the finger aims, in road units
@@ -23,11 +21,10 @@ struct Personality {
     double readScreen = 1.5;   // seconds spent on a result screen before pressing on
     double startAfter = 0.6;   // seconds before tapping the start control
 
-    static Personality draw(std::mt19937_64& random, Skill skill)
+    static Personality draw(std::mt19937_64& random)
     {
         auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
         Personality p;
-        p.skill = skill;
         p.reaction = uniform(0.16, 0.28);
         p.thinkEvery = uniform(0.08, 0.14);
         p.aimNoise = float(uniform(0.05, 0.2));

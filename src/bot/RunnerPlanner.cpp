@@ -22,7 +22,8 @@ constexpr int kFullSquad = 24;
 // The hero, a little wider than he is, to pass with room; a guard's slot.
 const Vec2 kHeroHalf{0.4f + 0.3f, 0.4f + 0.45f};
 const Vec2 kSlotHalf{0.6f, 0.3f};
-// The squad's recruiting reach: across (kept a little inside the real one) and its middle.
+// The squad's recruiting reach as a player learns it by watching: across (kept a little inside
+// the real one), and its middle, where a recruit is met.
 constexpr float kReachSide = 2.25f + 0.4f - 0.3f;
 constexpr float kReachMiddle = 3.2f;
 constexpr float kReachBack = -0.8f - 0.4f;
@@ -45,7 +46,7 @@ struct StateCost {
 
 class RunnerCosts {
 public:
-    RunnerCosts(const RunnerView& view) : view_(view)
+    explicit RunnerCosts(const RunnerView& view) : view_(view)
     {
         speed_ = view.heroSpeed > 0.5f ? view.heroSpeed : 8.0f;
         for (const Danger& d : view.dangers) {

@@ -177,13 +177,13 @@ Sight::Memory& Sight::remember(const SceneObject& object, double now)
 
 void Sight::lookAtDanger(const SceneObject& object, const Memory& memory, const SceneObject* groupOf, RunnerView& view)
 {
-    Danger d;
     bool person = false;
     visitActive(object, [&](const SceneObject& o) {
         if (const auto* s = o.findComponent<SkinnedMeshRenderer>(); s != nullptr && s->enabled) person = true;
     });
     if (memory.spun && !memory.spinning) return;  // stopped by a guard: harmless now
     if (person && showsHit(object)) return;       // touched by a guard: harmless now
+    Danger d;
     d.kind = memory.spinning || person ? DangerKind::Stoppable : DangerKind::Solid;
     d.at = footprintOf(object, memory.spinning, memory.spinAxis);
     d.velocity = ground(memory.velocity);
@@ -229,17 +229,16 @@ RunnerView Sight::lookAtRunner(const Engine& engine, double now)
                 view.dangers.push_back(d);
             } else if (!m.burst && showsHit(o)) {  // it burst on a guard: it is still there
                 m.burst = true;
-                shotSpots_.push_back(d.at.centre);
+                shotSpots_.push_back(d.at);
             }
         } else if (name == "Gun" && drawn(o)) {
             view.lanes.push_back({o.position().x, o.position().z});
         }
     });
-    for (const Vec2 spot : shotSpots_) {
+    for (const Footprint& spot : shotSpots_) {
         Danger d;
         d.kind = DangerKind::Shot;
-        d.at.centre = spot;
-        d.at.radius = 0.15f;
+        d.at = spot;
         view.dangers.push_back(d);
     }
     return view;

@@ -49,7 +49,7 @@ private:
 
     std::unordered_map<const SceneObject*, Memory> memory_;
     std::unordered_map<const SceneObject*, int> groups_;
-    std::vector<Vec2> shotSpots_;
+    std::vector<Footprint> shotSpots_;  // where shots were seen to burst
 };
 
 }  // namespace escort::bot
