@@ -166,7 +166,13 @@ private:
             } else if (key == "position" || key == "rotation" || key == "scale") {
                 Vec3 v{0.0f};
                 if (key == "scale" && value.is_number()) {
-                    v = Vec3(value.get<float>());
+                    // The same bound as each number of [x, y, z]: 1e300 would be an infinite scale.
+                    try {
+                        loadNumbers(&v.x, 1, 1, Json::array({value}), "a number");
+                    } catch (const FieldError& e) {
+                        fail(path, key, e.what());
+                    }
+                    v = Vec3(v.x);
                 } else {
                     try {
                         loadNumbers(&v.x, 3, 3, value, "3 numbers [x, y, z]");
