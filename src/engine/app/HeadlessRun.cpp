@@ -33,7 +33,9 @@ HeadlessRun::HeadlessRun(RunOptions options) : options_(std::move(options))
         if (!save.notice.empty()) summary_.notices.push_back(save.notice);
         OpenedOutbox outbox = openOutbox(*options_.data);
         analytics_ = std::make_unique<Analytics>(std::move(outbox.outbox));
-        if (!outbox.notice.empty()) summary_.notices.push_back(outbox.notice);
+        // A folder that cannot be written is said once, by the save's line.
+        const bool sameCause = !save.keepsProgress && !outbox.keepsEvents;
+        if (!outbox.notice.empty() && !sameCause) summary_.notices.push_back(outbox.notice);
     } else {
         store_ = std::make_unique<MemoryStore>();
         analytics_ = std::make_unique<Analytics>(std::make_unique<MemoryOutbox>());
