@@ -35,16 +35,11 @@ sanitize: deps
 	cmake --build build-sanitize -j $(JOBS)
 	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
-# The scene-file fuzzer under ASan and UBSan, seeded with every file under assets/. New
-# crashing inputs land in build-fuzz/findings/; keep each in tests/data/fuzz/ once fixed.
+# The scene/template loader and the input-script reader fuzzed under ASan and UBSan for
+# FUZZ_SECONDS each, seeded with every file under assets/. New crashing inputs land in
+# build-fuzz/findings/; keep each in tests/data/fuzz/ once fixed.
 fuzz: deps
-	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DESCORT_FUZZ=ON -DESCORT_WERROR=OFF
-	cmake --build build-fuzz -j $(JOBS) --target scene_file_fuzz
-	rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus build-fuzz/findings
-	find assets tests/data/fuzz -name '*.json' -exec cp {} build-fuzz/corpus/ \;
-	ASAN_OPTIONS=detect_leaks=1 build-fuzz/scene_file_fuzz build-fuzz/corpus \
-	  -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -artifact_prefix=build-fuzz/findings/
+	@tools/fuzz.sh $(FUZZ_SECONDS) $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR) build-debug build-sanitize build-fuzz
