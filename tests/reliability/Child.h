@@ -78,7 +78,10 @@ public:
         return !ended_;
     }
 
-    void kill() const { ::kill(pid_, SIGKILL); }
+    void kill() const
+    {
+        if (!ended_) ::kill(pid_, SIGKILL);
+    }
 
     Ending wait()
     {
@@ -110,11 +113,16 @@ struct Finished {
     std::string out, err;
 };
 
+// A run that has not ended after `limit` is a hang: it is killed, and ends by SIGKILL.
 inline Finished runToTheEnd(const std::vector<std::string>& args, const std::filesystem::path& folder,
-                            const std::vector<std::string>& prefix = {})
+                            const std::vector<std::string>& prefix = {},
+                            std::chrono::seconds limit = std::chrono::seconds(120))
 {
     const auto out = folder / "stdout.txt", err = folder / "stderr.txt";
     Child child(args, out, err, prefix);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (child.running() && std::chrono::steady_clock::now() < deadline) ::usleep(500);
+    child.kill();
     Finished f;
     f.ending = child.wait();
     f.out = readWholeFile(out);

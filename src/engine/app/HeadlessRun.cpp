@@ -96,7 +96,7 @@ void HeadlessRun::applyInput()
         case InputEvent::Kind::Tap: {
             const std::optional<Vec2> at = tapPointOf(*engine_, e.target);
             if (!at)
-                throw InputScriptError("input line " + std::to_string(e.line) + ": nothing named \"" + e.target +
+                throw InputScriptError(options_.inputName + ":" + std::to_string(e.line) + ": nothing named \"" + e.target +
                                        "\" can be tapped at " + std::to_string(e.time) + " s");
             pointer.position = *at;
             pointer.held = true;

@@ -25,6 +25,7 @@ struct RunOptions {
     std::uint64_t seed = 1;
     Vec2 screen{1080.0f, 1920.0f};
     std::vector<InputEvent> input;
+    std::string inputName = "input";               // the script, as its errors name it
     std::vector<std::string> watch;                // objects whose positions go to the trace
     std::ostream* trace = nullptr;
 };

@@ -326,6 +326,8 @@ std::string readFile(const fs::path& file, const std::string& displayName)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw LoadError(displayName, "", "", "cannot open the file");
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) throw LoadError(displayName, "", "", "a folder, not a file");
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
