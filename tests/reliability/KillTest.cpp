@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "Child.h"
+#include "Scenarios.h"
 #include "TraceLines.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/store/SaveFile.h"
@@ -32,14 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using SavedState = std::map<std::string, std::int32_t, std::less<>>;
-
-const fs::path kHere = fs::path(__FILE__).parent_path();
-
-// A run from an empty data folder to its end, as the game plays it when nobody kills it.
-struct Scenario {
-    std::string name;
-    std::vector<std::string> args;  // `escort` arguments but --data and --trace
-};
 
 struct Reference {
     std::vector<std::string> lines;
@@ -61,7 +54,7 @@ fs::path scratch(const std::string& name)
 
 std::vector<std::string> withDataAndTrace(const Scenario& s, const fs::path& trial)
 {
-    std::vector<std::string> args = s.args;
+    std::vector<std::string> args = s.args();
     args.insert(args.end(), {"--data", (trial / "data").string(), "--trace", (trial / "trace.jsonl").string()});
     return args;
 }
@@ -95,61 +88,6 @@ Reference play(const Scenario& s)
     }
     fs::remove_all(trial);
     return r;
-}
-
-// The time of the first trace line of this event, in seconds of the run.
-double firstTime(const Reference& r, const std::string& event)
-{
-    for (const auto& line : r.lines)
-        if (eventOf(line) == event) return nlohmann::json::parse(line)["t"].get<double>();
-    throw std::runtime_error("no " + event + " in the trace");
-}
-
-std::string seconds(double t)
-{
-    std::ostringstream s;
-    s << t;
-    return s.str();
-}
-
-// Cycle 1 won as the runner tests win it (a real level end: the counters advance), the reward
-// taken in a coin shower, the reloaded level started and handed a second, larger result, and
-// that reward taken too. The script's times follow the win wherever the layout puts it.
-Scenario runnerScenario()
-{
-    const fs::path win = kHere.parent_path() / "run" / "scripts" / "win_cycle1.jsonl";
-    const fs::path folder = scratch("runner-plan");
-    const Finished probe = runToTheEnd({"sim", "--scene", "runner", "--seconds", "30", "--input", win.string(),
-                                        "--trace", (folder / "trace.jsonl").string()},
-                                       folder);
-    Reference probed;
-    probed.lines = wholeLines(readWholeFile(folder / "trace.jsonl"));
-    const double won = firstTime(probed, "result");
-    {
-        std::ofstream out(folder / "script.jsonl");
-        out << readWholeFile(win);
-        out << "{\"t\": " << won + 3.5 << ", \"tap\": \"Continue(Clone)\"}\n"
-            << "{\"t\": " << won + 8.0 << ", \"tap\": \"Start\"}\n"
-            << "{\"t\": " << won + 13.0 << ", \"tap\": \"Continue(Clone)\"}\n";
-    }
-    return {"runner",
-            {"sim", "--scene", "runner", "--seconds", seconds(won + 17.0), "--input", (folder / "script.jsonl").string(),
-             "--complete", seconds(won + 9.0) + ",1,4321,9"}};
-}
-
-// The dome level climbed to the top rung as its own scenario test plays it, reward taken.
-Scenario domeScenario()
-{
-    const fs::path climb = kHere.parent_path() / "dome" / "data" / "dome_climb.jsonl";
-    return {"dome", {"sim", "--scene", "dome", "--fps", "50", "--seed", "4", "--seconds", "45", "--input", climb.string()}};
-}
-
-// Three rewards in a row on the result screen's own scene: the densest run of money writes.
-Scenario resultsScenario()
-{
-    return {"results",
-            {"sim", "--scene", "results", "--seconds", "20", "--input", (kHere / "data" / "three_rewards.jsonl").string(),
-             "--complete", "0.5,1,12345,7", "--complete", "6.5,1,999,3", "--complete", "12.5,1,50,1.5"}};
 }
 
 struct KillPlan {
@@ -268,7 +206,7 @@ int killsWanted()
 
 TEST(Kills, TheSaveAndTheOutboxSurviveTheGameKilledAtAnyMoment)
 {
-    const std::vector<Scenario> scenarios = {runnerScenario(), domeScenario(), resultsScenario()};
+    const std::vector<Scenario> scenarios = {runnerScenario(scratch("runner-plan")), domeScenario(), resultsScenario()};
     std::vector<Reference> references;
     for (const Scenario& s : scenarios) {
         references.push_back(play(s));
