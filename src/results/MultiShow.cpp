@@ -7,7 +7,7 @@
 #include "engine/ui/Widgets.h"
 #include "results/FINISH_MENU.h"
 #include "results/FINISH_SIZE.h"
-#include "results/WholeNumbers.h"
+#include "engine/core/WholeNumbers.h"
 
 namespace escort {
 

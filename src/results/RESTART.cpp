@@ -4,7 +4,7 @@
 #include "engine/input/TapCollider.h"
 #include "results/FINISH_SIZE.h"
 #include "results/TAKE_MONEY.h"
-#include "results/WholeNumbers.h"
+#include "engine/core/WholeNumbers.h"
 
 namespace escort {
 

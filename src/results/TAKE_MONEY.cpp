@@ -7,7 +7,7 @@
 #include "results/FINISH_MENU.h"
 #include "results/FINISH_SIZE.h"
 #include "results/LightScript.h"
-#include "results/WholeNumbers.h"
+#include "engine/core/WholeNumbers.h"
 
 namespace escort {
 

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/WholeNumbers.h"
 #include "engine/physics/Collider.h"
 #include "results/EASY.h"
 #include "run/GAManager.h"
@@ -44,8 +45,8 @@ void gibel::complete()
     completed = true;
 
     KeyValueStore& store = engine().store();
-    store.write("levelScore", store.read("levelScore") + 1);
-    store.write("levelNumScore", store.read("levelNumScore") + 1);
+    store.write("levelScore", addSaturated(store.read("levelScore"), 1));
+    store.write("levelNumScore", addSaturated(store.read("levelNumScore"), 1));
     // The report carries the level just played; the new numbers take effect at the next load.
     GAManager::instance->OnLevelComplete(mh->level);
     // The cycle loaded at the start decides, not the key just written.
