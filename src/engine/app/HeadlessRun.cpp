@@ -116,6 +116,12 @@ void HeadlessRun::applyInput()
         }
         }
     }
+    // A pilot adds events for as long as it plays: let go of the ones applied, now and then,
+    // or an hour of play keeps a quarter of a million of them.
+    if (nextEvent_ >= 1024) {
+        options_.input.erase(options_.input.begin(), options_.input.begin() + std::ptrdiff_t(nextEvent_));
+        nextEvent_ = 0;
+    }
 }
 
 void HeadlessRun::watch()
