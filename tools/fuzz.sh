@@ -10,6 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-300}
 jobs=${2:-$(nproc)}
 out=build-fuzz
+command -v clang++ >/dev/null || { echo "clang is missing: sudo apt-get install -y clang libclang-rt-dev"; exit 1; }
 
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DESCORT_FUZZ=ON -DESCORT_WERROR=OFF >/dev/null

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -20,6 +19,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "Budget.h"
 #include "Child.h"
 #include "Scenarios.h"
 #include "TraceLines.h"
@@ -198,15 +198,12 @@ bool inside(std::size_t at, const std::vector<std::pair<std::size_t, std::size_t
     return std::any_of(ranges.begin(), ranges.end(), [&](const auto& r) { return at >= r.first && at < r.second; });
 }
 
-int killsWanted()
-{
-    if (const char* env = std::getenv("ESCORT_KILLS"); env != nullptr && std::atoi(env) > 0) return std::atoi(env);
-    return 240;
-}
-
 TEST(Kills, TheSaveAndTheOutboxSurviveTheGameKilledAtAnyMoment)
 {
-    const std::vector<Scenario> scenarios = {runnerScenario(scratch("runner-plan")), domeScenario(), resultsScenario()};
+    // Under the sanitizers a dome level takes a quarter of a minute: the runner and the result
+    // screen carry the kills there.
+    std::vector<Scenario> scenarios = {runnerScenario(scratch("runner-plan")), resultsScenario()};
+    if (!kUnderSanitizers) scenarios.insert(scenarios.begin() + 1, domeScenario());
     std::vector<Reference> references;
     for (const Scenario& s : scenarios) {
         references.push_back(play(s));
@@ -216,11 +213,11 @@ TEST(Kills, TheSaveAndTheOutboxSurviveTheGameKilledAtAnyMoment)
         ASSERT_FALSE(r.writes.empty()) << s.name;
         EXPECT_GE(countEvents(r.lines, "scene"), 2u) << s.name << ": the scene never loaded again";
     }
-    EXPECT_EQ(references[0].showers.size(), 2u);
-    EXPECT_EQ(references[2].showers.size(), 3u);
+    EXPECT_EQ(references.front().showers.size(), 2u);
+    EXPECT_EQ(references.back().showers.size(), 3u);
     EXPECT_FALSE(references[0].events.empty());
 
-    const int wanted = killsWanted();
+    const int wanted = repetitions("ESCORT_KILLS", 240, 40);
     std::atomic<int> next{0}, kills{0}, ranOut{0}, inShowers{0}, atLevelEnds{0}, untraced{0}, damaged{0};
     std::mutex guard;
     std::vector<std::string> problems;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -12,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Budget.h"
 #include "Child.h"
 #include "Scenarios.h"
 #include "TraceLines.h"
@@ -123,12 +123,6 @@ Outcome play(const EmptiedReference& e, const fs::path& trial)
     return o;
 }
 
-int every()
-{
-    if (const char* env = std::getenv("ESCORT_EMPTIED_EVERY"); env != nullptr && std::atoi(env) > 0) return std::atoi(env);
-    return 1;
-}
-
 TEST(EmptiedReferences, TheGameRunsOnWithEveryReferenceLeftEmptyAndCountsTheFaults)
 {
     const Scenario runner = runnerScenario(scratch("runner-plan")), dome = domeScenario(), results = resultsScenario();
@@ -151,7 +145,9 @@ TEST(EmptiedReferences, TheGameRunsOnWithEveryReferenceLeftEmptyAndCountsTheFaul
     ASSERT_GT(cases.size(), 100u);
 
     std::vector<const EmptiedReference*> chosen;
-    for (std::size_t i = 0; i < cases.size(); i += std::size_t(every())) chosen.push_back(&cases[i]);
+    // Every one of them, or under the sanitizers every twentieth.
+    const auto every = std::size_t(repetitions("ESCORT_EMPTIED_EVERY", 1, 20));
+    for (std::size_t i = 0; i < cases.size(); i += every) chosen.push_back(&cases[i]);
     std::atomic<std::size_t> next{0};
     std::atomic<int> faulted{0}, faults{0}, blocked{0};
     std::mutex guard;

@@ -3,7 +3,7 @@
 // does not grow.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -12,6 +12,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include "Budget.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/app/Pilot.h"
 
@@ -117,12 +118,6 @@ void playLevels(const std::string& scene, int count, const fs::path& data, Tally
     tally.heapAtEnd = heapInUse();
 }
 
-int playsWanted()
-{
-    if (const char* env = std::getenv("ESCORT_SOAK_PLAYS"); env != nullptr && std::atoi(env) >= 20) return std::atoi(env);
-    return 1000;
-}
-
 TEST(Soak, AThousandLevelsInOneProcessKeepTheCountersAndTheHeap)
 {
     const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
@@ -130,7 +125,7 @@ TEST(Soak, AThousandLevelsInOneProcessKeepTheCountersAndTheHeap)
     fs::remove_all(data);
     // Mostly runner levels, which are quick to play; a dome level now and then, each block
     // in a game started afresh over the same save.
-    const int plays = playsWanted();
+    const int plays = std::max(repetitions("ESCORT_SOAK_PLAYS", 1000, 60), 40);
     const int domes = plays / 20;
     Tally runner, dome;
     playLevels("runner", (plays - 2 * domes) / 2, data, runner);
@@ -151,10 +146,10 @@ TEST(Soak, AThousandLevelsInOneProcessKeepTheCountersAndTheHeap)
               << dome.failed << " lost; " << runner.faults + dome.faults << " faults; heap in use after the runner's "
               << "warm-up " << runner.heapAfterWarmUp << " B, after its first block " << runnerHeapAtFirstEnd
               << " B, at the end " << runner.heapAtEnd << " B (growth " << growth << " B)\n";
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "heap figures mean nothing under AddressSanitizer";
-#endif
-    EXPECT_LT(growth, 2 * 1024 * 1024);
+    // Under AddressSanitizer the heap figures are its allocator's, not the game's.
+    if (!kUnderSanitizers) {
+        EXPECT_LT(growth, 2 * 1024 * 1024);
+    }
 }
 
 }  // namespace
