@@ -6,6 +6,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "engine/app/DataFolder.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/input/TapTargets.h"
 #include "engine/store/MemoryStore.h"
@@ -29,14 +30,10 @@ HeadlessRun::HeadlessRun(RunOptions options) : options_(std::move(options))
     if (options_.fps <= 0) throw std::invalid_argument("the frame rate must be at least 1");
     if (options_.assets.empty()) options_.assets = gameAssetsFolder();
     if (options_.data) {
-        OpenedSave save = openSave(*options_.data);
-        store_ = std::move(save.store);
-        if (!save.notice.empty()) summary_.notices.push_back(save.notice);
-        OpenedOutbox outbox = openOutbox(*options_.data);
-        analytics_ = std::make_unique<Analytics>(std::move(outbox.outbox));
-        // A folder that cannot be written is said once, by the save's line.
-        const bool sameCause = !save.keepsProgress && !outbox.keepsEvents;
-        if (!outbox.notice.empty() && !sameCause) summary_.notices.push_back(outbox.notice);
+        OpenedDataFolder opened = openDataFolder(*options_.data);
+        store_ = std::move(opened.store);
+        analytics_ = std::make_unique<Analytics>(std::move(opened.outbox));
+        summary_.notices = std::move(opened.notices);
     } else {
         store_ = std::make_unique<MemoryStore>();
         analytics_ = std::make_unique<Analytics>(std::make_unique<MemoryOutbox>());
