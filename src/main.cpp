@@ -311,7 +311,18 @@ int printStore(const std::string& data)
         std::cout << "  (no save yet)\n";
         return 0;
     }
-    SqliteStore store(file);
+    // Looking changes nothing, in a folder that cannot be written too: the main file alone when
+    // no write-ahead log is beside it, else the file with its log.
+    const SqliteStore store = [&] {
+        fs::path log = file;
+        log += "-wal";
+        if (!fs::exists(log)) return SqliteStore(file, SqliteDatabase::Opening::Immutable);
+        try {
+            return SqliteStore(file, SqliteDatabase::Opening::ReadOnly);
+        } catch (const std::exception&) {
+            return SqliteStore(file, SqliteDatabase::Opening::Immutable);
+        }
+    }();
     for (const char* key : kSavedKeys) {
         std::cout << "  " << key << ": ";
         if (store.has(key))
