@@ -214,6 +214,11 @@ TEST_F(DamagedSave, AFolderThatCannotBeWrittenPlaysInMemoryShowingWhatWasSavedAn
     EXPECT_EQ(writes.front(), (TracedWrite{"level", 8}));
     EXPECT_EQ(writes.back(), (TracedWrite{"money", 4321 + 200}));
 
+    // What is saved can still be looked at.
+    const Finished looked = runToTheEnd({"store", "--data", data.string()}, folder, asSomeoneElse());
+    EXPECT_EQ(looked.ending.exitCode, 0) << looked.err;
+    EXPECT_NE(looked.out.find("money: 4321\n"), std::string::npos) << looked.out;
+
     // Nothing in the folder changed, and nothing was added to it.
     std::map<fs::path, std::string> after;
     for (const auto& entry : fs::directory_iterator(data)) after[entry.path()] = readWholeFile(entry.path());
