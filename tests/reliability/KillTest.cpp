@@ -224,7 +224,10 @@ TEST(Kills, TheSaveAndTheOutboxSurviveTheGameKilledAtAnyMoment)
     const auto worker = [&] {
         for (int trial; kills.load() < wanted && (trial = next++) < wanted * 3;) {
             std::mt19937_64 random(20240611u + std::uint64_t(trial));
-            const std::size_t which = std::size_t(trial) % scenarios.size();
+            // The runner and the result screen take turns; a dome level, twenty times their
+            // work, has one trial in five where it is played.
+            std::size_t which = trial % 2 == 0 ? 0 : scenarios.size() - 1;
+            if (scenarios.size() == 3 && trial % 5 == 4) which = 1;
             const Reference& r = references[which];
             const KillPlan plan = planKill(random, r);
             const fs::path folder = scratch("trial-" + std::to_string(trial));

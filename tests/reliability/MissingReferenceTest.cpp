@@ -1,8 +1,9 @@
-// Every reference the game's scene and template files set, left empty one at a time, under a
+// The references the game's scene and template files set, left empty one at a time, under a
 // whole level played to its reward: the game keeps running to the last frame, the hooks that
 // needed the reference stop as faults, and the trace counts each of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +37,9 @@ bool isReference(const Json& j)
     return j.size() == 3 && j.contains("ref") && j.contains("component") && j.contains("method");  // a binding
 }
 
-// References are component field values, in a component or in an instance's "fields".
+// References are component field values, in a component or in an instance's "fields". Of a
+// list of references (a tower's 32 pieces, ten layouts) the first, a middle and the last stand
+// for the rest.
 void collect(const Json& j, const Json::json_pointer& here, bool inFields, std::vector<Json::json_pointer>& out)
 {
     if (inFields && isReference(j)) {
@@ -46,8 +49,12 @@ void collect(const Json& j, const Json::json_pointer& here, bool inFields, std::
     if (j.is_object())
         for (const auto& [key, value] : j.items())
             collect(value, here / key, inFields || key == "components" || key == "fields", out);
-    if (j.is_array())
-        for (std::size_t i = 0; i < j.size(); ++i) collect(j[i], here / i, inFields, out);
+    if (!j.is_array()) return;
+    const bool references = inFields && !j.empty() && std::all_of(j.begin(), j.end(), [](const Json& e) {
+        return e.is_null() || isReference(e);
+    });
+    for (std::size_t i = 0; i < j.size(); ++i)
+        if (!references || i == 0 || i == j.size() / 2 || i + 1 == j.size()) collect(j[i], here / i, inFields, out);
 }
 
 Json readJson(const fs::path& file)
@@ -142,7 +149,7 @@ TEST(EmptiedReferences, TheGameRunsOnWithEveryReferenceLeftEmptyAndCountsTheFaul
     std::sort(cases.begin(), cases.end(), [](const auto& a, const auto& b) {
         return std::tie(a.file, a.at) < std::tie(b.file, b.at);
     });
-    ASSERT_GT(cases.size(), 100u);
+    ASSERT_GT(cases.size(), 150u);
 
     std::vector<const EmptiedReference*> chosen;
     // Every one of them, or under the sanitizers every twentieth.

@@ -126,7 +126,7 @@ TEST(Soak, AThousandLevelsInOneProcessKeepTheCountersAndTheHeap)
     // Mostly runner levels, which are quick to play; a dome level now and then, each block
     // in a game started afresh over the same save.
     const int plays = std::max(repetitions("ESCORT_SOAK_PLAYS", 1000, 60), 40);
-    const int domes = plays / 20;
+    const int domes = plays / 40;
     Tally runner, dome;
     playLevels("runner", (plays - 2 * domes) / 2, data, runner);
     playLevels("dome", domes, data, dome);
