@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test play bench check clean sanitize fuzz
+.PHONY: all deps configure build test play bench check clean sanitize sanitize-ci valgrind fuzz
 FUZZ_SECONDS ?= 300
 
 all: build
@@ -30,21 +30,33 @@ check: build
 bench: build
 	@tools/bench.sh $(BUILD_DIR)
 
+# The whole suite under AddressSanitizer and UBSan (line tables only for debug information:
+# the reports keep file and line, the build is quicker). No benchmarks in that tree.
+SANITIZE_CONFIGURE = cmake --preset sanitize -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
+  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
 sanitize: deps
-	cmake --preset sanitize
+	$(SANITIZE_CONFIGURE)
 	cmake --build build-sanitize -j $(JOBS)
 	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
-# The scene-file fuzzer under ASan and UBSan, seeded with every file under assets/. New
-# crashing inputs land in build-fuzz/findings/; keep each in tests/data/fuzz/ once fixed.
+# What CI runs under the sanitizers: every test program but the drawing's (render: pixels of
+# GL frames, the slowest to build and to run under ASan, and the GL drivers' own code).
+SPACE := $(subst ,, )
+SANITIZE_CI_AREAS = $(filter-out render,$(sort $(notdir $(patsubst %/,%,$(dir $(wildcard tests/*/*.cpp))))))
+sanitize-ci: deps
+	$(SANITIZE_CONFIGURE)
+	cmake --build build-sanitize -j $(JOBS) --target escort $(addsuffix _tests,$(SANITIZE_CI_AREAS))
+	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS) -L '^($(subst $(SPACE),|,$(SANITIZE_CI_AREAS)))$$'
+
+# valgrind memcheck over one whole level of each type (tools/valgrind.sh says what it finds).
+valgrind: build
+	@tools/valgrind.sh $(BUILD_DIR)
+
+# The scene/template loader and the input-script reader fuzzed under ASan and UBSan for
+# FUZZ_SECONDS each, seeded with every file under assets/. New crashing inputs land in
+# build-fuzz/findings/; keep each in tests/data/fuzz/ once fixed.
 fuzz: deps
-	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DESCORT_FUZZ=ON -DESCORT_WERROR=OFF
-	cmake --build build-fuzz -j $(JOBS) --target scene_file_fuzz
-	rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus build-fuzz/findings
-	find assets tests/data/fuzz -name '*.json' -exec cp {} build-fuzz/corpus/ \;
-	ASAN_OPTIONS=detect_leaks=1 build-fuzz/scene_file_fuzz build-fuzz/corpus \
-	  -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -artifact_prefix=build-fuzz/findings/
+	@tools/fuzz.sh $(FUZZ_SECONDS) $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR) build-debug build-sanitize build-fuzz

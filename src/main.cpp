@@ -1,4 +1,5 @@
 // The `escort` command: play, simulate headless, check the assets, look into the saved state.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -142,6 +143,35 @@ void scheduleResult(HeadlessRun& run, const ScheduledResult& r)
     });
 }
 
+// CLI11's ranges let "nan" through (and a run of nan seconds never ends), and it reads "-1" or
+// thirty digits into an unsigned seed as 2^64 - 1 without a word.
+CLI::Validator finiteNumber()
+{
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            try {
+                std::size_t used = 0;
+                if (std::isfinite(std::stod(text, &used)) && used == text.size()) return "";
+            } catch (const std::exception&) {
+            }
+            return "\"" + text + "\" is not a finite number";
+        },
+        "FINITE");
+}
+
+CLI::Validator wholeSeed()
+{
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            std::uint64_t value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (text.empty() || error != std::errc() || end != text.data() + text.size())
+                return "\"" + text + "\" is not a whole number from 0 to 18446744073709551615";
+            return "";
+        },
+        "SEED");
+}
+
 Vec2 parseScreen(const std::string& text)
 {
     int w = 0, h = 0;
@@ -161,7 +191,10 @@ int runSim(const SimArgs& args)
     options.screen = parseScreen(args.screen);
     options.watch = args.watch;
     if (!args.data.empty()) options.data = fs::path(args.data);
-    if (!args.input.empty()) options.input = loadInputScript(args.input);
+    if (!args.input.empty()) {
+        options.input = loadInputScript(args.input);
+        options.inputName = args.input;
+    }
     if (args.level > 0) options.saved = {{"levelScore", args.level}, {"levelNumScore", args.level}};
     std::vector<ScheduledResult> results;
     for (const auto& text : args.complete) results.push_back(parseResult("--complete", text, true));
@@ -338,7 +371,18 @@ int printStore(const std::string& data)
         std::cout << "  (no save yet)\n";
         return 0;
     }
-    SqliteStore store(file);
+    // Looking changes nothing, in a folder that cannot be written too: the main file alone when
+    // no write-ahead log is beside it, else the file with its log.
+    const SqliteStore store = [&] {
+        fs::path log = file;
+        log += "-wal";
+        if (!fs::exists(log)) return SqliteStore(file, SqliteDatabase::Opening::Immutable);
+        try {
+            return SqliteStore(file, SqliteDatabase::Opening::ReadOnly);
+        } catch (const std::exception&) {
+            return SqliteStore(file, SqliteDatabase::Opening::Immutable);
+        }
+    }();
     for (const char* key : kSavedKeys) {
         std::cout << "  " << key << ": ";
         if (store.has(key))
@@ -371,9 +415,9 @@ int main(int argc, char** argv)
     SimArgs sim;
     auto* simCommand = app.add_subcommand("sim", "Run a scene headless with scripted input; write a JSON-lines trace");
     simCommand->add_option("--scene", sim.scene, "Scene name under assets/scenes/, or a file")->capture_default_str();
-    simCommand->add_option("--seconds", sim.seconds, "How long to run")->check(CLI::Range(0.0, 36000.0))->capture_default_str();
+    simCommand->add_option("--seconds", sim.seconds, "How long to run")->check(finiteNumber() & CLI::Range(0.0, 36000.0))->capture_default_str();
     simCommand->add_option("--fps", sim.fps, "Frames per second")->check(CLI::Range(1, 1000))->capture_default_str();
-    simCommand->add_option("--seed", sim.seed, "Seed of the random generator")->capture_default_str();
+    simCommand->add_option("--seed", sim.seed, "Seed of the random generator")->check(wholeSeed())->capture_default_str();
     simCommand->add_option("--data", sim.data, "Save folder (default: saved state in memory)");
     simCommand->add_option("--input", sim.input, "Input script (JSON lines)")->check(CLI::ExistingFile);
     simCommand->add_option("--trace", sim.trace, "Trace file, or - for standard output");

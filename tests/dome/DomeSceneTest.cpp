@@ -93,11 +93,12 @@ TEST_F(DomeLevel, ARunThatTakesNoPickupFailsLongBeforeTheLadder)
     const float rate = world->component<FieldShrink>("Runner/Field").rate;
     const float speed = world->component<MyHero>("Runner").speedHero;
     world->component<MyHero>("Runner").onClick();
-    const Field& dome = world->component<Field>("Runner/Field");
+    // The failing dome destroys itself in the frame it fails: hold it by a handle.
+    const Ref<Field> dome = &world->component<Field>("Runner/Field");
     float failedAt = 0.0f;
     for (int frame = 0; frame < 60 * 30 && failedAt == 0.0f; ++frame) {
         world->frames(1, 1.0 / 60.0);
-        if (dome.fail) failedAt = world->object("Runner").position().z;
+        if (!dome || dome->fail) failedAt = world->object("Runner").position().z;
     }
     ASSERT_NE(failedAt, 0.0f) << "the dome never failed";
     EXPECT_LT(failedAt, firstPanelZ() - 100.0f) << failedAt;

@@ -1,5 +1,5 @@
 // Every input that once broke the scene-file fuzzer stays here: each must load or be refused
-// with a LoadError, never crash.
+// with a LoadError that names the file, never crash.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,7 +30,9 @@ TEST(FuzzRegressions, EveryKeptInputIsLoadedOrRefusedCleanly)
                 else
                     loadTemplateText(text.str(), entry.path().filename().string(), templates);
             } catch (const LoadError& e) {
-                EXPECT_FALSE(std::string(e.what()).empty()) << entry.path();
+                const std::string name = entry.path().filename().string();
+                EXPECT_EQ(e.file(), name);
+                EXPECT_EQ(std::string(e.what()).rfind(name + ": ", 0), 0u) << e.what();
             }
         }
     }

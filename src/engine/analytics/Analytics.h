@@ -64,6 +64,7 @@ private:
 struct OpenedOutbox {
     std::unique_ptr<AnalyticsOutbox> outbox;
     std::string notice;  // one line for standard error, empty when all went well
+    bool keepsEvents = true;  // false: the events of this session stay in memory
 };
 
 // The outbox file in the data folder ("analytics.db"), kept aside and started afresh when

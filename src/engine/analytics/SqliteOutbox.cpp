@@ -1,8 +1,11 @@
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <stdexcept>
 #include <system_error>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "engine/analytics/Analytics.h"
 #include "engine/store/SaveFile.h"
@@ -53,6 +56,8 @@ public:
         }
     }
 
+    bool readOnly() const { return sqlite3_db_readonly(db_.handle(), "main") == 1; }
+
     std::vector<ProgressionEvent> events() const override
     {
         std::vector<ProgressionEvent> out;
@@ -82,8 +87,19 @@ OpenedOutbox openOutbox(const fs::path& folder)
     const fs::path file = folder / "analytics.db";
     std::error_code ec;
     fs::create_directories(folder, ec);
+    const auto inMemory = [&](const std::string& reason) {
+        opened.outbox = std::make_unique<MemoryOutbox>();
+        opened.keepsEvents = false;
+        opened.notice = "escort: the analytics outbox in " + folder.string() + " cannot be written (" +
+                        oneLine(reason) + "); events of this session stay in memory";
+        return std::move(opened);
+    };
+    // A folder that cannot be written holds no damaged outbox to move aside.
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return inMemory(std::strerror(errno));
     try {
-        opened.outbox = std::make_unique<SqliteOutbox>(file);
+        auto outbox = std::make_unique<SqliteOutbox>(file);
+        if (outbox->readOnly()) return inMemory("the outbox file is read-only");
+        opened.outbox = std::move(outbox);
         return opened;
     } catch (const std::exception& damage) {
         std::error_code exists;
@@ -92,15 +108,12 @@ OpenedOutbox openOutbox(const fs::path& folder)
                 const fs::path aside = keepDamagedFileAside(file);
                 opened.outbox = std::make_unique<SqliteOutbox>(file);
                 opened.notice = "escort: the analytics outbox " + file.string() + " could not be read (" +
-                                damage.what() + "); it was kept as " + aside.string();
+                                oneLine(damage.what()) + "); it was kept as " + aside.string();
                 return opened;
             } catch (const std::exception&) {
             }
         }
-        opened.outbox = std::make_unique<MemoryOutbox>();
-        opened.notice = "escort: the analytics outbox in " + folder.string() + " cannot be written (" +
-                        damage.what() + "); events of this session stay in memory";
-        return opened;
+        return inMemory(damage.what());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "engine/app/DataFolder.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/input/TapTargets.h"
 #include "engine/store/MemoryStore.h"
@@ -29,12 +30,10 @@ HeadlessRun::HeadlessRun(RunOptions options) : options_(std::move(options))
     if (options_.fps <= 0) throw std::invalid_argument("the frame rate must be at least 1");
     if (options_.assets.empty()) options_.assets = gameAssetsFolder();
     if (options_.data) {
-        OpenedSave save = openSave(*options_.data);
-        store_ = std::move(save.store);
-        if (!save.notice.empty()) summary_.notices.push_back(save.notice);
-        OpenedOutbox outbox = openOutbox(*options_.data);
-        analytics_ = std::make_unique<Analytics>(std::move(outbox.outbox));
-        if (!outbox.notice.empty()) summary_.notices.push_back(outbox.notice);
+        OpenedDataFolder opened = openDataFolder(*options_.data);
+        store_ = std::move(opened.store);
+        analytics_ = std::make_unique<Analytics>(std::move(opened.outbox));
+        summary_.notices = std::move(opened.notices);
     } else {
         store_ = std::make_unique<MemoryStore>();
         analytics_ = std::make_unique<Analytics>(std::make_unique<MemoryOutbox>());
@@ -105,7 +104,7 @@ void HeadlessRun::applyInput()
         case InputEvent::Kind::Tap: {
             const std::optional<Vec2> at = tapPointOf(*engine_, e.target);
             if (!at)
-                throw InputScriptError("input line " + std::to_string(e.line) + ": nothing named \"" + e.target +
+                throw InputScriptError(options_.inputName + ":" + std::to_string(e.line) + ": nothing named \"" + e.target +
                                        "\" can be tapped at " + std::to_string(e.time) + " s");
             pointer.position = *at;
             pointer.held = true;
@@ -114,6 +113,12 @@ void HeadlessRun::applyInput()
             break;
         }
         }
+    }
+    // A pilot adds events for as long as it plays: let go of the ones applied, now and then,
+    // or an hour of play keeps a quarter of a million of them.
+    if (nextEvent_ >= 1024) {
+        options_.input.erase(options_.input.begin(), options_.input.begin() + std::ptrdiff_t(nextEvent_));
+        nextEvent_ = 0;
     }
 }
 

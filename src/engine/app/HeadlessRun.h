@@ -26,6 +26,7 @@ struct RunOptions {
     std::uint64_t seed = 1;
     Vec2 screen{1080.0f, 1920.0f};
     std::vector<InputEvent> input;
+    std::string inputName = "input";               // the script, as its errors name it
     std::vector<std::string> watch;                // objects whose positions go to the trace
     std::ostream* trace = nullptr;
     std::map<std::string, std::int32_t> saved;     // written to the store before the scene loads

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/analytics/Analytics.h"
+#include "engine/app/DataFolder.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/app/LevelOutcome.h"
 #include "engine/assets/SceneLoader.h"
@@ -15,7 +16,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneView.h"
 #include "engine/render/Window.h"
-#include "engine/store/SaveFile.h"
 
 namespace escort {
 
@@ -145,15 +145,13 @@ int playInWindow(const WindowedPlayOptions& options)
     render::Window window(settings);
     render::Renderer renderer;
 
-    OpenedSave save = openSave(options.data);
-    if (!save.notice.empty()) std::cerr << save.notice << "\n";
-    OpenedOutbox outbox = openOutbox(options.data);
-    if (!outbox.notice.empty()) std::cerr << outbox.notice << "\n";
-    Analytics analytics(std::move(outbox.outbox));
+    OpenedDataFolder data = openDataFolder(options.data);
+    for (const auto& notice : data.notices) std::cerr << notice << "\n";
+    Analytics analytics(std::move(data.outbox));
 
     const std::filesystem::path assets = gameAssetsFolder();
     Engine engine(
-        EngineServices{*save.store, analytics, assets, options.trace, options.seed, Vec2(window.drawableSize())});
+        EngineServices{*data.store, analytics, assets, options.trace, options.seed, Vec2(window.drawableSize())});
     LevelOutcome outcome;
     engine.trace().setObserver([&outcome](const Trace::Fields& line) { outcome.observe(line); });
     engine.loadScene(sceneFileFor(options.scene, assets));

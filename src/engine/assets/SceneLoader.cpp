@@ -166,7 +166,13 @@ private:
             } else if (key == "position" || key == "rotation" || key == "scale") {
                 Vec3 v{0.0f};
                 if (key == "scale" && value.is_number()) {
-                    v = Vec3(value.get<float>());
+                    // The same bound as each number of [x, y, z]: 1e300 would be an infinite scale.
+                    try {
+                        loadNumbers(&v.x, 1, 1, Json::array({value}), "a number");
+                    } catch (const FieldError& e) {
+                        fail(path, key, e.what());
+                    }
+                    v = Vec3(v.x);
                 } else {
                     try {
                         loadNumbers(&v.x, 3, 3, value, "3 numbers [x, y, z]");
@@ -320,6 +326,8 @@ std::string readFile(const fs::path& file, const std::string& displayName)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw LoadError(displayName, "", "", "cannot open the file");
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) throw LoadError(displayName, "", "", "a folder, not a file");
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

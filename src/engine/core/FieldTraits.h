@@ -61,7 +61,10 @@ struct FieldTraits<std::int32_t> {
     static void load(std::int32_t& v, const Json& j, ReferenceResolver&)
     {
         if (!j.is_number_integer()) wrongType("a whole number", j);
-        const auto wide = j.get<std::int64_t>();
+        // Read above 2^63 as signed, 18446744073709551615 would come back as -1.
+        const bool aboveSigned = j.is_number_unsigned() &&
+                                 j.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max());
+        const auto wide = aboveSigned ? std::numeric_limits<std::int64_t>::max() : j.get<std::int64_t>();
         if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max())
             throw FieldError("the number " + j.dump() + " does not fit a 32-bit integer");
         v = static_cast<std::int32_t>(wide);

@@ -1,7 +1,11 @@
 #include "engine/store/SaveFile.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
@@ -13,6 +17,13 @@ namespace fs = std::filesystem;
 fs::path saveFilePath(const fs::path& folder)
 {
     return folder / "save.db";
+}
+
+std::string oneLine(std::string reason)
+{
+    for (char& c : reason)
+        if (c == '\n' || c == '\r') c = ' ';
+    return reason;
 }
 
 fs::path defaultDataFolder()
@@ -55,9 +66,25 @@ OpenedSave inMemory(const std::string& reason, const fs::path& folder, const std
     for (const auto& [key, value] : keep) memory->write(key, value);
     opened.store = std::move(memory);
     opened.keepsProgress = false;
-    opened.notice = "escort: the save folder " + folder.string() + " cannot be written (" + reason +
+    opened.notice = "escort: the save folder " + folder.string() + " cannot be written (" + oneLine(reason) +
                     "); playing without saving: progress will not be kept";
     return opened;
+}
+
+// What a save in a folder that cannot be written holds, read without writing beside it. SQLite
+// cannot read a write-ahead-log file without the log's index beside it, which it cannot make
+// here; the main file alone then holds everything up to the game's last clean exit.
+std::map<std::string, std::int32_t, std::less<>> readWithoutWriting(const fs::path& file)
+{
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return {};
+    for (const auto how : {SqliteDatabase::Opening::ReadOnly, SqliteDatabase::Opening::Immutable}) {
+        try {
+            return SqliteStore(file, how).values();
+        } catch (const std::exception&) {
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -69,6 +96,11 @@ OpenedSave openSave(const fs::path& folder)
     if (ec) return inMemory(ec.message(), folder);
 
     const fs::path file = saveFilePath(folder);
+    // Not a damaged save: nothing may be moved or made here, but what was saved is still shown.
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        const std::string reason = std::strerror(errno);
+        return inMemory(reason, folder, readWithoutWriting(file));
+    }
     OpenedSave opened;
     try {
         auto store = std::make_unique<SqliteStore>(file);
@@ -90,7 +122,7 @@ OpenedSave openSave(const fs::path& folder)
         } catch (const std::exception& again) {
             return inMemory(again.what(), folder);
         }
-        opened.notice = "escort: the save file " + file.string() + " could not be read (" + reason +
+        opened.notice = "escort: the save file " + file.string() + " could not be read (" + oneLine(reason) +
                         "); it was kept as " + aside.string() + " and the game starts from a fresh save";
         return opened;
     }

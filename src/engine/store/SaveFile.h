@@ -25,6 +25,9 @@ std::filesystem::path saveFilePath(const std::filesystem::path& folder);
 // Moves a damaged file (and its SQLite journal files) aside to FILE.damaged-N; returns the new name.
 std::filesystem::path keepDamagedFileAside(const std::filesystem::path& file);
 
+// A notice's reason on one line, whatever the library said.
+std::string oneLine(std::string reason);
+
 // Where the game keeps its data when no folder is given: $XDG_DATA_HOME/escort, or
 // ~/.local/share/escort.
 std::filesystem::path defaultDataFolder();

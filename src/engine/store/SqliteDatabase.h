@@ -12,7 +12,12 @@ namespace escort {
 // analytics outbox. Errors are thrown as std::runtime_error with SQLite's message.
 class SqliteDatabase {
 public:
-    explicit SqliteDatabase(const std::filesystem::path& file);
+    enum class Opening {
+        ReadWrite,  // created when absent
+        ReadOnly,   // as it is, with its write-ahead log when one is there to read
+        Immutable,  // the main file alone, for a folder where not even the log's index can be made
+    };
+    explicit SqliteDatabase(const std::filesystem::path& file, Opening how = Opening::ReadWrite);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;

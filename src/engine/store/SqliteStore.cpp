@@ -2,15 +2,30 @@
 
 #include <iostream>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 
 #include <sqlite3.h>
 
 namespace escort {
 
-SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file)
+namespace {
+
+// SQLite's check lists every damaged cell on a line of its own under a header; the player's
+// notice is one line, so it names the first.
+std::string firstProblem(const std::string& verdict)
 {
-    db_ = std::make_unique<SqliteDatabase>(file);
+    std::istringstream lines(verdict);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line.rfind("***", 0) != 0) return line;
+    return verdict;
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(const std::filesystem::path& file, SqliteDatabase::Opening how) : file_(file)
+{
+    db_ = std::make_unique<SqliteDatabase>(file, how);
     checkAndLoad();
     if (!readOnly()) {
         db_->execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
@@ -36,7 +51,7 @@ void SqliteStore::checkAndLoad()
             throw std::runtime_error(db_->lastError());
         const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
         if (verdict == nullptr || std::string(verdict) != "ok")
-            throw std::runtime_error(std::string("damaged: ") + (verdict ? verdict : "unknown"));
+            throw std::runtime_error("damaged: " + firstProblem(verdict ? verdict : "unknown"));
     }
     int tables = 0;
     bool ours = false;

@@ -15,7 +15,9 @@ class SqliteStore final : public KeyValueStore {
 public:
     // Opens or creates the file; throws std::runtime_error saying what is wrong with it when it
     // is not a save file of ours (unreadable, damaged, foreign tables, values out of range).
-    explicit SqliteStore(const std::filesystem::path& file);
+    // Opened other than ReadWrite, it only reads: writes stay in memory.
+    explicit SqliteStore(const std::filesystem::path& file,
+                         SqliteDatabase::Opening how = SqliteDatabase::Opening::ReadWrite);
     ~SqliteStore() override;
 
     bool has(std::string_view key) const override;

@@ -1,0 +1,97 @@
+#pragma once
+
+// Whole runs of the real scenes that end in rewards taken, for the tests that break things
+// under the game: each from an empty data folder to its end, the same every time.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Child.h"
+#include "TraceLines.h"
+
+namespace escort::test {
+
+struct Scenario {
+    std::string name;
+    std::string scene;              // --scene
+    std::vector<std::string> rest;  // the other `escort sim` arguments but --data and --trace
+    int fps = 60;
+    double seconds = 0;
+
+    std::vector<std::string> args() const { return argsWithScene(scene); }
+    std::vector<std::string> argsWithScene(const std::string& sceneFile) const
+    {
+        std::vector<std::string> args = {"sim", "--scene", sceneFile};
+        args.insert(args.end(), rest.begin(), rest.end());
+        return args;
+    }
+    int frames() const { return static_cast<int>(seconds * fps + 0.5); }
+};
+
+inline const std::filesystem::path& testsFolder()
+{
+    static const std::filesystem::path folder = std::filesystem::path(__FILE__).parent_path().parent_path();
+    return folder;
+}
+
+inline std::string decimal(double t)
+{
+    std::ostringstream s;
+    s << t;
+    return s.str();
+}
+
+// Cycle 1 won as the runner tests win it (a real level end: the runner counters advance), the
+// reward taken in a coin shower, the reloaded level started and handed a second, larger result,
+// and that reward taken too. The script's times follow the win wherever the layout puts it;
+// `folder` keeps the script.
+inline Scenario runnerScenario(const std::filesystem::path& folder)
+{
+    const auto win = testsFolder() / "run" / "scripts" / "win_cycle1.jsonl";
+    const Finished probe = runToTheEnd({"sim", "--scene", "runner", "--seconds", "30", "--input", win.string(), "--trace",
+                                        (folder / "probe.jsonl").string()},
+                                       folder);
+    double won = -1;
+    for (const auto& line : wholeLines(readWholeFile(folder / "probe.jsonl")))
+        if (eventOf(line) == "result") {
+            won = nlohmann::json::parse(line)["t"].get<double>();
+            break;
+        }
+    if (won < 0) throw std::runtime_error("the runner's winning script no longer wins cycle 1: " + probe.err);
+    {
+        std::ofstream out(folder / "runner.jsonl");
+        out << readWholeFile(win);
+        out << "{\"t\": " << won + 3.5 << ", \"tap\": \"Continue(Clone)\"}\n"
+            << "{\"t\": " << won + 8.0 << ", \"tap\": \"Start\"}\n"
+            << "{\"t\": " << won + 13.0 << ", \"tap\": \"Continue(Clone)\"}\n";
+    }
+    Scenario s{"runner", "runner", {}, 60, won + 17.0};
+    s.rest = {"--seconds", decimal(s.seconds), "--input", (folder / "runner.jsonl").string(), "--complete",
+              decimal(won + 9.0) + ",1,4321,9"};
+    return s;
+}
+
+// The dome level climbed to the top rung as its own scenario test plays it, reward taken.
+inline Scenario domeScenario()
+{
+    Scenario s{"dome", "dome", {}, 50, 45};
+    s.rest = {"--fps", "50", "--seed", "4", "--seconds", "45", "--input",
+              (testsFolder() / "dome" / "data" / "dome_climb.jsonl").string()};
+    return s;
+}
+
+// Three rewards in a row on the result screen's own scene: the densest run of money writes.
+inline Scenario resultsScenario()
+{
+    Scenario s{"results", "results", {}, 60, 20};
+    s.rest = {"--seconds", "20", "--input", (testsFolder() / "reliability" / "data" / "three_rewards.jsonl").string(),
+              "--complete", "0.5,1,12345,7", "--complete", "6.5,1,999,3", "--complete", "12.5,1,50,1.5"};
+    return s;
+}
+
+}  // namespace escort::test
