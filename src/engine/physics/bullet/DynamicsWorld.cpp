@@ -21,11 +21,6 @@ struct WakeBodies final : btBroadphaseAabbCallback {
     }
 };
 
-btVector3 corner(float reach)
-{
-    return {reach, reach, reach};
-}
-
 }  // namespace
 
 void giveRoughSurface(btCollisionObject& object)
@@ -37,7 +32,7 @@ void giveRoughSurface(btCollisionObject& object)
 
 DynamicsWorld::DynamicsWorld(glm::vec3 gravity, const WorldLimits& limits)
     : dispatcher_(&configuration_),
-      broadphase_(-corner(limits.reach), corner(limits.reach), limits.solidObjects),
+      broadphase_(),
       world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
       capacity_(limits.solidObjects)
 {

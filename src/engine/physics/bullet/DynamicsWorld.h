@@ -42,9 +42,11 @@ private:
     btDefaultCollisionConfiguration configuration_;
     CapsuleBoxRegistration capsuleBox_;
     btCollisionDispatcher dispatcher_;
-    // Sweep and prune: a crashing pile moves every piece a little every step, which it follows
-    // far more cheaply than a bounding-volume tree. It is why the world has limits.
-    bt32BitAxisSweep3 broadphase_;
+    // A bounding-volume tree. Sweep and prune follows a crashing pile a little more cheaply,
+    // but every body it takes in, lets go of or moves far walks the sorted bounds of all the
+    // others: the frame a row of towers collapses, or a freshly generated level first moves its
+    // clones into place, cost it several milliseconds where the tree takes a fraction of one.
+    btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_;
     std::uint32_t capacity_ = 0;

@@ -1,5 +1,8 @@
 #include "engine/physics/bullet/OverlapWorld.h"
 
+#include <algorithm>
+#include <new>
+
 namespace escort::physics {
 namespace {
 
@@ -18,6 +21,38 @@ btDbvtVolume boundsOf(const btCollisionObject& object)
     const btVector3 tolerance(kTouchTolerance, kTouchTolerance, kTouchTolerance);
     return btDbvtVolume::FromMM(low - tolerance, high + tolerance);
 }
+
+// A pair's test, and the answer it gave in the round it last ran. Made in the dispatcher's own
+// pool, as Bullet's tests are, and freed by the pair cache with the pair.
+class RememberedTest final : public btCollisionAlgorithm {
+public:
+    RememberedTest(btDispatcher& dispatcher, btCollisionAlgorithm& test)
+        : btCollisionAlgorithm(btCollisionAlgorithmConstructionInfo(&dispatcher, -1)), test_(test)
+    {
+    }
+    ~RememberedTest() override
+    {
+        test_.~btCollisionAlgorithm();
+        m_dispatcher->freeCollisionAlgorithm(&test_);
+    }
+    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+        const btDispatcherInfo& info, btManifoldResult* result) override
+    {
+        test_.processCollision(a, b, info, result);
+    }
+    btScalar calculateTimeOfImpact(btCollisionObject* a, btCollisionObject* b, const btDispatcherInfo& info,
+        btManifoldResult* result) override
+    {
+        return test_.calculateTimeOfImpact(a, b, info, result);
+    }
+    void getAllContactManifolds(btManifoldArray& manifolds) override { test_.getAllContactManifolds(manifolds); }
+
+    std::uint64_t testedIn = 0;  // round of the last test; 0: never
+    bool touching = false;
+
+private:
+    btCollisionAlgorithm& test_;
+};
 
 }  // namespace
 
@@ -43,8 +78,8 @@ bool OverlapWorld::TriggerPairFilter::needBroadphaseCollision(btBroadphaseProxy*
     return !(first.onBody && second.onBody && first.bodySlot == second.bodySlot);
 }
 
-OverlapWorld::OverlapDispatcher::OverlapDispatcher(btCollisionConfiguration& configuration)
-    : btCollisionDispatcher(&configuration)
+OverlapWorld::OverlapDispatcher::OverlapDispatcher(btCollisionConfiguration& configuration, OverlapWorld& world)
+    : btCollisionDispatcher(&configuration), world_(world)
 {
     setNearCallback(&OverlapDispatcher::testPair);
 }
@@ -60,16 +95,25 @@ void OverlapWorld::OverlapDispatcher::testPair(
     const btCollisionObjectWrapper wrapA(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
     const btCollisionObjectWrapper wrapB(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
     if (pair.m_algorithm == nullptr) {
-        pair.m_algorithm = dispatcher.findAlgorithm(&wrapA, &wrapB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-        if (pair.m_algorithm == nullptr) return;
+        btCollisionAlgorithm* test = dispatcher.findAlgorithm(&wrapA, &wrapB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        if (test == nullptr) return;
+        void* memory = dispatcher.allocateCollisionAlgorithm(sizeof(RememberedTest));
+        pair.m_algorithm = new (memory) RememberedTest(dispatcher, *test);
+    }
+    auto& test = static_cast<RememberedTest&>(*pair.m_algorithm);
+    const std::uint64_t round = self.world_.round_;
+    const std::uint64_t changed = std::max(self.world_.entryOf(*a).changedIn, self.world_.entryOf(*b).changedIn);
+    if (test.testedIn > changed) {
+        if (test.touching) self.overlaps.push_back({proxyTag(*a).colliderSlot, proxyTag(*b).colliderSlot});
+        return;
     }
 
     btManifoldResult result(&wrapA, &wrapB);
     result.m_closestPointDistanceThreshold = kTouchTolerance;
-    pair.m_algorithm->processCollision(&wrapA, &wrapB, info, &result);
+    test.processCollision(&wrapA, &wrapB, info, &result);
 
     self.manifolds_.resize(0);
-    pair.m_algorithm->getAllContactManifolds(self.manifolds_);
+    test.getAllContactManifolds(self.manifolds_);
     bool touching = false;
     for (int m = 0; m < self.manifolds_.size(); ++m) {
         btPersistentManifold& manifold = *self.manifolds_[m];
@@ -78,10 +122,12 @@ void OverlapWorld::OverlapDispatcher::testPair(
         }
         manifold.clearManifold();
     }
+    test.testedIn = round;
+    test.touching = touching;
     if (touching) self.overlaps.push_back({proxyTag(*a).colliderSlot, proxyTag(*b).colliderSlot});
 }
 
-OverlapWorld::OverlapWorld() : dispatcher_(configuration_)
+OverlapWorld::OverlapWorld() : dispatcher_(configuration_, *this)
 {
     capsuleBox_.registerWith(dispatcher_);
     pairs_.setOverlapFilterCallback(&filter_);
@@ -105,6 +151,7 @@ void OverlapWorld::add(btCollisionObject& proxy)
     entry->handle.m_clientObject = &proxy;
     entry->handle.m_uniqueId = static_cast<int>(tag.colliderSlot) + 1;
     entry->leaf = treeOf(*entry).insert(boundsOf(proxy), entry.get());
+    entry->changedIn = round_;
 }
 
 void OverlapWorld::remove(btCollisionObject& proxy)
@@ -120,6 +167,7 @@ void OverlapWorld::moved(const btCollisionObject& proxy)
     Entry& entry = entryOf(proxy);
     btDbvtVolume bounds = boundsOf(proxy);
     treeOf(entry).update(entry.leaf, bounds, kBoundsSlack);
+    entry.changedIn = round_;
 }
 
 void OverlapWorld::meetNear(Entry& trigger)
@@ -143,6 +191,7 @@ void OverlapWorld::meetNear(Entry& trigger)
 
 std::span<const ProxyOverlap> OverlapWorld::findOverlaps()
 {
+    ++round_;
     for (const std::unique_ptr<Entry>& entry : entries_) {
         if (entry && entry->leaf != nullptr && entry->trigger) meetNear(*entry);
     }

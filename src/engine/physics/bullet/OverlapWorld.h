@@ -2,7 +2,9 @@
 // Trigger contacts, found apart from the dynamics. Every collider in play has a proxy here with
 // its exact shape. Triggers and solids are kept in two bounding-volume trees and only trigger
 // bounds are looked up, so a pile of debris costs nothing here until a trigger comes near it.
-// Nothing here sleeps: resting debris is still seen by a dome sweeping through it.
+// Nothing here sleeps: resting debris is still seen by a dome sweeping through it. A pair whose
+// two proxies have neither moved nor changed since its last test keeps that test's answer, so
+// debris come to rest inside a trigger that stands still costs nothing either.
 
 #include <cstdint>
 #include <memory>
@@ -42,7 +44,8 @@ public:
     // only while the proxy is out.
     void add(btCollisionObject& proxy);
     void remove(btCollisionObject& proxy);
-    // The proxy was placed anew or reshaped; its bounds follow.
+    // The proxy was placed anew; its bounds follow. Every change of a proxy's place while it is
+    // in comes through here (a change of shape takes it out and back in).
     void moved(const btCollisionObject& proxy);
 
     // The collider slots of each pair whose shapes touch or overlap now. The span lives until
@@ -55,6 +58,7 @@ private:
         btDbvtNode* leaf = nullptr;
         btBroadphaseProxy handle;  // what the pair cache knows it by
         bool trigger = false;
+        std::uint64_t changedIn = 0;  // the last round before which it was added or moved
     };
 
     // Lets a pair through only when a trigger is in it and the two are not parts of one body.
@@ -65,7 +69,7 @@ private:
     // Tests each pair on the real shapes and notes the touching ones.
     class OverlapDispatcher final : public btCollisionDispatcher {
     public:
-        explicit OverlapDispatcher(btCollisionConfiguration& configuration);
+        OverlapDispatcher(btCollisionConfiguration& configuration, OverlapWorld& world);
         // The pair filter has already decided. Bullet's answer would skip pairs resting side by
         // side, and some of its tests ask before they set themselves up.
         bool needsCollision(const btCollisionObject*, const btCollisionObject*) override { return true; }
@@ -73,6 +77,7 @@ private:
 
     private:
         static void testPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+        OverlapWorld& world_;
         btManifoldArray manifolds_;
     };
 
@@ -90,6 +95,7 @@ private:
     btDbvt solids_;
     btNodeStack searchStack_;
     std::vector<std::unique_ptr<Entry>> entries_;  // by collider slot; stable, the cache points in
+    std::uint64_t round_ = 0;  // findOverlaps calls so far
 };
 
 }  // namespace escort::physics
