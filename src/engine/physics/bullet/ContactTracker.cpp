@@ -23,6 +23,16 @@ void ContactTracker::add(PairMember first, PairMember second)
 
 void ContactTracker::finishStep()
 {
+    const bool sameAsLast = !lastIncoming_.empty() && incoming_.size() == lastIncoming_.size() &&
+                            std::equal(incoming_.begin(), incoming_.end(), lastIncoming_.begin(), [](const Pair& x, const Pair& y) {
+                                return same(x, y) && x.firstUser == y.firstUser && x.secondUser == y.secondUser;
+                            });
+    if (sameAsLast) {
+        begun_.clear();
+        incoming_.clear();
+        return;
+    }
+    lastIncoming_.assign(incoming_.begin(), incoming_.end());
     std::sort(incoming_.begin(), incoming_.end(), before);
     incoming_.erase(std::unique(incoming_.begin(), incoming_.end(), same), incoming_.end());
 
@@ -39,6 +49,7 @@ void ContactTracker::finishStep()
 
 void ContactTracker::forget(std::uint32_t serial)
 {
+    lastIncoming_.clear();
     std::erase_if(touching_, [serial](const Pair& p) { return p.first == serial || p.second == serial; });
 }
 

@@ -24,9 +24,13 @@ public:
     // Throws std::length_error when one more body or fixed collider would not fit.
     void requireRoom() const;
 
+    // Room for bodies is taken and given back apart from their place in the simulation: a body
+    // counts against the limits while it is switched on, whether Bullet steps it or not.
+    void takeRoom();
+    void giveBackRoom();
     // A body without solid shapes still moves but meets nothing.
-    void addBody(btRigidBody& body, bool solid);
-    void removeBody(btRigidBody& body);
+    void enterBody(btRigidBody& body, bool solid);
+    void leaveBody(btRigidBody& body);
 
     void addFixed(btCollisionObject& fixed);
     void removeFixed(btCollisionObject& fixed);
@@ -39,6 +43,16 @@ public:
     void step(float dt);
 
 private:
+    // Bullet's world, except that bodies asleep are not predicted: Bullet damps and integrates
+    // every body's velocity each step, asleep or not, and a settled pile's are all zero.
+    class SteppedWorld final : public btDiscreteDynamicsWorld {
+    public:
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    protected:
+        void predictUnconstraintMotion(btScalar timeStep) override;
+    };
+
     btDefaultCollisionConfiguration configuration_;
     CapsuleBoxRegistration capsuleBox_;
     btCollisionDispatcher dispatcher_;
@@ -48,7 +62,7 @@ private:
     // clones into place, cost it several milliseconds where the tree takes a fraction of one.
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld world_;
+    SteppedWorld world_;
     std::uint32_t capacity_ = 0;
     std::uint32_t objects_ = 0;
 };
