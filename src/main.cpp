@@ -1,16 +1,24 @@
 // The `escort` command: play, simulate headless, check the assets, look into the saved state.
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <random>
 #include <optional>
 #include <sstream>
 
 #include <CLI/CLI.hpp>
 
 #include "engine/app/AssetCheck.h"
+#include "engine/app/FrameCapture.h"
+#include "engine/app/HeadlessPlay.h"
 #include "engine/core/Fault.h"
 #include "engine/app/HeadlessRun.h"
+#include "engine/app/Pilot.h"
+#include "engine/app/WindowedPlay.h"
 #include "engine/assets/LoadError.h"
+#include "engine/render/Window.h"
 #include "engine/store/SaveFile.h"
 #include "engine/store/SqliteStore.h"
 #include "results/EASY.h"
@@ -32,8 +40,37 @@ struct SimArgs {
     std::string trace;
     std::vector<std::string> watch;
     std::string screen = "1080x1920";
+    std::string frames;   // folder for PNG frames; none when empty
+    double every = 1.0;   // seconds between two frames
+    bool autoplay = false;
     std::vector<std::string> complete;  // "T,DELAY,MONEY,MULTIPLIER"
     std::vector<std::string> fail;      // "T,DELAY"
+};
+
+struct PlayArgs {
+    std::string scene;  // none: the runner in a window; headless, a runner and a dome level
+    std::string data;
+    std::string frames;
+    bool headless = false;
+    double quitAfter = 0.0;
+    std::string input;
+    int fixedFps = 0;
+    std::string trace;
+    std::optional<std::uint64_t> seed;
+};
+
+struct ShotArgs {
+    std::string scene = "runner";
+    double at = 0.0;
+    std::string output;
+    std::string input;
+    std::string data;
+    std::uint64_t seed = 1;
+    int fps = 60;
+    std::string screen = "1080x1920";
+    std::vector<std::string> complete;
+    std::vector<std::string> fail;
+    bool autoplay = false;
 };
 
 // A level result to hand to the result facade at a set moment of a headless run.
@@ -133,9 +170,103 @@ int runSim(const SimArgs& args)
     HeadlessRun run(options);
     for (const ScheduledResult& r : results) scheduleResult(run, r);
     for (const auto& notice : run.summary().notices) std::cerr << notice << "\n";
+
+    // Frames: one at the start and one every `every` seconds of the run, drawn as the game is.
+    std::unique_ptr<FrameCapture> capture;
+    if (!args.frames.empty()) {
+        const fs::path folder(args.frames);
+        fs::create_directories(folder);
+        capture = std::make_unique<FrameCapture>(glm::ivec2(options.screen));
+        capture->setLevelLost([&run] { return run.levelLost(); });
+        run.engine().setDrawer(capture.get());
+    }
+    const std::unique_ptr<Pilot> pilot = args.autoplay ? makePilot(args.scene) : nullptr;
+    double nextFrame = 0.0;
+    int frameCount = 0;
+    run.setBeforeFrame([&](HeadlessRun& r) {
+        if (pilot) pilot->beforeFrame(r);
+        if (!capture || r.time() + 1e-9 < nextFrame) return;
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%04d.png", frameCount++);
+        capture->shootNextFrame(fs::path(args.frames) / name);
+        nextFrame += args.every;
+    });
     run.runFor(args.seconds);
-    printSummary(args.trace == "-" ? std::cerr : std::cout, run.summary(), options);
+    std::ostream& out = args.trace == "-" ? std::cerr : std::cout;
+    printSummary(out, run.summary(), options);
+    if (capture) {
+        out << "  frames: " << capture->shotsWritten() << " written to " << args.frames << " (every " << args.every
+            << " s)\n";
+        for (const auto& file : capture->failedWrites()) std::cerr << "escort: cannot write " << file.string() << "\n";
+        if (!capture->failedWrites().empty()) return 1;
+    }
     return 0;
+}
+
+// One frame of a scene at a moment of its run, as a PNG.
+int runShot(const ShotArgs& args)
+{
+    RunOptions options;
+    options.scene = args.scene;
+    options.fps = args.fps;
+    options.seed = args.seed;
+    options.screen = parseScreen(args.screen);
+    if (!args.data.empty()) options.data = fs::path(args.data);
+    if (!args.input.empty()) options.input = loadInputScript(args.input);
+    HeadlessRun run(options);
+    for (const auto& text : args.complete) scheduleResult(run, parseResult("--complete", text, true));
+    for (const auto& text : args.fail) scheduleResult(run, parseResult("--fail", text, false));
+    for (const auto& notice : run.summary().notices) std::cerr << notice << "\n";
+    FrameCapture capture(glm::ivec2(options.screen));
+    capture.setLevelLost([&run] { return run.levelLost(); });
+    run.engine().setDrawer(&capture);
+    const std::unique_ptr<Pilot> pilot = args.autoplay ? makePilot(args.scene) : nullptr;
+    if (pilot) run.setBeforeFrame([&pilot](HeadlessRun& r) { pilot->beforeFrame(r); });
+    // The frame shown at `at` is the last one that began at or before it.
+    const auto frames = static_cast<std::uint64_t>(std::floor(args.at * args.fps + 1e-9));
+    for (std::uint64_t i = 0; i < frames; ++i) run.step();
+    capture.shootNextFrame(fs::path(args.output));
+    run.step();
+    if (capture.shotsWritten() != 1) {
+        std::cerr << "escort: cannot write " << args.output << "\n";
+        return 1;
+    }
+    std::cout << "escort: wrote " << args.output << " (" << capture.size().x << "x" << capture.size().y << ", scene "
+              << args.scene << " at " << args.at << " s)\n";
+    return 0;
+}
+
+int runPlay(const PlayArgs& args)
+{
+    const fs::path data = args.data.empty() ? defaultDataFolder() : fs::path(args.data);
+    if (!args.headless && displayAvailable()) {
+        WindowedPlayOptions options;
+        options.scene = args.scene.empty() ? "runner" : args.scene;
+        options.data = data;
+        options.seed = args.seed ? *args.seed : std::random_device{}();
+        if (args.quitAfter > 0.0) options.quitAfter = args.quitAfter;
+        if (!args.input.empty()) options.input = loadInputScript(args.input);
+        if (args.fixedFps > 0) options.fixedFps = args.fixedFps;
+        std::ofstream traceFile;
+        if (!args.trace.empty()) {
+            traceFile.open(args.trace);
+            if (!traceFile) throw std::runtime_error("cannot write the trace to " + args.trace);
+            options.trace = &traceFile;
+        }
+        try {
+            return playInWindow(options);
+        } catch (const render::GraphicsUnavailable& e) {
+            std::cout << "escort: cannot open a window here (" << e.what() << "), so play runs headless.\n";
+        }
+    } else if (!args.headless) {
+        std::cout << "escort: no display here (DISPLAY and WAYLAND_DISPLAY are unset), so play runs headless.\n";
+    }
+    HeadlessPlayOptions options;
+    if (!args.scene.empty()) options.scenes = {args.scene};
+    options.data = data;
+    options.frames = args.frames.empty() ? fs::temp_directory_path() / "escort-play" : fs::path(args.frames);
+    if (args.seed) options.seed = *args.seed;
+    return playHeadless(options, std::cout, std::cerr);
 }
 
 int printStore(const std::string& data)
@@ -188,6 +319,25 @@ int main(int argc, char** argv)
     simCommand->add_option("--trace", sim.trace, "Trace file, or - for standard output");
     simCommand->add_option("--watch", sim.watch, "Trace this object's world position every frame");
     simCommand->add_option("--screen", sim.screen, "Screen size WIDTHxHEIGHT")->capture_default_str();
+    simCommand->add_option("--frames", sim.frames, "Write PNG frames of the run into this folder");
+    simCommand->add_option("--every", sim.every, "Seconds between two frames")
+        ->check(CLI::Range(0.001, 3600.0))
+        ->capture_default_str();
+    simCommand->add_flag("--autoplay", sim.autoplay, "Let the autoplay pilot play (after any input script)");
+
+    ShotArgs shot;
+    auto* shotCommand = app.add_subcommand("shot", "Draw one frame of a scene at a moment of its run into a PNG");
+    shotCommand->add_option("--scene", shot.scene, "Scene name under assets/scenes/, or a file")->capture_default_str();
+    shotCommand->add_option("--at", shot.at, "Seconds into the run")->check(CLI::Range(0.0, 36000.0))->capture_default_str();
+    shotCommand->add_option("-o,--output", shot.output, "The PNG to write")->required();
+    shotCommand->add_option("--input", shot.input, "Input script (JSON lines)")->check(CLI::ExistingFile);
+    shotCommand->add_option("--data", shot.data, "Save folder (default: saved state in memory)");
+    shotCommand->add_option("--seed", shot.seed, "Seed of the random generator")->capture_default_str();
+    shotCommand->add_option("--fps", shot.fps, "Frames per second")->check(CLI::Range(1, 1000))->capture_default_str();
+    shotCommand->add_option("--screen", shot.screen, "Frame size WIDTHxHEIGHT")->capture_default_str();
+    shotCommand->add_option("--complete", shot.complete, "T,DELAY,MONEY,MULTIPLIER: as for sim");
+    shotCommand->add_option("--fail", shot.fail, "T,DELAY: as for sim");
+    shotCommand->add_flag("--autoplay", shot.autoplay, "Let the autoplay pilot play");
     simCommand->add_option("--complete", sim.complete,
                            "T,DELAY,MONEY,MULTIPLIER: call EASY.Complete(DELAY, MONEY, MULTIPLIER) T seconds into the run");
     simCommand->add_option("--fail", sim.fail, "T,DELAY: call EASY.Fail(DELAY) T seconds into the run");
@@ -204,16 +354,28 @@ int main(int argc, char** argv)
     auto* analyticsCommand = app.add_subcommand("analytics", "Print the analytics outbox");
     analyticsCommand->add_option("--data", analyticsData, "Save folder (default: the per-user data folder)");
 
-    SimArgs play;
-    play.seconds = 8;
-    auto* playCommand = app.add_subcommand("play", "Play the game");
-    playCommand->add_option("--scene", play.scene, "Scene to start with")->capture_default_str();
+    PlayArgs play;
+    auto* playCommand = app.add_subcommand("play", "Play the game: in a window, or headless where there is no display");
+    playCommand->add_option("--scene", play.scene, "Level to play: runner or dome (default: the runner in a window; "
+                                                   "headless, one of each)");
     playCommand->add_option("--data", play.data, "Save folder (default: the per-user data folder)");
+    playCommand->add_option("--frames", play.frames, "Headless: folder for the PNG frames (default: a temporary folder)");
+    playCommand->add_flag("--headless", play.headless, "Play headless even where a window could open");
+    playCommand->add_option("--quit-after", play.quitAfter, "Close the window after this many seconds")
+        ->check(CLI::Range(0.0, 36000.0));
+    playCommand->add_option("--input", play.input, "Window: play this input script as mouse events")
+        ->check(CLI::ExistingFile);
+    playCommand->add_option("--fixed-fps", play.fixedFps, "Window: frames of 1/N s whatever the clock says")
+        ->check(CLI::Range(1, 1000));
+    playCommand->add_option("--trace", play.trace, "Window: write the trace (JSON lines) to this file");
+    playCommand->add_option("--seed", play.seed, "Seed of the random generator (default: a new one each time in a "
+                                                 "window, 1 headless)");
 
     CLI11_PARSE(app, argc, argv);
 
     try {
         if (*simCommand) return runSim(sim);
+        if (*shotCommand) return runShot(shot);
         if (*checkCommand) {
             const fs::path assets = gameAssetsFolder();
             std::vector<fs::path> paths(checkPaths.begin(), checkPaths.end());
@@ -222,18 +384,16 @@ int main(int argc, char** argv)
         }
         if (*storeCommand) return printStore(storeData);
         if (*analyticsCommand) return printAnalytics(analyticsData);
-        if (*playCommand) {
-            std::cout << "escort: drawing is not built yet, so play runs the " << play.scene
-                      << " scene headless for a few seconds and says what happened.\n";
-            if (play.data.empty()) play.data = defaultDataFolder().string();
-            return runSim(play);
-        }
+        if (*playCommand) return runPlay(play);
     } catch (const LoadError& e) {
         std::cerr << "escort: " << e.what() << "\n";
         return 2;
     } catch (const InputScriptError& e) {
         std::cerr << "escort: " << e.what() << "\n";
         return 2;
+    } catch (const render::GraphicsUnavailable& e) {
+        std::cerr << "escort: cannot draw frames on this machine: " << e.what() << "\n";
+        return 3;
     } catch (const std::exception& e) {
         std::cerr << "escort: " << e.what() << "\n";
         return 2;

@@ -19,7 +19,8 @@ TEST_F(Pictures, EveryPictureTheGameNamesHasAShape) {
                          "ring",           "coin",          "rays",           "star",
                          "banner",         "bar_back",      "bar_fill",       "icon_sound_on",
                          "icon_sound_off", "icon_vibro_on", "icon_vibro_off", "icon_gear",
-                         "hand",           "skull",         "cross",          "glow"};
+                         "hand",           "skull",         "cross",          "glow",
+                         "face_angry",     "face_crying"};
   const RgbaImage& image = atlas_->image();
   for (const char* name : names) {
     const Picture* picture = atlas_->pictures().find(name);

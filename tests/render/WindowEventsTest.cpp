@@ -117,7 +117,20 @@ TEST(WindowEvents, QuitAndResizeComeThroughOtherWindowEventsDoNot) {
   EXPECT_FALSE(translateEvent(focus, pointer).has_value());
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_a;
   EXPECT_FALSE(translateEvent(key, pointer).has_value());
+}
+
+TEST(WindowEvents, EscapeOrThePhonesBackButtonLeavesTheGame) {
+  PointerState pointer = retina();
+  for (const SDL_Keycode leave : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = leave;
+    const auto event = translateEvent(key, pointer);
+    ASSERT_TRUE(event.has_value());
+    EXPECT_EQ(event->type, WindowEventType::Quit);
+  }
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ void Animator::setTrigger(const std::string& trigger)
 void Animator::enter(const std::string& next)
 {
     if (state == next) return;
+    previousState_ = state;
+    previousStateTime_ = stateTime;
     state = next;
     stateTime = 0.0f;
 }

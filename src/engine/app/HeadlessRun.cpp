@@ -1,5 +1,6 @@
 #include "engine/app/HeadlessRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
@@ -49,6 +50,7 @@ HeadlessRun::~HeadlessRun() = default;
 
 void HeadlessRun::observe(const Trace::Fields& line)
 {
+    outcome_.observe(line);
     const std::string event = line.value("event", "");
     if (event == "scene") {
         summary_.sceneLoads.push_back(line.value("name", ""));
@@ -65,6 +67,14 @@ void HeadlessRun::observe(const Trace::Fields& line)
     } else if (event == "fault") {
         ++summary_.faults;
     }
+}
+
+void HeadlessRun::addInput(InputEvent event)
+{
+    auto& script = options_.input;
+    const auto after = std::upper_bound(script.begin() + std::ptrdiff_t(nextEvent_), script.end(), event.time,
+                                        [](double t, const InputEvent& e) { return t < e.time; });
+    script.insert(after, std::move(event));
 }
 
 void HeadlessRun::applyInput()

@@ -10,6 +10,11 @@ namespace escort::render {
 void collectBlobShadows(const std::vector<MeshInstance>& meshes, const GroundShadows& ground,
                         glm::vec3 lightDirection, std::vector<BlobShadow>& out) {
   out.clear();
+  appendBlobShadows(meshes, ground, lightDirection, out);
+}
+
+void appendBlobShadows(const std::vector<MeshInstance>& meshes, const GroundShadows& ground,
+                       glm::vec3 lightDirection, std::vector<BlobShadow>& out) {
   if (ground.strength <= 0.0f) return;
   const glm::vec3 light = glm::normalize(lightDirection);
   // A light from below or flat along the ground would throw shadows to infinity.

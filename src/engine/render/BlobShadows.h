@@ -19,5 +19,8 @@ static_assert(sizeof(BlobShadow) == 5 * sizeof(float), "shadow data must stay ti
 
 void collectBlobShadows(const std::vector<MeshInstance>& meshes, const GroundShadows& ground,
                         glm::vec3 lightDirection, std::vector<BlobShadow>& out);
+// The same, adding to what `out` holds already.
+void appendBlobShadows(const std::vector<MeshInstance>& meshes, const GroundShadows& ground,
+                       glm::vec3 lightDirection, std::vector<BlobShadow>& out);
 
 }  // namespace escort::render

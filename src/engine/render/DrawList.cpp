@@ -11,6 +11,7 @@ void Canvas::clear() {
 
 void DrawList::clear() {
   meshes.clear();
+  shadowCasters.clear();
   for (Canvas& canvas : canvases) canvas.clear();
 }
 

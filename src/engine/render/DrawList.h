@@ -23,6 +23,9 @@ struct MeshInstance {
   glm::mat4 model{1.0f};
   glm::vec4 colour{1.0f};  // alpha below 1 draws blended, after everything opaque
   bool castsShadow = false;
+  // 0: lit by the sun and the sky; 1: shows its own colour unshaded, as light does (sparks,
+  // flashes, fireworks).
+  float glow = 0.0f;
 };
 
 struct Camera {
@@ -114,6 +117,9 @@ struct DrawList {
   Light light;
   GroundShadows shadows;
   std::vector<MeshInstance> meshes;
+  // Shapes that are not drawn but lay a blob shadow like a mesh would: a figure's footprint,
+  // one soft shadow for all its parts.
+  std::vector<MeshInstance> shadowCasters;
   std::vector<Canvas> canvases;
 
   // Empties the mesh list and every canvas's items for the next frame, keeping their memory;

@@ -118,6 +118,54 @@ PictureArt hand() {
   return {"hand", painter.finish()};
 }
 
+// The mob's signs: faces that carry their own colours, so a sprite shows them untinted.
+void paintFace(PicturePainter& painter, vec4 top, vec4 bottom) {
+  painter.fill([](vec2 p) { return shape::circle(p, {64, 64}, 60); }, ink);
+  painter.fillShaded([](vec2 p) { return shape::circle(p, {64, 64}, 55); },
+                     [=](vec2 p) { return glm::mix(bottom, top, p.y / 128.0f); });
+  // A soft shine on the forehead keeps the face round.
+  painter.fillSoft([](vec2 p) { return shape::circle(p, {48, 98}, 10); }, vec4(1.0f, 1.0f, 1.0f, 0.45f),
+                   6.0f);
+}
+
+PictureArt angryFace() {
+  PicturePainter painter(128, 128);
+  paintFace(painter, {1.0f, 0.55f, 0.30f, 1.0f}, {0.86f, 0.20f, 0.14f, 1.0f});
+  painter.fill(
+      [](vec2 p) {
+        float d = shape::capsule(p, {32, 88}, {56, 76}, 6.0f);
+        d = shape::unite(d, shape::capsule(p, {72, 76}, {96, 88}, 6.0f));
+        d = shape::unite(d, shape::circle(p, {47, 64}, 8.5f));
+        d = shape::unite(d, shape::circle(p, {81, 64}, 8.5f));
+        // A frown: the top of a ring low on the face.
+        return shape::unite(d, shape::intersect(shape::ring(shape::circle(p, {64, 22}, 20), 5.5f), 30.0f - p.y));
+      },
+      ink);
+  return {"face_angry", painter.finish()};
+}
+
+PictureArt cryingFace() {
+  PicturePainter painter(128, 128);
+  paintFace(painter, {1.0f, 0.88f, 0.38f, 1.0f}, {0.96f, 0.66f, 0.18f, 1.0f});
+  painter.fill(
+      [](vec2 p) {
+        float d = shape::capsule(p, {34, 84}, {54, 92}, 5.0f);
+        d = shape::unite(d, shape::capsule(p, {74, 92}, {94, 84}, 5.0f));
+        // Eyes squeezed shut, and a wailing mouth.
+        for (const float x : {46.0f, 82.0f}) {
+          d = shape::unite(d, shape::intersect(shape::ring(shape::circle(p, {x, 66}, 10), 4.0f), 66.0f - p.y));
+        }
+        return shape::unite(d, shape::roundedBox(p, {64, 32}, {15, 11}, 9.0f));
+      },
+      ink);
+  painter.fill(
+      [](vec2 p) {
+        return shape::unite(shape::capsule(p, {42, 60}, {38, 16}, 7.0f), shape::capsule(p, {86, 60}, {90, 16}, 7.0f));
+      },
+      vec4(0.45f, 0.75f, 1.0f, 1.0f));
+  return {"face_crying", painter.finish()};
+}
+
 }  // namespace
 
 std::vector<PictureArt> paintIconPictures() {
@@ -140,6 +188,8 @@ std::vector<PictureArt> paintIconPictures() {
   pictures.push_back(paint("skull", skull));
   pictures.push_back(paint("cross", cross));
   pictures.push_back(hand());
+  pictures.push_back(angryFace());
+  pictures.push_back(cryingFace());
   return pictures;
 }
 

@@ -11,7 +11,7 @@ InstanceGpu toGpu(const MeshInstance& instance) {
   // A shape scaled flat in one axis has no inverse; its own matrix still points normals out.
   const glm::mat3 normalMatrix =
       std::abs(determinant) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
-  return {instance.model, normalMatrix, instance.colour};
+  return {instance.model, normalMatrix, instance.colour, instance.glow};
 }
 
 void InstanceBatcher::build(const std::vector<MeshInstance>& meshes, glm::vec3 eye,

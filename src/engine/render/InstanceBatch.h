@@ -15,8 +15,9 @@ struct InstanceGpu {
   glm::mat4 model;
   glm::mat3 normalMatrix;  // inverse transpose, so squashed shapes keep true normals
   glm::vec4 colour;
+  float glow;
 };
-static_assert(sizeof(InstanceGpu) == 29 * sizeof(float), "instance data must stay tightly packed");
+static_assert(sizeof(InstanceGpu) == 30 * sizeof(float), "instance data must stay tightly packed");
 
 struct InstanceRun {
   MeshKind kind;

@@ -14,6 +14,7 @@ constexpr GLuint normalSlot = 1;
 constexpr GLuint modelSlot = 2;         // four columns: 2..5
 constexpr GLuint normalMatrixSlot = 6;  // three columns: 6..8
 constexpr GLuint colourSlot = 9;
+constexpr GLuint glowSlot = 10;
 
 const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -43,7 +44,7 @@ MeshBank::MeshBank() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint16_t)),
                  geometry.indices.data(), GL_STATIC_DRAW);
-    for (GLuint slot = modelSlot; slot <= colourSlot; ++slot) {
+    for (GLuint slot = modelSlot; slot <= glowSlot; ++slot) {
       glEnableVertexAttribArray(slot);
       glVertexAttribDivisor(slot, 1);
     }
@@ -70,6 +71,8 @@ std::int64_t MeshBank::draw(MeshKind kind, GLuint instances, std::size_t first,
   }
   glVertexAttribPointer(colourSlot, 4, GL_FLOAT, GL_FALSE, stride,
                         byteOffset(base + offsetof(InstanceGpu, colour)));
+  glVertexAttribPointer(glowSlot, 1, GL_FLOAT, GL_FALSE, stride,
+                        byteOffset(base + offsetof(InstanceGpu, glow)));
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                           static_cast<GLsizei>(count));
   return static_cast<std::int64_t>(mesh.indexCount / 3) * static_cast<std::int64_t>(count);

@@ -20,6 +20,7 @@ struct PictureArt {
 
 std::vector<PictureArt> paintPanelPictures();  // white, panel, button, bars, banner
 std::vector<PictureArt> paintShapePictures();  // circle, ring, star, rays, glow, coin
-std::vector<PictureArt> paintIconPictures();   // sound, vibration, gear, hand, skull, cross
+// sound, vibration, gear, hand, skull, cross, and the signs' faces
+std::vector<PictureArt> paintIconPictures();
 
 }  // namespace escort::render

@@ -57,6 +57,7 @@ void Renderer::prepare(const DrawList& frame, glm::vec3 eye, glm::vec3 forward) 
   worldOpaque_ = batcher_.opaqueRuns();
   worldTransparent_ = batcher_.transparentRuns();
   collectBlobShadows(frame.meshes, frame.shadows, frame.light.direction, blobs_);
+  appendBlobShadows(frame.shadowCasters, frame.shadows, frame.light.direction, blobs_);
 
   // Canvases in sorting order; equal orders keep their place in the list. There are only a
   // few, and an insertion sort keeps the frame free of allocations.

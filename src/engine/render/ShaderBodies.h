@@ -18,18 +18,21 @@ layout(location = 6) in vec3 aNormalMatrix0;
 layout(location = 7) in vec3 aNormalMatrix1;
 layout(location = 8) in vec3 aNormalMatrix2;
 layout(location = 9) in vec4 aColour;
+layout(location = 10) in float aGlow;
 
 uniform mat4 uViewProjection;
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec4 vColour;
+out float vGlow;
 
 void main() {
   vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
   vWorldPosition = world.xyz;
   vNormal = mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal;
   vColour = aColour;
+  vGlow = aGlow;
   gl_Position = uViewProjection * world;
 }
 )glsl";
@@ -38,6 +41,7 @@ inline constexpr std::string_view meshFragment = R"glsl(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec4 vColour;
+in float vGlow;
 
 uniform vec3 uLightDirection;  // the way the light travels, normalised
 uniform vec3 uLightColour;
@@ -71,13 +75,15 @@ void main() {
   float shine = pow(max(dot(n, halfway), 0.0), 40.0) * 0.18 * step(0.0, facingLight);
 
   vec3 colour = vColour.rgb * (ambient + direct) + uSkyColour * rim * uRim + vec3(shine);
+  // Light itself is not shaded: a glowing thing shows its colour, only its rim a touch paler.
+  colour = mix(colour, mix(vColour.rgb, vec3(1.0), rim * 0.35), vGlow);
 
   float distanceToEye = length(uViewer.xyz - vWorldPosition) * uViewer.w;
   float fog = clamp((distanceToEye - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
   colour = mix(colour, uFogColour, fog * uViewer.w);
 
   // Glass reads as glass when its silhouette thickens.
-  float alpha = mix(vColour.a, 1.0, rim * 0.7 * uTransparent);
+  float alpha = mix(vColour.a, 1.0, rim * 0.7 * uTransparent * (1.0 - vGlow));
   fragColour = vec4(colour, alpha);
 }
 )glsl";

@@ -44,6 +44,12 @@ std::optional<WindowEvent> translateEvent(const SDL_Event& event, PointerState& 
   switch (event.type) {
     case SDL_QUIT:
       return WindowEvent{WindowEventType::Quit};
+    case SDL_KEYDOWN:
+      // Escape on a desktop, the back button on a phone: leave the game.
+      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+        return WindowEvent{WindowEventType::Quit};
+      }
+      return std::nullopt;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         WindowEvent resized{WindowEventType::Resized};

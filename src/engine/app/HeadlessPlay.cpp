@@ -1,0 +1,173 @@
+#include "engine/app/HeadlessPlay.h"
+
+#include <cstdio>
+#include <iomanip>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "engine/app/FrameCapture.h"
+#include "engine/app/HeadlessRun.h"
+#include "engine/app/Pilot.h"
+#include "engine/assets/LoadError.h"
+#include "engine/render/Window.h"
+
+namespace escort {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kSavedKeys[] = {"money", "level", "vibro", "sound", "levelScore", "levelNumScore"};
+
+// The moments worth a frame: the start screen, the run every few seconds, the result screen as
+// it stands, and the reward being taken.
+class FramePlan {
+public:
+    FramePlan(FrameCapture& capture, fs::path folder, std::string scene)
+        : capture_(capture), folder_(std::move(folder)), scene_(std::move(scene))
+    {
+    }
+
+    void beforeFrame(const HeadlessRun& run)
+    {
+        const double t = run.time();
+        const RunSummary& summary = run.summary();
+        if (!resultAt_ && !summary.results.empty()) resultAt_ = t;
+        if (resultAt_) {
+            if (!shotResult_ && t >= *resultAt_ + 2.6) shotResult_ = shoot("result");
+            else if (!shotReward_ && t >= *resultAt_ + 4.7) shotReward_ = shoot("reward");
+            return;
+        }
+        if (!shotStart_ && t >= 0.4) {
+            shotStart_ = shoot("start");
+        } else if (t >= nextPlay_ && playShots_ < 4) {
+            char label[16];
+            std::snprintf(label, sizeof label, "play-%02d", int(t));
+            shoot(label);
+            ++playShots_;
+            nextPlay_ += 5.0;
+        }
+    }
+
+    const std::vector<fs::path>& files() const noexcept { return files_; }
+
+private:
+    bool shoot(const std::string& label)
+    {
+        char name[96];
+        std::snprintf(name, sizeof name, "%s-%02zu-%s.png", scene_.c_str(), files_.size() + 1, label.c_str());
+        files_.push_back(folder_ / name);
+        capture_.shootNextFrame(files_.back());
+        return true;
+    }
+
+    FrameCapture& capture_;
+    fs::path folder_;
+    std::string scene_;
+    std::vector<fs::path> files_;
+    std::optional<double> resultAt_;
+    bool shotStart_ = false;
+    bool shotResult_ = false;
+    bool shotReward_ = false;
+    double nextPlay_ = 3.0;
+    int playShots_ = 0;
+};
+
+void clearOldFrames(const fs::path& folder, const std::string& scene)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(scene + "-", 0) == 0 && entry.path().extension() == ".png") fs::remove(entry.path(), ec);
+    }
+}
+
+}  // namespace
+
+int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ostream& err)
+{
+    fs::create_directories(options.frames);
+    int exitCode = 0;
+    bool drawing = true;
+    std::map<std::string, std::int32_t> saved;
+    std::optional<fs::path> saveFile;
+    for (std::size_t level = 0; level < options.scenes.size(); ++level) {
+        const std::string& scene = options.scenes[level];
+        out << "level " << level + 1 << " of " << options.scenes.size() << ": " << scene;
+        RunOptions run;
+        run.scene = scene;
+        run.data = options.data;
+        run.fps = options.fps;
+        run.seed = options.seed + level;
+        run.screen = Vec2(options.frameSize);
+        std::unique_ptr<HeadlessRun> game;
+        try {
+            game = std::make_unique<HeadlessRun>(run);
+        } catch (const LoadError& e) {
+            out << ": cannot be loaded: " << e.what() << "\n";
+            exitCode = 1;
+            continue;
+        }
+        for (const auto& notice : game->summary().notices) err << notice << "\n";
+
+        std::unique_ptr<FrameCapture> capture;
+        if (drawing) {
+            try {
+                capture = std::make_unique<FrameCapture>(options.frameSize);
+            } catch (const render::GraphicsUnavailable& e) {
+                err << "escort: no frames: this machine cannot draw even offscreen (" << e.what() << ")\n";
+                drawing = false;
+            }
+        }
+        std::unique_ptr<FramePlan> plan;
+        if (capture) {
+            clearOldFrames(options.frames, scene);
+            capture->setLevelLost([&game] { return game->levelLost(); });
+            game->engine().setDrawer(capture.get());
+            plan = std::make_unique<FramePlan>(*capture, options.frames, scene);
+        }
+        const std::unique_ptr<Pilot> pilot = makePilot(scene);
+        game->setBeforeFrame([&](HeadlessRun& r) {
+            pilot->beforeFrame(r);
+            if (plan) plan->beforeFrame(r);
+        });
+
+        // Until the scene reloads after its result, or the time is up.
+        const RunSummary& summary = game->summary();
+        while (game->time() < options.levelSeconds) {
+            game->step();
+            if (!summary.results.empty() && summary.sceneLoads.size() > 1) break;
+        }
+
+        out << ", played by the " << pilot->name() << " pilot for " << std::fixed << std::setprecision(1)
+            << game->time() << " s: ";
+        if (summary.results.empty()) out << "no result yet when the time was up";
+        for (std::size_t i = 0; i < summary.results.size(); ++i) out << (i > 0 ? "; then " : "") << summary.results[i];
+        if (!summary.results.empty() && summary.sceneLoads.size() > 1) out << "; the level reloaded";
+        out << "\n";
+        if (summary.faults > 0) out << "  faults (missing references): " << summary.faults << "\n";
+        if (plan) {
+            out << "  frames:";
+            for (const fs::path& file : plan->files()) out << " " << file.filename().string();
+            out << "\n";
+            for (const auto& file : capture->failedWrites()) {
+                err << "escort: cannot write " << file.string() << "\n";
+                exitCode = 1;
+            }
+        }
+        for (const char* key : kSavedKeys)
+            if (game->store().has(key)) saved[key] = game->store().read(key);
+        if (options.data) saveFile = options.data;
+    }
+    out << "saved state" << (saveFile ? " in " + saveFile->string() : std::string(" (in memory)")) << ":";
+    for (const char* key : kSavedKeys) {
+        const auto found = saved.find(key);
+        out << " " << key << "=" << (found != saved.end() ? std::to_string(found->second) : std::string("absent"));
+    }
+    out << "\n";
+    if (drawing) out << "frames are in " << options.frames.string() << "\n";
+    return exitCode;
+}
+
+}  // namespace escort

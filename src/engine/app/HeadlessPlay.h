@@ -1,0 +1,30 @@
+#pragma once
+// `escort play` on a machine without a display (a server, CI): a runner level and a dome
+// level played headless by the pilot, a handful of PNG frames of each, and what happened. It
+// runs on simulated time with a limit per level, so it never hangs and never waits for a key.
+
+#include <cstdint>
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace escort {
+
+struct HeadlessPlayOptions {
+    std::vector<std::string> scenes{"runner", "dome"};
+    std::optional<std::filesystem::path> data;  // save folder; none: saved state in memory
+    std::filesystem::path frames;               // where the PNG frames go
+    glm::ivec2 frameSize{540, 960};
+    double levelSeconds = 120.0;  // a level still going after this long is left there
+    int fps = 60;
+    std::uint64_t seed = 1;
+};
+
+// Plays each scene once, from its start to the reload after its result. Returns the exit code:
+// 0 when every level could be loaded and played.
+int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace escort

@@ -1,0 +1,198 @@
+#include "engine/app/WindowedPlay.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+#include "engine/analytics/Analytics.h"
+#include "engine/app/HeadlessRun.h"
+#include "engine/app/LevelOutcome.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/input/TapTargets.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneView.h"
+#include "engine/render/Window.h"
+#include "engine/store/SaveFile.h"
+
+namespace escort {
+
+namespace {
+
+bool set(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Draws each frame into the window, step 7 of the engine's frame.
+class WindowDrawer final : public FrameDrawer {
+public:
+    WindowDrawer(render::Window& window, render::Renderer& renderer, const LevelOutcome& outcome)
+        : window_(window), renderer_(renderer), outcome_(outcome)
+    {
+    }
+
+    void draw(Engine& engine) override
+    {
+        render::ViewSettings settings;
+        settings.framebufferSize = window_.drawableSize();
+        settings.frameSeconds = engine.clock().frameTime();
+        settings.levelLost = outcome_.lost();
+        view_.build(engine, settings, frame_);
+        renderer_.drawFrame(frame_, settings.framebufferSize);
+    }
+
+private:
+    render::Window& window_;
+    render::Renderer& renderer_;
+    const LevelOutcome& outcome_;
+    render::SceneView view_;
+    render::DrawList frame_;
+};
+
+}  // namespace
+
+// Turns the script's events due by `now` into SDL mouse events, queued for the next poll, so
+// they come through the window's own path. A tap presses now and lets go a frame later.
+class ScriptedMouse {
+public:
+    explicit ScriptedMouse(std::vector<InputEvent> script) : script_(std::move(script)) {}
+
+    void queue(double now, Engine& engine, const render::Window& window)
+    {
+        if (releaseAfterTap_) {
+            push(SDL_MOUSEBUTTONUP, at_, window);
+            releaseAfterTap_ = false;
+        }
+        while (next_ < script_.size() && script_[next_].time <= now + 1e-9) {
+            const InputEvent& e = script_[next_++];
+            switch (e.kind) {
+            case InputEvent::Kind::Press: push(SDL_MOUSEBUTTONDOWN, at_ = e.position, window); break;
+            case InputEvent::Kind::Move: push(SDL_MOUSEMOTION, at_ = e.position, window); break;
+            case InputEvent::Kind::Release: push(SDL_MOUSEBUTTONUP, at_, window); break;
+            case InputEvent::Kind::Tap:
+                if (const std::optional<Vec2> point = tapPointOf(engine, e.target)) {
+                    push(SDL_MOUSEBUTTONDOWN, at_ = *point, window);
+                    releaseAfterTap_ = true;
+                } else {
+                    std::cerr << "escort: input line " << e.line << ": nothing named \"" << e.target
+                              << "\" can be tapped now\n";
+                }
+                break;
+            }
+        }
+    }
+
+private:
+    static void push(Uint32 type, Vec2 drawablePixel, const render::Window& window)
+    {
+        const Vec2 scale = Vec2(window.windowSize()) / Vec2(glm::max(window.drawableSize(), glm::ivec2(1)));
+        const glm::ivec2 at(drawablePixel * scale);
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = at.x;
+            event.motion.y = at.y;
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.x = at.x;
+            event.button.y = at.y;
+        }
+        SDL_PushEvent(&event);
+    }
+
+    std::vector<InputEvent> script_;
+    std::size_t next_ = 0;
+    Vec2 at_{0.0f};
+    bool releaseAfterTap_ = false;
+};
+
+bool displayAvailable()
+{
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+void applyToPointer(const render::WindowEvent& event, Pointer& pointer)
+{
+    switch (event.type) {
+    case render::WindowEventType::PointerDown:
+        if (event.button != 0) return;
+        pointer.position = event.position;
+        if (!pointer.held) pointer.wentDown = true;
+        pointer.held = true;
+        return;
+    case render::WindowEventType::PointerMove: pointer.position = event.position; return;
+    case render::WindowEventType::PointerUp:
+        if (event.button != 0) return;
+        pointer.position = event.position;
+        if (pointer.held) pointer.wentUp = true;
+        pointer.held = false;
+        return;
+    case render::WindowEventType::Resized:
+    case render::WindowEventType::Quit: return;
+    }
+}
+
+int playInWindow(const WindowedPlayOptions& options)
+{
+    render::WindowSettings settings;
+    settings.title = "Escort";
+    settings.size = options.windowSize;
+    render::Window window(settings);
+    render::Renderer renderer;
+
+    OpenedSave save = openSave(options.data);
+    if (!save.notice.empty()) std::cerr << save.notice << "\n";
+    OpenedOutbox outbox = openOutbox(options.data);
+    if (!outbox.notice.empty()) std::cerr << outbox.notice << "\n";
+    Analytics analytics(std::move(outbox.outbox));
+
+    const std::filesystem::path assets = gameAssetsFolder();
+    Engine engine(
+        EngineServices{*save.store, analytics, assets, options.trace, options.seed, Vec2(window.drawableSize())});
+    LevelOutcome outcome;
+    engine.trace().setObserver([&outcome](const Trace::Fields& line) { outcome.observe(line); });
+    engine.loadScene(sceneFileFor(options.scene, assets));
+    WindowDrawer drawer(window, renderer, outcome);
+    engine.setDrawer(&drawer);
+
+    std::vector<render::WindowEvent> events;
+    ScriptedMouse script(options.input);
+    const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    const Uint64 started = last;
+    double played = 0.0;  // seconds of game run, by the frames' own lengths
+    for (bool playing = true; playing;) {
+        Pointer& pointer = engine.pointer();
+        pointer.wentDown = false;
+        pointer.wentUp = false;
+        script.queue(played, engine, window);
+        window.pollEvents(events);
+        for (const render::WindowEvent& event : events) {
+            if (event.type == render::WindowEventType::Quit) playing = false;
+            if (event.type == render::WindowEventType::Resized) engine.setScreenSize(Vec2(event.size));
+            applyToPointer(event, pointer);
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double frame = options.fixedFps ? 1.0 / *options.fixedFps : double(now - last) / ticksPerSecond;
+        engine.runFrame(frame);
+        played += frame;
+        last = now;
+        window.present();
+        // Without vsync, keep to about 60 frames a second rather than spinning; frames of a
+        // fixed length run as fast as they can be drawn.
+        if (!options.fixedFps && SDL_GL_GetSwapInterval() == 0) {
+            const double spent = double(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+            if (spent < 1.0 / 60.0) SDL_Delay(Uint32((1.0 / 60.0 - spent) * 1000.0));
+        }
+        const double elapsed = options.fixedFps ? played : double(now - started) / ticksPerSecond;
+        if (options.quitAfter && elapsed >= *options.quitAfter) playing = false;
+    }
+    return 0;
+}
+
+}  // namespace escort

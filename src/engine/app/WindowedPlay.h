@@ -1,0 +1,45 @@
+#pragma once
+// The game in a window: a portrait window that can be resized, the mouse or a finger as the
+// pointer, frames paced by vsync, the saved state in the player's data folder. The scene
+// reloads itself at each level's end, as the game asks, and the next level begins.
+
+#include <cstdint>
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/app/InputScript.h"
+#include "engine/input/Pointer.h"
+#include "engine/render/WindowEvent.h"
+
+namespace escort {
+
+struct WindowedPlayOptions {
+    std::string scene = "runner";
+    std::filesystem::path data;            // the save folder
+    glm::ivec2 windowSize{450, 800};       // window units, 9:16
+    std::uint64_t seed = 1;
+    std::optional<double> quitAfter;       // seconds; for smoke tests of the window itself
+    // For tests and tools: a finger script played into the window as real mouse events, and
+    // frames of a fixed length instead of the wall clock's, so a run repeats exactly.
+    std::vector<InputEvent> input;
+    std::optional<int> fixedFps;
+    std::ostream* trace = nullptr;         // JSON lines as for `escort sim`; none when null
+};
+
+// Whether this session has a display to open a window on: an X or Wayland display, or a video
+// driver named in SDL_VIDEODRIVER.
+bool displayAvailable();
+
+// Plays until the window is closed (or Escape, or the phone's back button). Returns the exit
+// code. Throws render::GraphicsUnavailable when no window can be opened, before anything ran.
+int playInWindow(const WindowedPlayOptions& options);
+
+// What one window event does to the pointer the game reads: a press, a move, a release of
+// button 0 (the finger).
+void applyToPointer(const render::WindowEvent& event, Pointer& pointer);
+
+}  // namespace escort

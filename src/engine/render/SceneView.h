@@ -1,0 +1,95 @@
+#pragma once
+// Turns the live scene into a frame's DrawList, walking it once: the main camera and the sun;
+// every shown mesh, figure (posed by its animator) and playing effect; the canvases with their
+// sprites, fill images, labels and 3D models; and the sprites and labels that stand in the 3D
+// world, laid over it where the camera sees them. It also moves the animations on, since they
+// exist to be seen: animators, animation players' clips and each figure's memory of its steps.
+
+#include <cstddef>
+#include <glm/glm.hpp>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FigureModel.h"
+
+namespace escort {
+class Animator;
+class Effect;
+class Engine;
+class FillImage;
+class MeshRenderer;
+class SceneObject;
+class SkinnedMeshRenderer;
+class Sprite;
+class TextLabel;
+}  // namespace escort
+
+namespace escort::render {
+
+struct ViewSettings {
+    glm::ivec2 framebufferSize{1080, 1920};
+    float frameSeconds = 0.0f;  // scaled seconds since the previous frame: moves animations on
+    bool levelLost = false;     // the level has failed: a figure told "dead" falls over
+};
+
+// 3D models of a canvas draw over its 2D items with a lower sorting order than this, and under
+// the rest: the coins of a shower fly over the result screen's panels but under its buttons'
+// labels when those are ordered this high.
+inline constexpr int canvasModelsSortingOrder = 100;
+
+// Ragdoll parts of a figure: children of the figure's object named "Body" (or "Hips"), "Head",
+// "ArmLeft", "ArmRight", "LegLeft" or "LegRight", with a rigid body. Once the body is dynamic
+// and the figure's animator is off, that part is drawn where physics puts the child, centred
+// on it. Returns false for any other name.
+bool ragdollPartNamed(std::string_view name, FigurePart& part);
+
+class SceneView {
+public:
+    // Fills `frame` from the scene, reusing its memory: in steady play nothing is allocated.
+    void build(Engine& engine, const ViewSettings& settings, DrawList& frame);
+    // Only moves the animations on, for a frame that is not shown.
+    void advance(Engine& engine, const ViewSettings& settings);
+
+private:
+    struct Ground {
+        float top;
+        glm::vec2 min;
+        glm::vec2 max;
+        float area;
+    };
+
+    void walk(SceneObject& object, const Mat4& parent, int canvas, Animator* animator);
+    void drawComponents(SceneObject& object, const Mat4& m, int canvas, Animator* animator);
+    void mesh(const escort::MeshRenderer& renderer, const Mat4& m, int canvas);
+    void figure(SceneObject& object, const escort::SkinnedMeshRenderer& renderer, const Mat4& m, int canvas,
+                Animator* animator);
+    void effect(const escort::Effect& effect, const Mat4& m, int canvas);
+    void sprite(const escort::Sprite& sprite, const Mat4& m, int canvas);
+    void fillImage(const escort::FillImage& bar, const Mat4& m, int canvas);
+    void label(const escort::TextLabel& label, const Mat4& m, int canvas);
+    int openCanvas(int sortingOrder);
+    std::vector<MeshInstance>& meshesFor(int canvas);
+    // Where a point of the 3D world lands on the overlay, and how many canvas units one world
+    // unit spans there. False behind the camera.
+    bool project(const Mat4& m, glm::vec2& at, float& unitsPerWorldUnit) const;
+    // The overlay's model for a 2D item of `size` on a world object; false behind the camera.
+    bool overlay(const Mat4& m, Vec2 size, glm::mat4& model) const;
+    render::TextLabel& nextText(int canvas);
+    void chooseGround();
+
+    DrawList* frame_ = nullptr;
+    ViewSettings settings_;
+    bool lightFound_ = false;
+    glm::mat4 viewProjection_{1.0f};
+    glm::mat4 view_{1.0f};
+    float tanHalfFov_ = 1.0f;
+    glm::vec2 canvasSize_{56.25f, 100.0f};
+    std::size_t canvasesUsed_ = 0;
+    std::vector<std::size_t> textsUsed_;
+    std::vector<Ground> grounds_;
+    DrawList scratch_;
+};
+
+}  // namespace escort::render
