@@ -280,6 +280,7 @@ void Engine::removeDestroyed()
 
     // An object under a destroyed parent goes with the parent. The list is walked from a copy
     // kept for the purpose, so neither list gives up its room.
+    if (removing_.capacity() < doomedObjects_.size()) removing_.reserve(2 * doomedObjects_.size());
     removing_.assign(doomedObjects_.begin(), doomedObjects_.end());
     doomedObjects_.clear();
     for (SceneObject* object : removing_) {

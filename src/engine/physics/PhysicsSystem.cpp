@@ -293,6 +293,7 @@ void PhysicsSystem::writeBack()
 void PhysicsSystem::deliverContacts()
 {
     const auto begun = world_->begunContacts();
+    if (contacts_.capacity() < begun.size()) contacts_.reserve(2 * begun.size());
     contacts_.assign(begun.begin(), begun.end());
     const auto deliver = [&](Collider& to, Collider& other) {
         // A hook may add components to the object: deliver to the ones there now.

@@ -32,6 +32,10 @@ void ContactTracker::finishStep()
         incoming_.clear();
         return;
     }
+    // Room to spare for what may come: assign() allocates just enough, every time a step brings
+    // one pair more than ever before; and a fresh level begins every pair it has at once.
+    if (lastIncoming_.capacity() < incoming_.size()) lastIncoming_.reserve(2 * incoming_.size());
+    if (begun_.capacity() < incoming_.size()) begun_.reserve(2 * incoming_.size());
     lastIncoming_.assign(incoming_.begin(), incoming_.end());
     std::sort(incoming_.begin(), incoming_.end(), before);
     incoming_.erase(std::unique(incoming_.begin(), incoming_.end(), same), incoming_.end());
