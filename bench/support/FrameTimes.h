@@ -4,6 +4,7 @@
 // and worst, in milliseconds.
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -18,20 +19,22 @@ public:
         const auto start = std::chrono::steady_clock::now();
         frame();
         const auto end = std::chrono::steady_clock::now();
-        samples_.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        add(std::chrono::duration<double, std::milli>(end - start).count());
     }
+    void add(double milliseconds) { samples_.push_back(milliseconds); }
 
-    void report(benchmark::State& state)
+    // Counters PREFIXp50_ms, PREFIXp99_ms, PREFIXmax_ms and PREFIXframes.
+    void report(benchmark::State& state, const std::string& prefix = "")
     {
         if (samples_.empty()) return;
         std::sort(samples_.begin(), samples_.end());
         const auto at = [&](double share) {
             return samples_[std::min(samples_.size() - 1, static_cast<std::size_t>(share * double(samples_.size())))];
         };
-        state.counters["p50_ms"] = at(0.5);
-        state.counters["p99_ms"] = at(0.99);
-        state.counters["max_ms"] = samples_.back();
-        state.counters["frames"] = double(samples_.size());
+        state.counters[prefix + "p50_ms"] = at(0.5);
+        state.counters[prefix + "p99_ms"] = at(0.99);
+        state.counters[prefix + "max_ms"] = samples_.back();
+        state.counters[prefix + "frames"] = double(samples_.size());
     }
 
 private:
