@@ -44,7 +44,7 @@ void useOverlayState() {
 
 Renderer::Renderer(const RendererSettings& settings)
     : dialect_(currentDialect()),
-      atlas_(std::make_unique<UiAtlas>(settings.fontPath)),
+      atlas_(std::make_unique<UiAtlas>(settings.fontPath, settings.fontCache)),
       meshes_(dialect_),
       shadows_(dialect_),
       ui_(dialect_, atlas_->image()),
