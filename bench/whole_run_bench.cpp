@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,9 +30,17 @@ struct Finished {
     double peakMegabytes = 0.0;
 };
 
-// Runs `escort` with these arguments, its output thrown away.
-Finished runEscort(const std::vector<std::string>& arguments)
+// Runs `escort` with these arguments, its output thrown away, with its cache folder (where
+// a window keeps the baked UI font) in `cacheFolder`.
+Finished runEscort(const std::vector<std::string>& arguments, const std::string& cacheFolder)
 {
+    std::vector<std::string> settings{"XDG_CACHE_HOME=" + cacheFolder};
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::string(*e).rfind("XDG_CACHE_HOME=", 0) != 0) settings.emplace_back(*e);
+    std::vector<char*> env;
+    for (std::string& s : settings) env.push_back(s.data());
+    env.push_back(nullptr);
+
     std::vector<std::string> words{ESCORT_BINARY};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -44,7 +53,7 @@ Finished runEscort(const std::vector<std::string>& arguments)
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&quiet);
     if (spawned != 0) throw std::runtime_error("cannot start " + words[0]);
     int status = 0;
@@ -63,19 +72,31 @@ std::string source(const std::string& relative)
     return std::string(ESCORT_SOURCE_DIR) + "/" + relative;
 }
 
-// `gameSeconds` of play; the counters give the real-time multiples and the peak memory.
-void wholeRun(benchmark::State& state, double gameSeconds, const std::vector<std::string>& arguments, bool window)
+enum class Cache { Warm, Cold };
+
+// `gameSeconds` of play; the counters give the real-time multiples and the peak memory. A warm
+// cache is the one of a game that has started before; a cold one is empty, as after installing.
+void wholeRun(benchmark::State& state, double gameSeconds, const std::vector<std::string>& arguments, bool window,
+              Cache cache = Cache::Warm)
 {
     if (window && std::getenv("DISPLAY") == nullptr) {
         state.SkipWithError("no display for a window (tools/bench.sh starts a virtual one)");
         return;
     }
+    const std::string warmCache = std::string(ESCORT_BENCH_OUT) + "/cache";
+    const std::string coldCache = std::string(ESCORT_BENCH_OUT) + "/cold-cache";
     double seconds = 0.0;
     double cpu = 0.0;
     double peak = 0.0;
     try {
+        if (window && cache == Cache::Warm) runEscort(arguments, warmCache);
         for (auto _ : state) {
-            const Finished run = runEscort(arguments);
+            if (cache == Cache::Cold) {
+                state.PauseTiming();
+                std::filesystem::remove_all(coldCache);
+                state.ResumeTiming();
+            }
+            const Finished run = runEscort(arguments, cache == Cache::Cold ? coldCache : warmCache);
             state.SetIterationTime(run.seconds);
             seconds += run.seconds;
             cpu += run.cpuSeconds;
@@ -114,6 +135,7 @@ BENCHMARK_CAPTURE(wholeRun, runner, 19.0, kRunnerLevel, false)->Name("whole/runn
 BENCHMARK_CAPTURE(wholeRun, dome, 45.0, kDomeLevel, false)->Name("whole/dome_level")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(wholeRun, startup, 1.0 / 60.0, kFirstFrame, false)->Name("whole/first_frame_headless")->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(wholeRun, window_startup, 1.0 / 60.0, kFirstFrameInWindow, true)->Name("whole/first_frame_window")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wholeRun, window_first_startup, 1.0 / 60.0, kFirstFrameInWindow, true, Cache::Cold)->Name("whole/first_frame_window_first_launch")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(wholeRun, window_runner, 16.0, kRunnerInWindow, true)->Name("whole/runner_level_window")->Iterations(1)->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

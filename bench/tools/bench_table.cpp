@@ -266,6 +266,8 @@ std::vector<Row> table()
               "< 300 ms", below(300)),
         timed("Start-up to first frame", "window (Mesa): launch to first frame shown, and quit",
               "whole/first_frame_window", "< 300 ms", below(300)),
+        timed("Start-up to first frame", "window (Mesa), first launch: the UI font not yet baked",
+              "whole/first_frame_window_first_launch", "< 300 ms", below(300)),
     };
 }
 
