@@ -1,10 +1,10 @@
 // Simulation cost per frame (everything but drawing) of the frames the budgets name, each reached
 // by playing the game (bench/support/Moments.h). One iteration plays one moment afresh and times
-// each of its frames; the counters give the 50th and 99th percentile and the worst frame over all
-// iterations, and what the frames were seen to hold.
+// each of its frames, by the thread's CPU time and by the wall clock; the counters give the 50th
+// and 99th percentile and the worst frame over all iterations, and what the frames were seen to
+// hold.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 
@@ -26,12 +26,10 @@ void playFrames(benchmark::State& state)
             double seconds = 0.0;
             for (int f = 0; f < moment->frames(); ++f) {
                 moment->prepare();
-                const auto start = std::chrono::steady_clock::now();
+                const Stopwatch frame;
                 moment->step();
-                const auto end = std::chrono::steady_clock::now();
-                const double frame = std::chrono::duration<double>(end - start).count();
-                times.add(frame * 1e3);
-                seconds += frame;
+                times.add(frame);
+                seconds += frame.wallMilliseconds() * 1e-3;
                 moment->look(seen);
             }
             state.SetIterationTime(seconds);

@@ -1,20 +1,12 @@
 #include "TimedDrawer.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
 namespace escort::bench {
-
-namespace {
-double millisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-}  // namespace
 
 TimedDrawer::TimedDrawer(glm::ivec2 size, int drawEvery) : size_(size), drawEvery_(drawEvery)
 {
@@ -39,15 +31,16 @@ void TimedDrawer::draw(Engine& engine)
         view_.advance(engine, settings);
         return;
     }
-    const auto start = std::chrono::steady_clock::now();
+    const Stopwatch building;
     view_.build(engine, settings, frame_);
-    build_.add(millisecondsSince(start));
+    build_.add(building);
     if (renderer_ == nullptr || frames_++ % drawEvery_ != 0) return;
 
-    const auto drawing = std::chrono::steady_clock::now();
+    // The driver's threads do the drawing: only the wall clock sees it.
+    const Stopwatch drawing;
     renderer_->drawFrame(frame_, size_);
     glFinish();
-    drawn_.add(millisecondsSince(drawing));
+    drawn_.add(drawing);
     const render::FrameStats& stats = renderer_->lastFrameStats();
     most_.drawCalls = std::max(most_.drawCalls, stats.drawCalls);
     most_.triangles = std::max(most_.triangles, stats.triangles);

@@ -126,31 +126,38 @@ const Runs* findRuns(const std::map<std::string, Runs>& results, const std::stri
     return nullptr;
 }
 
-// p50, p99 and worst frame, in milliseconds; the budget, when there is one, is on the p99.
+// p50, p99 and worst frame, in milliseconds, with the wall clock's p99 beside; the budget, when
+// there is one, is on the p99 of the clock chosen (`wall` or the thread's CPU time).
 Row frames(std::string measure, std::string scene, std::string benchmark, std::optional<double> budgetMs,
-           std::string prefix = "")
+           std::string prefix, bool byWall)
 {
     return {std::move(measure), std::move(scene), std::move(benchmark),
             [=](const Runs& runs, std::optional<bool>& met) -> std::string {
-                const auto p50 = spreadOf(runs, prefix + "p50_ms");
-                const auto p99 = spreadOf(runs, prefix + "p99_ms");
-                const auto worst = spreadOf(runs, prefix + "max_ms");
+                const std::string clock = byWall ? prefix + "wall_" : prefix;
+                const auto p50 = spreadOf(runs, clock + "p50_ms");
+                const auto p99 = spreadOf(runs, clock + "p99_ms");
+                const auto worst = spreadOf(runs, clock + "max_ms");
+                const auto wallP99 = spreadOf(runs, prefix + "wall_p99_ms");
                 if (!p50 || !p99 || !worst) return "no figures";
                 if (budgetMs) met = p99->median < *budgetMs;
-                return "p50 " + withSpread(*p50, "") + " · p99 " + withSpread(*p99, "") + " · max " +
-                       withSpread(*worst, "") + " ms";
+                std::string text = "p50 " + withSpread(*p50, "") + " · p99 " + withSpread(*p99, "") + " · max " +
+                                   withSpread(*worst, "") + " ms";
+                if (!byWall && wallP99) text += "; by the wall clock p99 " + withSpread(*wallP99, " ms");
+                return text;
             },
             budgetMs ? "p99 < " + number(*budgetMs) + " ms" : ""};
 }
 
-Row simulation(std::string scene, std::string benchmark, double budgetMs)
+Row simulation(std::string scene, std::string benchmark, double budgetMs, bool byWall = false)
 {
-    return frames("Simulation per frame", std::move(scene), std::move(benchmark), budgetMs);
+    return frames(byWall ? "Simulation per frame (wall clock)" : "Simulation per frame (CPU time)", std::move(scene),
+                  std::move(benchmark), budgetMs, "", byWall);
 }
 
 Row drawList(std::string scene, std::string benchmark)
 {
-    return frames("Draw list built per frame (CPU)", std::move(scene), std::move(benchmark), std::nullopt, "list_");
+    return frames("Draw list built per frame (CPU time)", std::move(scene), std::move(benchmark), std::nullopt, "list_",
+                  false);
 }
 
 // One counter; `meets` decides the budget, when there is one.
@@ -167,8 +174,11 @@ Row counter(std::string measure, std::string scene, std::string benchmark, std::
             std::move(budget)};
 }
 
-// The benchmark's own time per iteration, in milliseconds.
-Row timed(std::string measure, std::string scene, std::string benchmark, std::string budget = "",
+enum class Clock { Wall, Cpu };
+
+// The benchmark's own time per iteration, in milliseconds: by the wall clock, or the CPU time
+// of the benchmark's process (right for work done on its one thread).
+Row timed(std::string measure, std::string scene, std::string benchmark, Clock clock, std::string budget = "",
           std::function<bool(double)> meets = {})
 {
     return {std::move(measure), std::move(scene), std::move(benchmark),
@@ -177,7 +187,7 @@ Row timed(std::string measure, std::string scene, std::string benchmark, std::st
                 for (const Json& r : runs.repetitions) {
                     const std::string unit = r.value("time_unit", "ns");
                     const double scale = unit == "ms" ? 1.0 : unit == "us" ? 1e-3 : unit == "s" ? 1e3 : 1e-6;
-                    ms.push_back(r.value("real_time", 0.0) * scale);
+                    ms.push_back(r.value(clock == Clock::Wall ? "real_time" : "cpu_time", 0.0) * scale);
                 }
                 if (ms.empty()) return "no figure";
                 std::sort(ms.begin(), ms.end());
@@ -201,7 +211,7 @@ std::vector<Row> table()
         simulation("dome: 81 clones played, 30 s", "frames/dome_play", 1),
         simulation("18 towers of 32 pieces falling together", "frames/towers_falling", 4),
         simulation("coin shower (saved state in memory)", "frames/coin_shower", 4),
-        simulation("coin shower (save file on disk)", "frames/coin_shower_saved", 4),
+        simulation("coin shower (save file on disk: waits on it count)", "frames/coin_shower_saved", 4, true),
         counter("Heap allocations", "runner cycle 1, steady frames, later lap", "allocations/runner_play",
                 "later_steady_allocs", " in all", "0", none),
         counter("Heap allocations", "runner cycle 1, steady frames, first lap", "allocations/runner_play",
@@ -218,12 +228,13 @@ std::vector<Row> table()
                 "later_busy_allocs_per_frame", " a frame"),
         counter("Heap allocations", "dome played, frames that clone or start", "allocations/dome_play",
                 "later_busy_allocs_per_frame", " a frame"),
-        timed("Scene reload", "runner", "reload/runner", "< 20 ms", below(20)),
-        timed("Scene reload", "dome (generator: 81 clones)", "reload/dome", "< 20 ms", below(20)),
-        timed("Scene reload", "result screen", "reload/results", "< 20 ms", below(20)),
-        timed("Scene load (fresh engine)", "runner", "load/runner"),
-        timed("Scene load (fresh engine)", "dome", "load/dome"),
-        timed("Scene load (fresh engine)", "result screen", "load/results"),
+        timed("Scene reload (CPU time)", "runner", "reload/runner", Clock::Cpu, "< 20 ms", below(20)),
+        timed("Scene reload (CPU time)", "dome (generator: 81 clones)", "reload/dome", Clock::Cpu, "< 20 ms",
+              below(20)),
+        timed("Scene reload (CPU time)", "result screen", "reload/results", Clock::Cpu, "< 20 ms", below(20)),
+        timed("Scene load, fresh engine (CPU time)", "runner", "load/runner", Clock::Cpu),
+        timed("Scene load, fresh engine (CPU time)", "dome", "load/dome", Clock::Cpu),
+        timed("Scene load, fresh engine (CPU time)", "result screen", "load/results", Clock::Cpu),
         counter("Draw calls per frame (most)", "runner: 24 guards, salvo, mob", "draw/runner_full_squad",
                 "draw_calls_max", "", "< 100", below(100)),
         counter("Draw calls per frame (most)", "dome: 81 clones", "draw/dome_fullest", "draw_calls_max", "", "< 100",
@@ -241,14 +252,14 @@ std::vector<Row> table()
         drawList("dome: 81 clones", "draw/dome_fullest"),
         drawList("18 towers falling", "draw/towers_falling"),
         drawList("coin shower", "draw/coin_shower"),
-        counter("Software frame 1080x1920 (Mesa, one core)", "runner: 24 guards, salvo, mob", "draw/runner_full_squad",
-                "software_p50_ms", " ms"),
-        counter("Software frame 1080x1920 (Mesa, one core)", "dome: 81 clones", "draw/dome_fullest",
-                "software_p50_ms", " ms"),
-        counter("Software frame 1080x1920 (Mesa, one core)", "18 towers falling", "draw/towers_falling",
-                "software_p50_ms", " ms"),
-        counter("Software frame 1080x1920 (Mesa, one core)", "coin shower", "draw/coin_shower", "software_p50_ms",
-                " ms"),
+        counter("Software frame 1080x1920 (Mesa, one core), p50", "runner: 24 guards, salvo, mob",
+                "draw/runner_full_squad", "software_wall_p50_ms", " ms"),
+        counter("Software frame 1080x1920 (Mesa, one core), p50", "dome: 81 clones", "draw/dome_fullest",
+                "software_wall_p50_ms", " ms"),
+        counter("Software frame 1080x1920 (Mesa, one core), p50", "18 towers falling", "draw/towers_falling",
+                "software_wall_p50_ms", " ms"),
+        counter("Software frame 1080x1920 (Mesa, one core), p50", "coin shower", "draw/coin_shower",
+                "software_wall_p50_ms", " ms"),
         counter("Whole level headless, × real time", "runner, autoplay pilot, Start to reload", "whole/runner_level",
                 "times_real_time", "×", "≥ 200×", atLeast(200)),
         counter("Whole level headless, × real time (CPU time)", "runner, autoplay pilot", "whole/runner_level",
@@ -263,11 +274,11 @@ std::vector<Row> table()
         counter("Peak memory windowed (Mesa)", "runner cycle 1 in a window", "whole/runner_level_window",
                 "peak_rss_mb", " MB", "< 160 MB", below(160)),
         timed("Start-up to first frame", "headless: launch, load, one frame", "whole/first_frame_headless",
-              "< 300 ms", below(300)),
+              Clock::Wall, "< 300 ms", below(300)),
         timed("Start-up to first frame", "window (Mesa): launch to first frame shown, and quit",
-              "whole/first_frame_window", "< 300 ms", below(300)),
+              "whole/first_frame_window", Clock::Wall, "< 300 ms", below(300)),
         timed("Start-up to first frame", "window (Mesa), first launch: the UI font not yet baked",
-              "whole/first_frame_window_first_launch", "< 300 ms", below(300)),
+              "whole/first_frame_window_first_launch", Clock::Wall, "< 300 ms", below(300)),
     };
 }
 
