@@ -49,7 +49,10 @@ Renderer::Renderer(const RendererSettings& settings)
       shadows_(dialect_),
       ui_(dialect_, atlas_->image()),
       instanceBuffer_(makeBuffer()),
-      canvasBatcher_(*atlas_) {}
+      canvasBatcher_(*atlas_) {
+  // The UI pass has the atlas on the GPU now; the pictures and letters keep their regions.
+  atlas_->releasePixels();
+}
 
 void Renderer::prepare(const DrawList& frame, glm::vec3 eye, glm::vec3 forward) {
   instances_.clear();

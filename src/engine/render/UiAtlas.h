@@ -16,8 +16,10 @@ class UiAtlas {
 
   const PictureLibrary& pictures() const { return pictures_; }
   const GlyphSet& glyphs() const { return glyphs_; }
-  // Row 0 is v = 0.
+  // Row 0 is v = 0. Empty of pixels once they are released.
   const RgbaImage& image() const { return builder_.atlas(); }
+  // After the upload: see AtlasBuilder::releasePixels.
+  void releasePixels() { builder_.releasePixels(); }
 
  private:
   AtlasBuilder builder_;
