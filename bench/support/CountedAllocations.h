@@ -1,7 +1,8 @@
 #pragma once
 
 // Counts heap allocations while a window is open. Include in exactly one source file of a
-// benchmark program: it replaces the global operator new of that program.
+// benchmark program: it replaces the global operator new (every form of it) of that program.
+// Bullet's own pools come from btAlignedAlloc, not from here: they are its business.
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -16,23 +17,53 @@ class AllocationWindow {
 public:
     AllocationWindow() : start_(allocations.load()) { countingAllocations = true; }
     ~AllocationWindow() { countingAllocations = false; }
+    AllocationWindow(const AllocationWindow&) = delete;
+    AllocationWindow& operator=(const AllocationWindow&) = delete;
     long long count() const { return allocations.load() - start_; }
 
 private:
     long long start_;
 };
 
+inline void* countedAllocation(std::size_t size, std::size_t alignment) noexcept
+{
+    if (countingAllocations) ++allocations;
+    if (size == 0) size = 1;
+    if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
+    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+}
+
 }  // namespace escort::bench
+
+// GCC pairs each inlined delete with the new it can see and takes free() for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void* operator new(std::size_t size)
 {
-    if (escort::bench::countingAllocations) ++escort::bench::allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    if (void* p = escort::bench::countedAllocation(size, 0)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size)
 {
     return ::operator new(size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    if (void* p = escort::bench::countedAllocation(size, std::size_t(alignment))) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t alignment)
+{
+    return ::operator new(size, alignment);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return escort::bench::countedAllocation(size, 0);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return escort::bench::countedAllocation(size, 0);
 }
 void operator delete(void* p) noexcept
 {
@@ -50,3 +81,21 @@ void operator delete[](void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+
+#pragma GCC diagnostic pop

@@ -68,6 +68,19 @@ TEST(ShapeOverlap, IsDecidedOnTheShapesThemselves)
             true},
         {"capsules crossing apart", {capsule(0.2f, 2.0f, 0), at({0, 0, 0})},
             {capsule(0.2f, 2.0f, 2), at({0, 0.41f, 0})}, false},
+        // Spines side by side have no one closest pair; spines in line meet end to end.
+        {"capsules side by side", {capsule(0.2f, 2.0f, 0), at({0, 0, 0})}, {capsule(0.2f, 2.0f, 0), at({0.5f, 0.39f, 0})},
+            true},
+        {"capsules side by side apart", {capsule(0.2f, 2.0f, 0), at({0, 0, 0})},
+            {capsule(0.2f, 2.0f, 0), at({0.5f, 0.41f, 0})}, false},
+        {"capsules end to end", {capsule(0.2f, 2.0f, 0), at({0, 0, 0})}, {capsule(0.2f, 2.0f, 0), at({1.99f, 0, 0})},
+            true},
+        {"capsules end to end apart", {capsule(0.2f, 2.0f, 0), at({0, 0, 0})},
+            {capsule(0.2f, 2.0f, 0), at({2.01f, 0, 0})}, false},
+        // A dome sunk in the road: a ball whose centre is inside a box, even at its very middle.
+        {"ball sunk in a box", {sphere(0.3f), at({0.2f, 0.4f, 0})}, {box({4, 1, 4}), at({0, 0, 0})}, true},
+        {"ball at a box's middle", {sphere(0.1f), at({0, 0, 0})}, {box({1, 1, 1}), at({0, 0, 0}, kDiamond)}, true},
+        {"ball in a capsule", {sphere(0.05f), at({0.3f, 0, 0})}, {capsule(0.2f, 2.0f, 0), at({0, 0, 0})}, true},
     };
     for (const OverlapCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,7 +9,20 @@ const bool animationPlayer = registerComponent<AnimationPlayer>("AnimationPlayer
 
 void Animator::setTrigger(const std::string& trigger)
 {
-    ++counts_[trigger];
+    Count* free = nullptr;
+    Count* counted = nullptr;
+    for (Count& c : counts_) {
+        if (c.times > 0 && c.trigger == trigger) counted = &c;
+        if (c.times == 0 && free == nullptr) free = &c;
+    }
+    if (counted == nullptr && free != nullptr) {
+        free->trigger = trigger;
+        counted = free;
+    }
+    if (counted != nullptr)
+        ++counted->times;
+    else
+        ++moreCounts_[trigger];
     lastTrigger_ = trigger;
     if (!enabled) {
         pending_ = trigger;
@@ -39,8 +52,10 @@ void Animator::advance(float seconds)
 
 std::uint32_t Animator::triggerCount(const std::string& trigger) const
 {
-    const auto it = counts_.find(trigger);
-    return it == counts_.end() ? 0 : it->second;
+    for (const Count& c : counts_)
+        if (c.times > 0 && c.trigger == trigger) return c.times;
+    const auto it = moreCounts_.find(trigger);
+    return it == moreCounts_.end() ? 0 : it->second;
 }
 
 }  // namespace escort

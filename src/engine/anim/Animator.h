@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -54,7 +55,14 @@ public:
 private:
     void enter(const std::string& next);
 
-    std::map<std::string, std::uint32_t, std::less<>> counts_;
+    // A figure knows a handful of triggers, fired every frame by some: their counts live in
+    // place (short names need no heap), the rare others in the map.
+    struct Count {
+        std::string trigger;
+        std::uint32_t times = 0;
+    };
+    std::array<Count, 6> counts_;
+    std::map<std::string, std::uint32_t, std::less<>> moreCounts_;
     std::string lastTrigger_;
     std::string pending_;
     std::string previousState_;

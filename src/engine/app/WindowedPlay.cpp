@@ -13,6 +13,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/input/TapTargets.h"
+#include "engine/render/BakedFont.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneView.h"
 #include "engine/render/Window.h"
@@ -143,7 +144,10 @@ int playInWindow(const WindowedPlayOptions& options)
     settings.title = "Escort";
     settings.size = options.windowSize;
     render::Window window(settings);
-    render::Renderer renderer;
+    // The baked font is kept in the cache folder: baking it is most of the start-up.
+    render::RendererSettings drawing;
+    if (const auto cache = render::defaultCacheFolder()) drawing.fontCache = *cache / "ui-font.bin";
+    render::Renderer renderer(drawing);
 
     OpenedDataFolder data = openDataFolder(options.data);
     for (const auto& notice : data.notices) std::cerr << notice << "\n";

@@ -125,6 +125,7 @@ SceneObject& Engine::clone(const SceneObject& original)
 {
     auto copy = copyTree(original);
     copy->setName(original.name() + "(Clone)");
+    ++clonesMade_;
     return place(std::move(copy), nullptr);
 }
 
@@ -132,6 +133,7 @@ SceneObject& Engine::clone(const SceneObject& original, Vec3 position, Quat rota
 {
     auto copy = copyTree(original);
     copy->setName(original.name() + "(Clone)");
+    ++clonesMade_;
     copy->setLocalPosition(position);
     copy->setLocalRotation(rotation);
     return place(std::move(copy), nullptr);
@@ -141,6 +143,7 @@ SceneObject& Engine::clone(const SceneObject& original, SceneObject& parent)
 {
     auto copy = copyTree(original);
     copy->setName(original.name() + "(Clone)");
+    ++clonesMade_;
     return place(std::move(copy), &parent);
 }
 
@@ -275,10 +278,12 @@ void Engine::removeDestroyed()
     }
     doomedComponents_.clear();
 
-    // An object under a destroyed parent goes with the parent.
-    std::vector<SceneObject*> doomed;
-    doomed.swap(doomedObjects_);
-    for (SceneObject* object : doomed) {
+    // An object under a destroyed parent goes with the parent. The list is walked from a copy
+    // kept for the purpose, so neither list gives up its room.
+    if (removing_.capacity() < doomedObjects_.size()) removing_.reserve(2 * doomedObjects_.size());
+    removing_.assign(doomedObjects_.begin(), doomedObjects_.end());
+    doomedObjects_.clear();
+    for (SceneObject* object : removing_) {
         bool underDoomed = false;
         for (SceneObject* p = object->parent(); p != nullptr; p = p->parent())
             if (p->destroyPending_) underDoomed = true;

@@ -83,6 +83,8 @@ public:
     SceneObject& clone(const SceneObject& original);
     SceneObject& clone(const SceneObject& original, Vec3 position, Quat rotation);
     SceneObject& clone(const SceneObject& original, SceneObject& parent);
+    // Clones made since the engine began, for tools that watch what a frame did.
+    std::uint64_t clonesMade() const noexcept { return clonesMade_; }
 
     // Removed at the end of the frame, with everything under it.
     void destroy(SceneObject& object);
@@ -155,13 +157,16 @@ private:
     std::vector<std::unique_ptr<SceneObject>> kept_;
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> joining_;       // created since the last phase boundary
+    std::vector<Behaviour*> merged_;        // room for the next join
     std::vector<Behaviour*> pendingStart_;  // created, first-frame hook not yet run
     std::vector<Behaviour*> stillWaiting_;
     std::vector<SceneObject*> doomedObjects_;
+    std::vector<SceneObject*> removing_;    // the doomed being removed now
     std::vector<Component*> doomedComponents_;
     std::uint64_t nextOrder_ = 0;
     std::uint64_t faults_ = 0;
     std::uint64_t sceneLoads_ = 0;
+    std::uint64_t clonesMade_ = 0;
     bool reloadRequested_ = false;
     FrameDrawer* drawer_ = nullptr;
 };

@@ -1,6 +1,7 @@
 // The frame loop: the one place where the order of hooks is decided. docs/engine.md describes
 // it for game code; keep the two in step.
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Guarded.h"
@@ -30,8 +31,12 @@ void Engine::joinPending()
 {
     if (joining_.empty()) return;
     std::sort(joining_.begin(), joining_.end(), byOrder);
-    const auto middle = behaviours_.insert(behaviours_.end(), joining_.begin(), joining_.end());
-    std::inplace_merge(behaviours_.begin(), middle, behaviours_.end(), byOrder);
+    // Merged into a list kept from the last time, not in place: an in-place merge borrows a
+    // buffer from the heap every time.
+    merged_.clear();
+    std::merge(behaviours_.begin(), behaviours_.end(), joining_.begin(), joining_.end(), std::back_inserter(merged_),
+               byOrder);
+    behaviours_.swap(merged_);
     joining_.clear();
 }
 

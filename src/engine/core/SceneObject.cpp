@@ -43,6 +43,7 @@ SceneObject* SceneObject::findChild(std::string_view name) const noexcept
 SceneObject& SceneObject::addChild(std::unique_ptr<SceneObject> child)
 {
     child->parent_ = this;
+    child->moved();
     children_.push_back(std::move(child));
     return *children_.back();
 }
@@ -55,7 +56,14 @@ std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject& child)
     std::unique_ptr<SceneObject> detached = std::move(*it);
     children_.erase(it);
     detached->parent_ = nullptr;
+    detached->moved();
     return detached;
+}
+
+void SceneObject::moved() noexcept
+{
+    ++placement_;
+    for (const auto& c : children_) c->moved();
 }
 
 SceneObject& SceneObject::root() noexcept
@@ -73,6 +81,7 @@ Vec3 SceneObject::localEulerAngles() const
 void SceneObject::setLocalEulerAngles(Vec3 degrees)
 {
     localRotation_ = rotationFromEuler(degrees);
+    moved();
 }
 
 Mat4 SceneObject::localMatrix() const
@@ -95,11 +104,11 @@ Vec3 SceneObject::position() const
 
 void SceneObject::setPosition(Vec3 world)
 {
-    if (parent_ == nullptr) {
+    if (parent_ == nullptr)
         localPosition_ = world;
-        return;
-    }
-    localPosition_ = Vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1.0f));
+    else
+        localPosition_ = Vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1.0f));
+    moved();
 }
 
 Quat SceneObject::rotation() const
@@ -113,6 +122,7 @@ void SceneObject::setRotation(Quat world)
 {
     const Quat parentRotation = parent_ == nullptr ? kNoRotation : parent_->rotation();
     localRotation_ = glm::normalize(glm::inverse(parentRotation) * world);
+    moved();
 }
 
 Vec3 SceneObject::eulerAngles() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -47,13 +48,29 @@ public:
 
     // Transform: local values, and world values derived through the parents.
     Vec3 localPosition() const noexcept { return localPosition_; }
-    void setLocalPosition(Vec3 p) noexcept { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) noexcept
+    {
+        localPosition_ = p;
+        moved();
+    }
     Quat localRotation() const noexcept { return localRotation_; }
-    void setLocalRotation(Quat r) noexcept { localRotation_ = glm::normalize(r); }
+    void setLocalRotation(Quat r) noexcept
+    {
+        localRotation_ = glm::normalize(r);
+        moved();
+    }
     Vec3 localEulerAngles() const;
     void setLocalEulerAngles(Vec3 degrees);
     Vec3 localScale() const noexcept { return localScale_; }
-    void setLocalScale(Vec3 s) noexcept { localScale_ = s; }
+    void setLocalScale(Vec3 s) noexcept
+    {
+        localScale_ = s;
+        moved();
+    }
+    // Goes up whenever the object's place in the world may have changed: its own transform or an
+    // ancestor's was set, or it was given another parent. Systems that follow objects compare it
+    // with what they saw last, instead of working out every world transform every step.
+    std::uint64_t placement() const noexcept { return placement_; }
 
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -95,6 +112,8 @@ private:
     friend class TemplateLibrary;
     friend class SceneLoader;
 
+    void moved() noexcept;  // this object and everything under it
+
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
@@ -108,6 +127,7 @@ private:
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = kNoRotation;
     Vec3 localScale_{1.0f};
+    std::uint64_t placement_ = 0;
     LifelineHandle line_ = LifelineHandle::create();
 };
 

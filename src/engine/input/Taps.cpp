@@ -23,7 +23,10 @@ struct Target {
     std::size_t treeOrder = 0;
 };
 
-void collect(SceneObject& object, std::vector<Target>& out, std::size_t& order)
+// Every tappable object in tree order, handed to `visit` as it is found; a press finds its
+// target without building a list.
+template <class Visit>
+void collect(SceneObject& object, Visit& visit, std::size_t& order)
 {
     if (!object.isActive()) return;
     const auto* tap = object.findComponent<TapCollider>();
@@ -37,19 +40,18 @@ void collect(SceneObject& object, std::vector<Target>& out, std::size_t& order)
         t.canvas = canvasOf(object);
         if (const auto* sprite = object.findComponent<Sprite>()) t.spriteOrder = sprite->sortingOrder;
         t.treeOrder = order;
-        out.push_back(t);
+        visit(t);
     }
     ++order;
-    for (std::size_t i = 0; i < object.childCount(); ++i) collect(object.child(i), out, order);
+    for (std::size_t i = 0; i < object.childCount(); ++i) collect(object.child(i), visit, order);
 }
 
-std::vector<Target> targets(Engine& engine)
+template <class Visit>
+void forEachTarget(Engine& engine, Visit&& visit)
 {
-    std::vector<Target> out;
     std::size_t order = 0;
     for (const auto roots : {engine.roots(), engine.keptAcrossLoads()})
-        for (const auto& root : roots) collect(*root, out, order);
-    return out;
+        for (const auto& root : roots) collect(*root, visit, order);
 }
 
 // The four corners of a target's box in screen pixels, and its depth from the camera (0 on a
@@ -124,31 +126,30 @@ void press(Engine& engine, SceneObject& object)
 void dispatchTaps(Engine& engine)
 {
     const Vec2 at = engine.pointer().position;
-    const Target* best = nullptr;
+    std::optional<Target> best;
     float bestDepth = 0.0f;
-    const std::vector<Target> all = targets(engine);
-    for (const Target& t : all) {
+    forEachTarget(engine, [&](const Target& t) {
         Vec2 quad[4];
         float depth = 0.0f;
-        if (!corners(t, engine, quad, depth) || !inside(quad, at)) continue;
-        if (best == nullptr || inFront(t, depth, *best, bestDepth)) {
-            best = &t;
+        if (!corners(t, engine, quad, depth) || !inside(quad, at)) return;
+        if (!best || inFront(t, depth, *best, bestDepth)) {
+            best = t;
             bestDepth = depth;
         }
-    }
-    if (best != nullptr) press(engine, *best->object);
+    });
+    if (best) press(engine, *best->object);
 }
 
 std::optional<Vec2> tapPointOf(Engine& engine, std::string_view name)
 {
-    for (const Target& t : targets(engine)) {
-        if (t.object->name() != name) continue;
+    std::optional<Vec2> point;
+    forEachTarget(engine, [&](const Target& t) {
+        if (point || t.object->name() != name) return;
         Vec2 quad[4];
         float depth = 0.0f;
-        if (!corners(t, engine, quad, depth)) continue;
-        return (quad[0] + quad[1] + quad[2] + quad[3]) * 0.25f;
-    }
-    return std::nullopt;
+        if (corners(t, engine, quad, depth)) point = (quad[0] + quad[1] + quad[2] + quad[3]) * 0.25f;
+    });
+    return point;
 }
 
 }  // namespace escort

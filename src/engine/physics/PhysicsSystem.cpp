@@ -25,21 +25,41 @@ bool samePose(const physics::Pose& a, const physics::Pose& b)
     return glm::dot(d, d) < 1e-10f && std::abs(glm::dot(a.rotation, b.rotation)) > 1.0f - 1e-7f;
 }
 
-physics::Shape shapeOf(const Collider& collider)
+// Which of the collider classes it is, found once: every step reads the shape again, and a
+// type test per collider per step was a tenth of a busy dome's frame.
+enum class ColliderClass { Box, Sphere, Capsule, Other };
+
+ColliderClass classOf(const Collider& collider)
+{
+    if (dynamic_cast<const BoxCollider*>(&collider) != nullptr) return ColliderClass::Box;
+    if (dynamic_cast<const SphereCollider*>(&collider) != nullptr) return ColliderClass::Sphere;
+    if (dynamic_cast<const CapsuleCollider*>(&collider) != nullptr) return ColliderClass::Capsule;
+    return ColliderClass::Other;
+}
+
+physics::Shape shapeOf(const Collider& collider, ColliderClass kind)
 {
     physics::Shape shape;
     shape.center = collider.center;
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+    switch (kind) {
+    case ColliderClass::Box:
         shape.kind = physics::ShapeKind::Box;
-        shape.size = box->size;
-    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+        shape.size = static_cast<const BoxCollider&>(collider).size;
+        break;
+    case ColliderClass::Sphere:
         shape.kind = physics::ShapeKind::Sphere;
-        shape.radius = sphere->radius;
-    } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+        shape.radius = static_cast<const SphereCollider&>(collider).radius;
+        break;
+    case ColliderClass::Capsule: {
+        const auto& capsule = static_cast<const CapsuleCollider&>(collider);
         shape.kind = physics::ShapeKind::Capsule;
-        shape.radius = capsule->radius;
-        shape.height = capsule->height;
-        shape.axis = std::clamp(capsule->direction, 0, 2);
+        shape.radius = capsule.radius;
+        shape.height = capsule.height;
+        shape.axis = std::clamp(capsule.direction, 0, 2);
+        break;
+    }
+    case ColliderClass::Other:
+        break;
     }
     return shape;
 }
@@ -60,17 +80,21 @@ struct PhysicsSystem::BodyEntry {
     bool gravity = true;
     bool frozen = false;
     physics::Pose written;      // where the world last put the object
+    std::uint64_t seen = 0;     // the object's placement when its pose was last looked at
     Vec3 writtenVelocity{0.0f};
+    bool writtenAsleep = false; // written back since it fell asleep
 };
 
 struct PhysicsSystem::ColliderEntry {
     Collider* component;
+    ColliderClass kind = ColliderClass::Other;
     LifelineHandle line;
     std::optional<physics::ColliderId> id;
     BodyEntry* body = nullptr;
     physics::Shape shape;
     Vec3 scale{1.0f};
     physics::Pose pose;
+    std::uint64_t seen = 0;  // the object's placement when pose and scale were last looked at
     bool inPlay = true;
     bool trigger = false;
 };
@@ -94,6 +118,7 @@ void PhysicsSystem::add(RigidBody& rb)
     entry->gravity = rb.useGravity;
     entry->frozen = rb.freezeRotation;
     entry->written = worldPose(rb.object());
+    entry->seen = rb.object().placement();
     entry->writtenVelocity = rb.velocity;
     entry->id = world_->addBody(entry->written, {rb.isKinematic, rb.useGravity, rb.mass, rb.velocity, rb.freezeRotation});
     entry->enabled = true;
@@ -148,6 +173,7 @@ void PhysicsSystem::add(Collider& collider)
     }
     auto entry = std::make_unique<ColliderEntry>();
     entry->component = &collider;
+    entry->kind = classOf(collider);
     entry->line = collider.lifeline();
     entry->body = bodyOf(collider);
     colliderSlots_[slot] = std::move(entry);
@@ -169,9 +195,10 @@ void PhysicsSystem::place(ColliderEntry& entry)
 {
     const Collider& c = *entry.component;
     const SceneObject& object = c.object();
-    entry.shape = shapeOf(c);
+    entry.shape = shapeOf(c, entry.kind);
     entry.scale = object.lossyScale();
     entry.pose = worldPose(object);
+    entry.seen = object.placement();
     entry.trigger = c.isTrigger;
     entry.inPlay = c.enabled && object.isActive();
     std::optional<physics::BodyId> body;
@@ -202,10 +229,14 @@ void PhysicsSystem::syncBodies()
         if (rb.isKinematic != entry->kinematic) world_->setKinematic(entry->id, entry->kinematic = rb.isKinematic);
         if (rb.useGravity != entry->gravity) world_->setGravity(entry->id, entry->gravity = rb.useGravity);
         if (rb.freezeRotation != entry->frozen) world_->setRotationLocked(entry->id, entry->frozen = rb.freezeRotation);
-        const physics::Pose pose = worldPose(object);
-        if (!samePose(pose, entry->written)) {
-            world_->teleport(entry->id, pose);
-            entry->written = pose;
+        // Moved since it was last looked at: by the world's own write-back, or by game code.
+        if (object.placement() != entry->seen) {
+            const physics::Pose pose = worldPose(object);
+            if (!samePose(pose, entry->written)) {
+                world_->teleport(entry->id, pose);
+                entry->written = pose;
+            }
+            entry->seen = object.placement();
         }
         if (!rb.isKinematic && rb.velocity != entry->writtenVelocity) world_->setVelocity(entry->id, rb.velocity);
     }
@@ -218,7 +249,7 @@ void PhysicsSystem::syncColliders()
         ColliderEntry& entry = *slot;
         const Collider& c = *entry.component;
         const SceneObject& object = c.object();
-        const physics::Shape shape = shapeOf(c);
+        const physics::Shape shape = shapeOf(c, entry.kind);
         if (!sameShape(shape, entry.shape)) {
             unplace(entry);
             place(entry);
@@ -227,7 +258,7 @@ void PhysicsSystem::syncColliders()
         const bool inPlay = c.enabled && object.isActive();
         if (inPlay != entry.inPlay) world_->setColliderEnabled(*entry.id, entry.inPlay = inPlay);
         if (c.isTrigger != entry.trigger) world_->setTrigger(*entry.id, entry.trigger = c.isTrigger);
-        if (!inPlay || entry.body != nullptr) continue;
+        if (!inPlay || entry.body != nullptr || object.placement() == entry.seen) continue;
         const physics::Pose pose = worldPose(object);
         const Vec3 scale = object.lossyScale();
         if (!samePose(pose, entry.pose) || scale != entry.scale) {
@@ -235,6 +266,7 @@ void PhysicsSystem::syncColliders()
             entry.pose = pose;
             entry.scale = scale;
         }
+        entry.seen = object.placement();
     }
 }
 
@@ -242,12 +274,18 @@ void PhysicsSystem::writeBack()
 {
     for (auto& entry : bodies_) {
         if (!entry->enabled || entry->kinematic) continue;
+        // A body asleep has stopped where it was written last, its velocity zero; whatever
+        // wakes it (a teleport, a velocity, a push) wakes it before the step.
+        const bool awake = world_->isAwake(entry->id);
+        if (!awake && entry->writtenAsleep) continue;
+        entry->writtenAsleep = !awake;
         RigidBody& rb = *entry->component;
         SceneObject& object = rb.object();
         const physics::Pose pose = world_->bodyPose(entry->id);
         object.setPosition(pose.position);
         if (!entry->frozen) object.setRotation(pose.rotation);
         entry->written = worldPose(object);
+        entry->seen = object.placement();
         rb.velocity = entry->writtenVelocity = world_->velocity(entry->id);
     }
 }
@@ -255,6 +293,7 @@ void PhysicsSystem::writeBack()
 void PhysicsSystem::deliverContacts()
 {
     const auto begun = world_->begunContacts();
+    if (contacts_.capacity() < begun.size()) contacts_.reserve(2 * begun.size());
     contacts_.assign(begun.begin(), begun.end());
     const auto deliver = [&](Collider& to, Collider& other) {
         // A hook may add components to the object: deliver to the ones there now.

@@ -54,6 +54,11 @@ bool AtlasBuilder::pack() {
   return false;
 }
 
+void AtlasBuilder::releasePixels() {
+  for (RgbaImage& image : images_) std::vector<std::uint8_t>().swap(image.pixels);
+  std::vector<std::uint8_t>().swap(atlas_.pixels);
+}
+
 AtlasRegion AtlasBuilder::region(std::size_t handle) const {
   const glm::vec2 texel = 1.0f / glm::vec2(atlas_.width, atlas_.height);
   const glm::vec2 origin(placed_[handle]);

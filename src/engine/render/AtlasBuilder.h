@@ -25,6 +25,9 @@ class AtlasBuilder {
   AtlasRegion region(std::size_t handle) const;
   // Row 0 is the texture's v = 0, ready to upload as it is.
   const RgbaImage& atlas() const { return atlas_; }
+  // Once the atlas is uploaded its pixels and those of the images in it are of no more use:
+  // they go (sizes and regions stay), a dozen megabytes or more.
+  void releasePixels();
 
  private:
   std::vector<RgbaImage> images_;

@@ -2,6 +2,8 @@
 
 #include <stb_truetype.h>
 
+#include "engine/render/BakedFont.h"
+
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -30,30 +32,31 @@ std::vector<unsigned char> readFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-}  // namespace
-
-GlyphSet::GlyphSet(const std::string& fontPath, AtlasBuilder& atlas) {
+// Baking the letters into distance fields from the font file.
+BakedFont bake(const std::string& fontPath) {
   const std::vector<unsigned char> data = readFile(fontPath);
   stbtt_fontinfo font;
   if (data.empty() ||
       stbtt_InitFont(&font, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) == 0) {
     throw FontError("the UI font " + fontPath + " is not a TrueType font");
   }
+  BakedFont baked;
   const float scale = stbtt_ScaleForPixelHeight(&font, bakeLineHeight);
   const float toLines = scale / bakeLineHeight;
   int ascent = 0;
   int descent = 0;
   int lineGap = 0;
   stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
-  lineSpacing_ = static_cast<float>(ascent - descent + lineGap) * toLines;
+  baked.lineSpacing = static_cast<float>(ascent - descent + lineGap) * toLines;
+  baked.capHeight = 0.7f;
   int x0 = 0;
   int y0 = 0;
   int x1 = 0;
   int y1 = 0;
   if (stbtt_GetCodepointBox(&font, 'H', &x0, &y0, &x1, &y1) != 0) {
-    capHeight_ = static_cast<float>(y1) * toLines;
+    baked.capHeight = static_cast<float>(y1) * toLines;
   }
-  distancePerLineHeight_ = distancePerPixel * bakeLineHeight / 255.0f;
+  baked.distancePerLineHeight = distancePerPixel * bakeLineHeight / 255.0f;
 
   std::vector<char32_t> codes;
   for (char32_t c = asciiFirst; c <= asciiLast; ++c) codes.push_back(c);
@@ -63,43 +66,70 @@ GlyphSet::GlyphSet(const std::string& fontPath, AtlasBuilder& atlas) {
   for (const char32_t code : codes) {
     const int index = stbtt_FindGlyphIndex(&font, static_cast<int>(code));
     if (index == 0 && code != U' ') continue;  // the font lacks it
-    Glyph glyph;
+    BakedLetter letter;
+    letter.code = code;
     int advance = 0;
     int bearing = 0;
     stbtt_GetGlyphHMetrics(&font, index, &advance, &bearing);
-    glyph.advance = static_cast<float>(advance) * toLines;
-    int width = 0;
-    int height = 0;
+    letter.advance = static_cast<float>(advance) * toLines;
     int offsetX = 0;
     int offsetY = 0;
     unsigned char* const distances =
-        stbtt_GetGlyphSDF(&font, scale, index, distancePadding, 128, distancePerPixel, &width,
-                          &height, &offsetX, &offsetY);
+        stbtt_GetGlyphSDF(&font, scale, index, distancePadding, 128, distancePerPixel, &letter.width,
+                          &letter.height, &offsetX, &offsetY);
     if (distances != nullptr) {
-      RgbaImage image(width, height);
-      for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-          image.set(x, y, {255, 255, 255, distances[y * width + x]});
-        }
-      }
+      letter.distances.assign(distances, distances + letter.width * letter.height);
       stbtt_FreeSDF(distances, nullptr);
-      glyph.visible = true;
-      glyph.quadMin = glm::vec2(offsetX, -(offsetY + height)) / bakeLineHeight;
-      glyph.quadMax = glm::vec2(offsetX + width, -offsetY) / bakeLineHeight;
-      handles_.emplace(code, atlas.add(std::move(image)));
+      letter.visible = true;
+      letter.quadMin = glm::vec2(offsetX, -(offsetY + letter.height)) / bakeLineHeight;
+      letter.quadMax = glm::vec2(offsetX + letter.width, -offsetY) / bakeLineHeight;
     }
-    glyphs_.emplace(code, glyph);
+    baked.letters.push_back(std::move(letter));
   }
 
-  asciiKerning_.assign(asciiCount * asciiCount, 0.0f);
+  baked.asciiKerning.assign(asciiCount * asciiCount, 0.0f);
   for (char32_t left = asciiFirst; left <= asciiLast; ++left) {
     for (char32_t right = asciiFirst; right <= asciiLast; ++right) {
-      asciiKerning_[(left - asciiFirst) * asciiCount + (right - asciiFirst)] =
+      baked.asciiKerning[(left - asciiFirst) * asciiCount + (right - asciiFirst)] =
           static_cast<float>(stbtt_GetCodepointKernAdvance(&font, static_cast<int>(left),
                                                            static_cast<int>(right))) *
           toLines;
     }
   }
+  return baked;
+}
+
+}  // namespace
+
+GlyphSet::GlyphSet(const std::string& fontPath, AtlasBuilder& atlas, const std::filesystem::path& cacheFile) {
+  const std::optional<FontStamp> stamp = cacheFile.empty() ? std::nullopt : stampOf(fontPath, GlyphSet::bakeRecipe);
+  std::optional<BakedFont> baked;
+  if (stamp) baked = readBakedFont(cacheFile, *stamp);
+  if (!baked || baked->asciiKerning.size() != asciiCount * asciiCount) {
+    baked = bake(fontPath);
+    if (stamp) writeBakedFont(cacheFile, *stamp, *baked);
+  }
+  capHeight_ = baked->capHeight;
+  lineSpacing_ = baked->lineSpacing;
+  distancePerLineHeight_ = baked->distancePerLineHeight;
+  for (BakedLetter& letter : baked->letters) {
+    Glyph glyph;
+    glyph.advance = letter.advance;
+    glyph.visible = letter.visible;
+    glyph.quadMin = letter.quadMin;
+    glyph.quadMax = letter.quadMax;
+    if (letter.visible) {
+      RgbaImage image(letter.width, letter.height);
+      for (int y = 0; y < letter.height; ++y) {
+        for (int x = 0; x < letter.width; ++x) {
+          image.set(x, y, {255, 255, 255, letter.distances[static_cast<std::size_t>(y * letter.width + x)]});
+        }
+      }
+      handles_.emplace(letter.code, atlas.add(std::move(image)));
+    }
+    glyphs_.emplace(letter.code, glyph);
+  }
+  asciiKerning_ = std::move(baked->asciiKerning);
 }
 
 void GlyphSet::locate(const AtlasBuilder& atlas) {

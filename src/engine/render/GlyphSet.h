@@ -2,6 +2,8 @@
 // The UI font: DejaVu Sans Bold baked once as signed-distance glyphs into the UI atlas, so
 // labels stay crisp from small captions to the big coin count, and can carry an outline.
 
+#include <cstdint>
+#include <filesystem>
 #include <glm/glm.hpp>
 #include <stdexcept>
 #include <string>
@@ -30,8 +32,10 @@ struct Glyph {
 
 class GlyphSet {
  public:
-  // Throws FontError when the font file is missing or unreadable.
-  GlyphSet(const std::string& fontPath, AtlasBuilder& atlas);
+  // Throws FontError when the font file is missing or unreadable. With a cache file, letters
+  // baked from the same font file the same way are read from it instead of baked again, and
+  // freshly baked ones are kept there for next time.
+  GlyphSet(const std::string& fontPath, AtlasBuilder& atlas, const std::filesystem::path& cacheFile = {});
   void locate(const AtlasBuilder& atlas);
 
   // Characters the font lacks come back as '?'.
@@ -43,6 +47,8 @@ class GlyphSet {
   // heights) reaches down to edge - w * distancePerLineHeight.
   float distancePerLineHeight() const { return distancePerLineHeight_; }
   static constexpr float edgeValue = 128.0f / 255.0f;
+  // Changes with anything in how the letters are baked: a font baked another way is baked again.
+  static constexpr std::uint32_t bakeRecipe = 1;
 
  private:
   std::unordered_map<char32_t, Glyph> glyphs_;

@@ -44,12 +44,15 @@ void useOverlayState() {
 
 Renderer::Renderer(const RendererSettings& settings)
     : dialect_(currentDialect()),
-      atlas_(std::make_unique<UiAtlas>(settings.fontPath)),
+      atlas_(std::make_unique<UiAtlas>(settings.fontPath, settings.fontCache)),
       meshes_(dialect_),
       shadows_(dialect_),
       ui_(dialect_, atlas_->image()),
       instanceBuffer_(makeBuffer()),
-      canvasBatcher_(*atlas_) {}
+      canvasBatcher_(*atlas_) {
+  // The UI pass has the atlas on the GPU now; the pictures and letters keep their regions.
+  atlas_->releasePixels();
+}
 
 void Renderer::prepare(const DrawList& frame, glm::vec3 eye, glm::vec3 forward) {
   instances_.clear();

@@ -4,6 +4,7 @@
 // or GLES 3.0 context for its whole life.
 
 #include <glm/glm.hpp>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ namespace escort::render {
 
 struct RendererSettings {
   std::string fontPath = defaultFontPath;
+  // Where the baked font is kept between runs (see GlyphSet); empty: baked at every start.
+  std::filesystem::path fontCache;
 };
 
 class Renderer {

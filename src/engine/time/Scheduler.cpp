@@ -36,6 +36,7 @@ void Scheduler::start(Behaviour& owner, Routine routine, Engine& engine)
 {
     Routine::Handle handle = routine.release();
     if (!handle) return;
+    ++started_;
     handle.promise().owner = &owner;
     resume(handle, owner, engine);
 }

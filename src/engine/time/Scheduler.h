@@ -38,6 +38,8 @@ public:
     // Drops what belongs to destroyed objects (their routines end with them).
     void dropEnded();
     std::size_t pending() const noexcept { return heap_.size(); }
+    // Routines started since the scheduler began, for tools that watch what a frame did.
+    std::uint64_t routinesStarted() const noexcept { return started_; }
 
 private:
     struct Step {
@@ -61,6 +63,7 @@ private:
     std::vector<Step> heap_;
     std::vector<Step> later_;
     std::uint64_t nextOrder_ = 0;
+    std::uint64_t started_ = 0;
 };
 
 }  // namespace escort

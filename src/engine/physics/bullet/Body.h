@@ -19,7 +19,13 @@ struct Body {
     bool kinematic = false;
     bool gravity = true;
     bool rotationLocked = false;  // stays upright, as a runner does
-    bool enabled = false;  // in the dynamics world
+    bool enabled = false;  // switched on: in the world, counted against its limits
+    // Stepped by Bullet. A kinematic body with nothing solid has nothing to simulate and
+    // nothing to meet there: it stays out, and its velocity is worked out beside it.
+    bool inDynamics = false;
+    // Steps to come in which such a body's velocity may still change: after a teleport it takes
+    // the move over the step, one step later it is still again.
+    int unsettled = 2;
     bool solid = false;  // carries at least one solid shape
     bool proxiesAtRest = false;  // asleep, and its overlap proxies already placed where it lies
     float mass = 1.0f;

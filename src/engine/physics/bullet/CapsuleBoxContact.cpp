@@ -75,6 +75,16 @@ btScalar deepestAlongSegment(const btVector3& from, const btVector3& to, const b
 constexpr btScalar kCloserThanEnds = 1e-3f;
 constexpr btScalar kEndShare = 0.01f;
 
+// The signed distance being convex along the segment, once it rises a step in from an end no
+// point further in gets below that end. Only where it falls a step in from both ends can a point
+// inside lie deeper than both, and only then is the search worth its rounds: a log lying on a
+// floor or leaning on it never needs it.
+bool mayDipInside(const btVector3& from, const btVector3& to, const btVector3& half, btScalar atFrom, btScalar atTo)
+{
+    if (nearestOnBox(from.lerp(to, kEndShare), half).signedDistance >= atFrom) return false;
+    return nearestOnBox(from.lerp(to, 1.0f - kEndShare), half).signedDistance < atTo;
+}
+
 }  // namespace
 
 CapsuleBoxContact::CapsuleBoxContact(const btCollisionAlgorithmConstructionInfo& info,
@@ -126,11 +136,13 @@ void CapsuleBoxContact::processCollision(const btCollisionObjectWrapper* first, 
     };
 
     const BoxNearest atEnds[2] = {nearestOnBox(ends[0], half), nearestOnBox(ends[1], half)};
-    const btScalar t = deepestAlongSegment(ends[0], ends[1], half);
-    if (t > kEndShare && t < 1.0f - kEndShare) {
-        const BoxNearest inside = nearestOnBox(ends[0].lerp(ends[1], t), half);
-        const btScalar closerEnd = std::min(atEnds[0].signedDistance, atEnds[1].signedDistance);
-        if (inside.signedDistance < closerEnd - kCloserThanEnds) touch(inside);
+    if (mayDipInside(ends[0], ends[1], half, atEnds[0].signedDistance, atEnds[1].signedDistance)) {
+        const btScalar t = deepestAlongSegment(ends[0], ends[1], half);
+        if (t > kEndShare && t < 1.0f - kEndShare) {
+            const BoxNearest inside = nearestOnBox(ends[0].lerp(ends[1], t), half);
+            const btScalar closerEnd = std::min(atEnds[0].signedDistance, atEnds[1].signedDistance);
+            if (inside.signedDistance < closerEnd - kCloserThanEnds) touch(inside);
+        }
     }
     touch(atEnds[0]);
     touch(atEnds[1]);

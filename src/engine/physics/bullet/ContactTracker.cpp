@@ -23,6 +23,20 @@ void ContactTracker::add(PairMember first, PairMember second)
 
 void ContactTracker::finishStep()
 {
+    const bool sameAsLast = !lastIncoming_.empty() && incoming_.size() == lastIncoming_.size() &&
+                            std::equal(incoming_.begin(), incoming_.end(), lastIncoming_.begin(), [](const Pair& x, const Pair& y) {
+                                return same(x, y) && x.firstUser == y.firstUser && x.secondUser == y.secondUser;
+                            });
+    if (sameAsLast) {
+        begun_.clear();
+        incoming_.clear();
+        return;
+    }
+    // Room to spare for what may come: assign() allocates just enough, every time a step brings
+    // one pair more than ever before; and a fresh level begins every pair it has at once.
+    if (lastIncoming_.capacity() < incoming_.size()) lastIncoming_.reserve(2 * incoming_.size());
+    if (begun_.capacity() < incoming_.size()) begun_.reserve(2 * incoming_.size());
+    lastIncoming_.assign(incoming_.begin(), incoming_.end());
     std::sort(incoming_.begin(), incoming_.end(), before);
     incoming_.erase(std::unique(incoming_.begin(), incoming_.end(), same), incoming_.end());
 
@@ -39,6 +53,7 @@ void ContactTracker::finishStep()
 
 void ContactTracker::forget(std::uint32_t serial)
 {
+    lastIncoming_.clear();
     std::erase_if(touching_, [serial](const Pair& p) { return p.first == serial || p.second == serial; });
 }
 

@@ -41,6 +41,9 @@ private:
 
     std::vector<Pair> touching_;  // sorted, as of the end of the last step
     std::vector<Pair> incoming_;  // being collected for this step
+    // The last step's pairs as they came, unsorted: a step that brings exactly the same begins
+    // nothing, without sorting them again. Emptied by forget(), after which it would lie.
+    std::vector<Pair> lastIncoming_;
     std::vector<ContactBegin> begun_;
 };
 

@@ -21,11 +21,6 @@ struct WakeBodies final : btBroadphaseAabbCallback {
     }
 };
 
-btVector3 corner(float reach)
-{
-    return {reach, reach, reach};
-}
-
 }  // namespace
 
 void giveRoughSurface(btCollisionObject& object)
@@ -37,7 +32,7 @@ void giveRoughSurface(btCollisionObject& object)
 
 DynamicsWorld::DynamicsWorld(glm::vec3 gravity, const WorldLimits& limits)
     : dispatcher_(&configuration_),
-      broadphase_(-corner(limits.reach), corner(limits.reach), limits.solidObjects),
+      broadphase_(),
       world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
       capacity_(limits.solidObjects)
 {
@@ -58,21 +53,29 @@ void DynamicsWorld::requireRoom() const
     if (objects_ >= capacity_) throw std::length_error("physics: the world is full of solid objects");
 }
 
-void DynamicsWorld::addBody(btRigidBody& body, bool solid)
+void DynamicsWorld::takeRoom()
 {
     requireRoom();
+    ++objects_;
+}
+
+void DynamicsWorld::giveBackRoom()
+{
+    --objects_;
+}
+
+void DynamicsWorld::enterBody(btRigidBody& body, bool solid)
+{
     if (solid) {
         world_.addRigidBody(&body);
     } else {
         world_.addRigidBody(&body, 0, 0);
     }
-    ++objects_;
 }
 
-void DynamicsWorld::removeBody(btRigidBody& body)
+void DynamicsWorld::leaveBody(btRigidBody& body)
 {
     world_.removeRigidBody(&body);
-    --objects_;
 }
 
 void DynamicsWorld::addFixed(btCollisionObject& fixed)
@@ -100,6 +103,21 @@ void DynamicsWorld::placedFixed(btCollisionObject& fixed, const btVector3& oldMi
     WakeBodies wake;
     broadphase_.aabbTest(oldMin, oldMax, wake);
     broadphase_.aabbTest(newMin, newMax, wake);
+}
+
+void DynamicsWorld::SteppedWorld::predictUnconstraintMotion(btScalar timeStep)
+{
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (body.isStaticOrKinematicObject()) continue;
+        if (!body.isActive()) {
+            // Where an asleep body is predicted to be with no velocity: where it is.
+            body.setInterpolationWorldTransform(body.getWorldTransform());
+            continue;
+        }
+        body.applyDamping(timeStep);
+        body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+    }
 }
 
 void DynamicsWorld::step(float dt)

@@ -24,9 +24,13 @@ public:
     // Throws std::length_error when one more body or fixed collider would not fit.
     void requireRoom() const;
 
+    // Room for bodies is taken and given back apart from their place in the simulation: a body
+    // counts against the limits while it is switched on, whether Bullet steps it or not.
+    void takeRoom();
+    void giveBackRoom();
     // A body without solid shapes still moves but meets nothing.
-    void addBody(btRigidBody& body, bool solid);
-    void removeBody(btRigidBody& body);
+    void enterBody(btRigidBody& body, bool solid);
+    void leaveBody(btRigidBody& body);
 
     void addFixed(btCollisionObject& fixed);
     void removeFixed(btCollisionObject& fixed);
@@ -39,14 +43,26 @@ public:
     void step(float dt);
 
 private:
+    // Bullet's world, except that bodies asleep are not predicted: Bullet damps and integrates
+    // every body's velocity each step, asleep or not, and a settled pile's are all zero.
+    class SteppedWorld final : public btDiscreteDynamicsWorld {
+    public:
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    protected:
+        void predictUnconstraintMotion(btScalar timeStep) override;
+    };
+
     btDefaultCollisionConfiguration configuration_;
     CapsuleBoxRegistration capsuleBox_;
     btCollisionDispatcher dispatcher_;
-    // Sweep and prune: a crashing pile moves every piece a little every step, which it follows
-    // far more cheaply than a bounding-volume tree. It is why the world has limits.
-    bt32BitAxisSweep3 broadphase_;
+    // A bounding-volume tree. Sweep and prune follows a crashing pile a little more cheaply,
+    // but every body it takes in, lets go of or moves far walks the sorted bounds of all the
+    // others: the frame a row of towers collapses, or a freshly generated level first moves its
+    // clones into place, cost it several milliseconds where the tree takes a fraction of one.
+    btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld world_;
+    SteppedWorld world_;
     std::uint32_t capacity_ = 0;
     std::uint32_t objects_ = 0;
 };

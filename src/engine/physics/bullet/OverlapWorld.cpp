@@ -1,5 +1,8 @@
 #include "engine/physics/bullet/OverlapWorld.h"
 
+#include <algorithm>
+#include <new>
+
 namespace escort::physics {
 namespace {
 
@@ -18,6 +21,38 @@ btDbvtVolume boundsOf(const btCollisionObject& object)
     const btVector3 tolerance(kTouchTolerance, kTouchTolerance, kTouchTolerance);
     return btDbvtVolume::FromMM(low - tolerance, high + tolerance);
 }
+
+// A pair's test, and the answer it gave in the round it last ran. Made in the dispatcher's own
+// pool, as Bullet's tests are, and freed by the pair cache with the pair.
+class RememberedTest final : public btCollisionAlgorithm {
+public:
+    RememberedTest(btDispatcher& dispatcher, btCollisionAlgorithm& test)
+        : btCollisionAlgorithm(btCollisionAlgorithmConstructionInfo(&dispatcher, -1)), test_(test)
+    {
+    }
+    ~RememberedTest() override
+    {
+        test_.~btCollisionAlgorithm();
+        m_dispatcher->freeCollisionAlgorithm(&test_);
+    }
+    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+        const btDispatcherInfo& info, btManifoldResult* result) override
+    {
+        test_.processCollision(a, b, info, result);
+    }
+    btScalar calculateTimeOfImpact(btCollisionObject* a, btCollisionObject* b, const btDispatcherInfo& info,
+        btManifoldResult* result) override
+    {
+        return test_.calculateTimeOfImpact(a, b, info, result);
+    }
+    void getAllContactManifolds(btManifoldArray& manifolds) override { test_.getAllContactManifolds(manifolds); }
+
+    std::uint64_t testedIn = 0;  // round of the last test; 0: never
+    bool touching = false;
+
+private:
+    btCollisionAlgorithm& test_;
+};
 
 }  // namespace
 
@@ -43,47 +78,54 @@ bool OverlapWorld::TriggerPairFilter::needBroadphaseCollision(btBroadphaseProxy*
     return !(first.onBody && second.onBody && first.bodySlot == second.bodySlot);
 }
 
-OverlapWorld::OverlapDispatcher::OverlapDispatcher(btCollisionConfiguration& configuration)
-    : btCollisionDispatcher(&configuration)
+OverlapWorld::OverlapDispatcher::OverlapDispatcher(btCollisionConfiguration& configuration, OverlapWorld& world)
+    : btCollisionDispatcher(&configuration), world_(world)
 {
-    setNearCallback(&OverlapDispatcher::testPair);
 }
 
 // Bullet's own near callback skips pairs whose objects both rest and keeps contact points from
-// earlier steps. Here every step judges the pair afresh.
-void OverlapWorld::OverlapDispatcher::testPair(
-    btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
+// earlier steps. Here every pair is judged afresh whenever either of its proxies has changed.
+bool OverlapWorld::OverlapDispatcher::touching(
+    btBroadphasePair& pair, const Entry& first, const Entry& second, const btDispatcherInfo& info)
 {
-    auto& self = static_cast<OverlapDispatcher&>(dispatcher);
-    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    auto* test = static_cast<RememberedTest*>(pair.m_algorithm);
+    if (test != nullptr && test->testedIn > std::max(first.changedIn, second.changedIn)) return test->touching;
+
+    const btCollisionObject* a = first.object;
+    const btCollisionObject* b = second.object;
     const btCollisionObjectWrapper wrapA(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
     const btCollisionObjectWrapper wrapB(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
-    if (pair.m_algorithm == nullptr) {
-        pair.m_algorithm = dispatcher.findAlgorithm(&wrapA, &wrapB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-        if (pair.m_algorithm == nullptr) return;
+    if (test == nullptr) {
+        btCollisionAlgorithm* found = findAlgorithm(&wrapA, &wrapB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        if (found == nullptr) return false;
+        void* memory = allocateCollisionAlgorithm(sizeof(RememberedTest));
+        test = new (memory) RememberedTest(*this, *found);
+        pair.m_algorithm = test;
     }
 
     btManifoldResult result(&wrapA, &wrapB);
     result.m_closestPointDistanceThreshold = kTouchTolerance;
-    pair.m_algorithm->processCollision(&wrapA, &wrapB, info, &result);
+    test->processCollision(&wrapA, &wrapB, info, &result);
 
-    self.manifolds_.resize(0);
-    pair.m_algorithm->getAllContactManifolds(self.manifolds_);
+    manifolds_.resize(0);
+    test->getAllContactManifolds(manifolds_);
     bool touching = false;
-    for (int m = 0; m < self.manifolds_.size(); ++m) {
-        btPersistentManifold& manifold = *self.manifolds_[m];
+    for (int m = 0; m < manifolds_.size(); ++m) {
+        btPersistentManifold& manifold = *manifolds_[m];
         for (int p = 0; p < manifold.getNumContacts(); ++p) {
             touching = touching || manifold.getContactPoint(p).getDistance() <= kTouchTolerance;
         }
         manifold.clearManifold();
     }
-    if (touching) self.overlaps.push_back({proxyTag(*a).colliderSlot, proxyTag(*b).colliderSlot});
+    test->testedIn = world_.round_;
+    test->touching = touching;
+    return touching;
 }
 
-OverlapWorld::OverlapWorld() : dispatcher_(configuration_)
+OverlapWorld::OverlapWorld() : dispatcher_(configuration_, *this)
 {
     capsuleBox_.registerWith(dispatcher_);
+    roundShapes_.registerWith(dispatcher_);
     pairs_.setOverlapFilterCallback(&filter_);
 }
 
@@ -105,6 +147,7 @@ void OverlapWorld::add(btCollisionObject& proxy)
     entry->handle.m_clientObject = &proxy;
     entry->handle.m_uniqueId = static_cast<int>(tag.colliderSlot) + 1;
     entry->leaf = treeOf(*entry).insert(boundsOf(proxy), entry.get());
+    changed(*entry);
 }
 
 void OverlapWorld::remove(btCollisionObject& proxy)
@@ -120,49 +163,64 @@ void OverlapWorld::moved(const btCollisionObject& proxy)
     Entry& entry = entryOf(proxy);
     btDbvtVolume bounds = boundsOf(proxy);
     treeOf(entry).update(entry.leaf, bounds, kBoundsSlack);
+    changed(entry);
 }
 
-void OverlapWorld::meetNear(Entry& trigger)
+void OverlapWorld::changed(Entry& entry)
+{
+    entry.changedIn = round_;
+    if (entry.listed) return;
+    entry.listed = true;
+    changed_.push_back(&entry);
+}
+
+// New pairs of a proxy that moved or came in: a trigger with anything, anything else with the
+// triggers. Pairs of proxies that stayed where they were are already there, or have no cause to be.
+void OverlapWorld::meetNear(Entry& entry)
 {
     struct Meet final : btDbvt::ICollide {
-        Meet(btHashedOverlappingPairCache& pairs, Entry& trigger) : pairs(pairs), trigger(trigger) { }
+        Meet(btHashedOverlappingPairCache& pairs, Entry& entry) : pairs(pairs), entry(entry) { }
         void Process(const btDbvtNode* leaf) override
         {
             Entry& other = *static_cast<Entry*>(leaf->data);
-            // Two triggers meet once, from the side of the one in the lower slot.
-            if (other.trigger && other.handle.m_uniqueId <= trigger.handle.m_uniqueId) return;
-            pairs.addOverlappingPair(&trigger.handle, &other.handle);
+            if (&other != &entry) pairs.addOverlappingPair(&entry.handle, &other.handle);
         }
         btHashedOverlappingPairCache& pairs;
-        Entry& trigger;
+        Entry& entry;
     };
-    Meet meet(pairs_, trigger);
-    solids_.collideTVNoStackAlloc(solids_.m_root, trigger.leaf->volume, searchStack_, meet);
-    triggers_.collideTVNoStackAlloc(triggers_.m_root, trigger.leaf->volume, searchStack_, meet);
+    Meet meet(pairs_, entry);
+    if (entry.trigger) solids_.collideTVNoStackAlloc(solids_.m_root, entry.leaf->volume, searchStack_, meet);
+    triggers_.collideTVNoStackAlloc(triggers_.m_root, entry.leaf->volume, searchStack_, meet);
 }
 
 std::span<const ProxyOverlap> OverlapWorld::findOverlaps()
 {
-    for (const std::unique_ptr<Entry>& entry : entries_) {
-        if (entry && entry->leaf != nullptr && entry->trigger) meetNear(*entry);
+    ++round_;
+    for (Entry* entry : changed_) {
+        entry->listed = false;
+        if (entry->leaf != nullptr) meetNear(*entry);
     }
-    // Pairs stay while their bounds overlap, so each keeps its narrow-phase test from step to step.
-    struct DropParted final : btOverlapCallback {
-        explicit DropParted(OverlapWorld& world) : world(world) { }
+    changed_.clear();
+
+    // One pass over the pairs: those whose bounds have parted go, the rest are tested. Pairs stay
+    // while their bounds overlap, so each keeps its test from step to step.
+    struct Visit final : btOverlapCallback {
+        explicit Visit(OverlapWorld& world) : world(world) { }
         bool processOverlap(btBroadphasePair& pair) override
         {
-            const Entry& a = world.entryOf(*static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
-            const Entry& b = world.entryOf(*static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
-            return !Intersect(a.leaf->volume, b.leaf->volume);
+            const Entry& a = world.entryOf(*pair.m_pProxy0);
+            const Entry& b = world.entryOf(*pair.m_pProxy1);
+            if (!Intersect(a.leaf->volume, b.leaf->volume)) return true;
+            if (world.dispatcher_.touching(pair, a, b, world.dispatchInfo_))
+                world.overlaps_.push_back({proxyTag(*a.object).colliderSlot, proxyTag(*b.object).colliderSlot});
+            return false;
         }
         OverlapWorld& world;
     };
-    DropParted dropParted(*this);
-    pairs_.processAllOverlappingPairs(&dropParted, &dispatcher_);
-
-    dispatcher_.overlaps.clear();
-    dispatcher_.dispatchAllCollisionPairs(&pairs_, dispatchInfo_, &dispatcher_);
-    return dispatcher_.overlaps;
+    overlaps_.clear();
+    Visit visit(*this);
+    pairs_.processAllOverlappingPairs(&visit, &dispatcher_);
+    return overlaps_;
 }
 
 }  // namespace escort::physics

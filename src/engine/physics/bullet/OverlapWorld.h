@@ -1,8 +1,12 @@
 #pragma once
 // Trigger contacts, found apart from the dynamics. Every collider in play has a proxy here with
-// its exact shape. Triggers and solids are kept in two bounding-volume trees and only trigger
-// bounds are looked up, so a pile of debris costs nothing here until a trigger comes near it.
-// Nothing here sleeps: resting debris is still seen by a dome sweeping through it.
+// its exact shape. Triggers and solids are kept in two bounding-volume trees; a pair forms when
+// the bounds of a trigger and another proxy meet and lasts while they overlap. Only what moved or
+// came in since the last step is looked up in the trees, so a pile of debris costs nothing here
+// until a trigger comes near it, and a trigger standing still finds nothing new by itself.
+// Nothing here sleeps: resting debris is still seen by a dome sweeping through it. A pair whose
+// two proxies have neither moved nor changed since its last test keeps that test's answer, so
+// debris come to rest inside a trigger that stands still costs nothing either.
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +16,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/physics/bullet/CapsuleBoxContact.h"
+#include "engine/physics/bullet/RoundOverlap.h"
 
 namespace escort::physics {
 
@@ -42,7 +47,8 @@ public:
     // only while the proxy is out.
     void add(btCollisionObject& proxy);
     void remove(btCollisionObject& proxy);
-    // The proxy was placed anew or reshaped; its bounds follow.
+    // The proxy was placed anew; its bounds follow. Every change of a proxy's place while it is
+    // in comes through here (a change of shape takes it out and back in).
     void moved(const btCollisionObject& proxy);
 
     // The collider slots of each pair whose shapes touch or overlap now. The span lives until
@@ -55,6 +61,8 @@ private:
         btDbvtNode* leaf = nullptr;
         btBroadphaseProxy handle;  // what the pair cache knows it by
         bool trigger = false;
+        std::uint64_t changedIn = 0;  // the last round before which it was added or moved
+        bool listed = false;          // in changed_
     };
 
     // Lets a pair through only when a trigger is in it and the two are not parts of one body.
@@ -62,26 +70,30 @@ private:
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
     };
 
-    // Tests each pair on the real shapes and notes the touching ones.
+    // Tests pairs on the real shapes.
     class OverlapDispatcher final : public btCollisionDispatcher {
     public:
-        explicit OverlapDispatcher(btCollisionConfiguration& configuration);
+        OverlapDispatcher(btCollisionConfiguration& configuration, OverlapWorld& world);
         // The pair filter has already decided. Bullet's answer would skip pairs resting side by
         // side, and some of its tests ask before they set themselves up.
         bool needsCollision(const btCollisionObject*, const btCollisionObject*) override { return true; }
-        std::vector<ProxyOverlap> overlaps;
+        // Whether the pair's shapes touch now; the answer of its last test when neither moved.
+        bool touching(btBroadphasePair& pair, const Entry& a, const Entry& b, const btDispatcherInfo& info);
 
     private:
-        static void testPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+        OverlapWorld& world_;
         btManifoldArray manifolds_;
     };
 
     Entry& entryOf(const btCollisionObject& proxy) { return *entries_[proxyTag(proxy).colliderSlot]; }
+    Entry& entryOf(const btBroadphaseProxy& handle) { return *entries_[handle.m_uniqueId - 1]; }
     btDbvt& treeOf(const Entry& entry) { return entry.trigger ? triggers_ : solids_; }
-    void meetNear(Entry& trigger);
+    void changed(Entry& entry);
+    void meetNear(Entry& entry);
 
     btDefaultCollisionConfiguration configuration_;
     CapsuleBoxRegistration capsuleBox_;
+    RoundOverlapRegistration roundShapes_;
     OverlapDispatcher dispatcher_;
     TriggerPairFilter filter_;
     btHashedOverlappingPairCache pairs_;
@@ -90,6 +102,9 @@ private:
     btDbvt solids_;
     btNodeStack searchStack_;
     std::vector<std::unique_ptr<Entry>> entries_;  // by collider slot; stable, the cache points in
+    std::vector<Entry*> changed_;  // added or moved since the last round
+    std::vector<ProxyOverlap> overlaps_;
+    std::uint64_t round_ = 0;      // findOverlaps calls so far
 };
 
 }  // namespace escort::physics

@@ -34,10 +34,8 @@ struct BodySettings {
     bool lockRotation = false;
 };
 
-// What the dynamics is sized for. Bodies and solid colliders beyond `reach` metres from the
-// origin along any axis still work, but the broad phase stops telling them apart.
+// How much the dynamics takes at once.
 struct WorldLimits {
-    float reach = 2048.0f;
     std::uint32_t solidObjects = 16384;  // bodies plus solid colliders without a body, at once
 };
 

@@ -129,7 +129,8 @@ void PhysicsWorld::rebuildBody(std::uint32_t slot)
     btRigidBody& rigid = *b.rigid;
     const btTransform object = b.objectTransform();
     const btTransform objectBefore = rigid.getInterpolationWorldTransform() * b.centerOfMassInverse;
-    if (b.enabled) dynamics_.removeBody(rigid);
+    if (b.inDynamics) dynamics_.leaveBody(rigid);
+    b.inDynamics = false;
 
     parts_.clear();
     for (const std::uint32_t c : b.colliders) {
@@ -154,7 +155,15 @@ void PhysicsWorld::rebuildBody(std::uint32_t slot)
     rigid.setLinearVelocity(rigid.getLinearVelocity() + rigid.getAngularVelocity().cross(shift));
 
     applyMotionType(b, frame, dynamics_.gravity());
-    if (b.enabled) dynamics_.addBody(rigid, b.solid);
+    b.unsettled = 2;
+    if (b.enabled) enterDynamics(b);
+}
+
+void PhysicsWorld::enterDynamics(Body& b)
+{
+    if (b.inDynamics || (b.kinematic && !b.solid)) return;
+    dynamics_.enterBody(*b.rigid, b.solid);
+    b.inDynamics = true;
 }
 
 BodyId PhysicsWorld::addBody(const Pose& objectPose, const BodySettings& settings)
@@ -177,8 +186,9 @@ BodyId PhysicsWorld::addBody(const Pose& objectPose, const BodySettings& setting
     const std::uint32_t slot = bodies_.insert(serial, std::move(record));
     rebuildBody(slot);
     Body& b = bodies_.at(slot);
+    dynamics_.takeRoom();
     b.enabled = true;
-    dynamics_.addBody(*b.rigid, b.solid);
+    enterDynamics(b);
     if (!b.kinematic) b.rigid->setLinearVelocity(toBullet(settings.velocity));
     return {slot, serial};
 }
@@ -186,7 +196,8 @@ BodyId PhysicsWorld::addBody(const Pose& objectPose, const BodySettings& setting
 void PhysicsWorld::removeBody(BodyId id)
 {
     Body& b = body(id);
-    if (b.enabled) dynamics_.removeBody(*b.rigid);
+    if (b.inDynamics) dynamics_.leaveBody(*b.rigid);
+    if (b.enabled) dynamics_.giveBackRoom();
     for (const std::uint32_t slot : b.colliders) {
         ColliderRecord& c = colliders_.at(slot);
         if (b.enabled && c.enabled) leavePlay(c);
@@ -200,10 +211,11 @@ void PhysicsWorld::setBodyEnabled(BodyId id, bool enabled)
     Body& b = body(id);
     if (b.enabled == enabled) return;
     if (enabled) {
-        dynamics_.requireRoom();
+        dynamics_.takeRoom();
         b.enabled = true;
         if (b.kinematic) b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
-        dynamics_.addBody(*b.rigid, b.solid);
+        b.unsettled = 2;
+        enterDynamics(b);
         b.rigid->activate(true);
         for (const std::uint32_t slot : b.colliders) {
             if (ColliderRecord& c = colliders_.at(slot); c.enabled) enterPlay(c);
@@ -212,7 +224,9 @@ void PhysicsWorld::setBodyEnabled(BodyId id, bool enabled)
         for (const std::uint32_t slot : b.colliders) {
             if (ColliderRecord& c = colliders_.at(slot); c.enabled) leavePlay(c);
         }
-        dynamics_.removeBody(*b.rigid);
+        if (b.inDynamics) dynamics_.leaveBody(*b.rigid);
+        b.inDynamics = false;
+        dynamics_.giveBackRoom();
         b.enabled = false;
     }
 }
@@ -391,6 +405,7 @@ void PhysicsWorld::teleport(BodyId id, const Pose& objectPose)
     const btTransform placed = toBullet(objectPose) * b.centerOfMass;
     b.rigid->setWorldTransform(placed);
     b.proxiesAtRest = false;
+    b.unsettled = 2;
     if (!b.kinematic) {
         b.rigid->setInterpolationWorldTransform(placed);
         b.rigid->activate(true);
@@ -408,12 +423,13 @@ bool PhysicsWorld::isAwake(BodyId id) const
     return b.enabled && b.rigid->isActive();
 }
 
-// Proxies follow their bodies; those of a body asleep where it was last placed are left alone.
+// Proxies follow their bodies; those of a body asleep where it was last placed are left alone,
+// and so are those of a kinematic body, which only a teleport moves.
 void PhysicsWorld::placeBodyProxies()
 {
     bodies_.forEach([this](Body& b) {
         if (!b.enabled) return;
-        const bool moving = b.rigid->isActive();
+        const bool moving = !b.kinematic && b.rigid->isActive();
         if (!moving && b.proxiesAtRest) return;
         const btTransform object = b.objectTransform();
         for (const std::uint32_t slot : b.colliders) {
@@ -428,6 +444,12 @@ void PhysicsWorld::placeBodyProxies()
 
 void PhysicsWorld::step(float dt)
 {
+    // What Bullet does for the kinematic bodies it steps, for those it does not.
+    bodies_.forEach([dt](Body& b) {
+        if (!b.enabled || !b.kinematic || b.inDynamics || b.unsettled == 0) return;
+        b.rigid->saveKinematicState(dt);
+        --b.unsettled;
+    });
     dynamics_.step(dt);
     placeBodyProxies();
     for (const ProxyOverlap& overlap : overlaps_.findOverlaps()) {

@@ -80,6 +80,8 @@ private:
     void leavePlay(ColliderRecord& collider);
     // Refits a body to its colliders and motion type, keeping its object pose.
     void rebuildBody(std::uint32_t slot);
+    // Into Bullet's dynamics, unless it is kinematic with nothing solid.
+    void enterDynamics(Body& body);
     void placeBodyProxies();
 
     // The records outlive the worlds, whose teardown still reads them.

@@ -1,0 +1,102 @@
+// Heap allocations per frame in steady play, counted by a replaced operator new: the runner's
+// cycle 1 running after Start, and the fullest dome level played; each once as headless play
+// runs it and once with every frame's draw list built from the scene, as the window does. A frame that clones an object
+// or starts a routine allocates by design (the copy, the routine's frame); every other frame is
+// steady and should allocate nothing. The counters give both kinds, so a steady frame that
+// allocates shows up beside the frames that may. Each level is played twice in one run, loaded
+// again between as at every level end: the first lap is a fresh process, whose lists still grow
+// to the size the level needs; the second is the game as it runs from then on.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/SceneView.h"
+#include "support/CountedAllocations.h"
+#include "support/Moments.h"
+
+namespace escort::bench {
+namespace {
+
+// Builds every frame's draw list, as the window does before handing it to the driver.
+class ListBuilder final : public FrameDrawer {
+public:
+    void draw(Engine& engine) override
+    {
+        render::ViewSettings settings;
+        settings.framebufferSize = {1080, 1920};
+        settings.frameSeconds = engine.clock().frameTime();
+        view_.build(engine, settings, list_);
+    }
+
+private:
+    render::SceneView view_;
+    render::DrawList list_;
+};
+
+struct Tally {
+    long long frames = 0;
+    long long allocations = 0;
+    long long worst = 0;
+    void add(long long count)
+    {
+        ++frames;
+        allocations += count;
+        worst = std::max(worst, count);
+    }
+};
+
+template <Plan (*Make)(), bool Drawn>
+void countAllocations(benchmark::State& state)
+{
+    Tally steady[2];
+    Tally busy[2];
+    ListBuilder builder;
+    try {
+        for (auto _ : state) {
+            const auto moment = play(Make(), 2);
+            if (Drawn) moment->engine().setDrawer(&builder);
+            for (int lap = 0; lap < 2; ++lap) {
+                moment->arrive();
+                for (int f = 0; f < moment->frames(); ++f) {
+                    moment->prepare();
+                    Engine& engine = moment->engine();
+                    const std::uint64_t clones = engine.clonesMade();
+                    const std::uint64_t starts = engine.scheduler().routinesStarted();
+                    long long made = 0;
+                    {
+                        const AllocationWindow window;
+                        moment->step();
+                        made = window.count();
+                    }
+                    const bool cloned = engine.clonesMade() > clones;
+                    const bool started = engine.scheduler().routinesStarted() > starts;
+                    (cloned || started ? busy : steady)[lap].add(made);
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    for (int lap = 0; lap < 2; ++lap) {
+        const std::string prefix = lap == 0 ? "first_" : "later_";
+        state.counters[prefix + "steady_frames"] = double(steady[lap].frames);
+        state.counters[prefix + "steady_allocs"] = double(steady[lap].allocations);
+        state.counters[prefix + "steady_allocs_max"] = double(steady[lap].worst);
+        state.counters[prefix + "busy_frames"] = double(busy[lap].frames);
+        state.counters[prefix + "busy_allocs_per_frame"] =
+            busy[lap].frames > 0 ? double(busy[lap].allocations) / double(busy[lap].frames) : 0.0;
+    }
+}
+
+BENCHMARK(countAllocations<runnerPlay, false>)->Name("allocations/runner_play")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(countAllocations<domePlay, false>)->Name("allocations/dome_play")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(countAllocations<runnerPlay, true>)->Name("allocations/runner_play_drawn")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(countAllocations<domePlay, true>)->Name("allocations/dome_play_drawn")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace escort::bench
+
+BENCHMARK_MAIN();
