@@ -76,12 +76,11 @@ inline Scenario runnerScenario(const std::filesystem::path& folder)
     return s;
 }
 
-// The dome level climbed to the top rung as its own scenario test plays it, reward taken.
+// The dome level played by the autoplay bot up the ladder, reward taken and the level reloaded.
 inline Scenario domeScenario()
 {
     Scenario s{"dome", "dome", {}, 50, 45};
-    s.rest = {"--fps", "50", "--seed", "4", "--seconds", "45", "--input",
-              (testsFolder() / "dome" / "data" / "dome_climb.jsonl").string()};
+    s.rest = {"--fps", "50", "--seed", "4", "--seconds", "45", "--bot"};
     return s;
 }
 
