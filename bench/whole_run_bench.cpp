@@ -113,13 +113,12 @@ void wholeRun(benchmark::State& state, double gameSeconds, const std::vector<std
     state.counters["peak_rss_mb"] = peak;
 }
 
-// One runner level played by the autoplay pilot: Start, the road, the finish, the victory menu,
+// One runner level played by the autoplay bot: Start, the road, the finish, the victory menu,
 // the reward taken and the level loaded again at 18.9 s.
-const std::vector<std::string> kRunnerLevel = {"sim", "--scene", "runner", "--autoplay", "--seconds", "19"};
-// The dome level on seed 4 steered up the ladder to 25 by the dome scenario test's script, the
-// reward taken and the level loaded again at 41 s (45 s at 50 frames a second).
-const std::vector<std::string> kDomeLevel = {"sim", "--scene", "dome", "--fps", "50", "--seed", "4", "--seconds",
-                                             "45", "--input", source("tests/dome/data/dome_climb.jsonl")};
+const std::vector<std::string> kRunnerLevel = {"sim", "--scene", "runner", "--bot", "--seconds", "19"};
+// The dome level on seed 4 played by the autoplay bot up the ladder, the reward taken and the
+// level loaded again (45 s at 50 frames a second).
+const std::vector<std::string> kDomeLevel = {"sim", "--scene", "dome", "--fps", "50", "--seed", "4", "--seconds", "45", "--bot"};
 // Launch, load, one frame.
 const std::vector<std::string> kFirstFrame = {"sim", "--scene", "runner", "--seconds", "0.0167"};
 // In a window: launch, load, one frame drawn and shown, quit.

@@ -47,7 +47,6 @@ struct SimArgs {
     std::string screen = "1080x1920";
     std::string frames;   // folder for PNG frames; none when empty
     double every = 1.0;   // seconds between two frames
-    bool autoplay = false;
     std::vector<std::string> complete;  // "T,DELAY,MONEY,MULTIPLIER"
     std::vector<std::string> fail;      // "T,DELAY"
     bool bot = false;                   // the autoplay bot plays
@@ -78,7 +77,7 @@ struct ShotArgs {
     std::string screen = "1080x1920";
     std::vector<std::string> complete;
     std::vector<std::string> fail;
-    bool autoplay = false;
+    bool bot = false;
 };
 
 // A level result to hand to the result facade at a set moment of a headless run.
@@ -223,7 +222,7 @@ int runSim(const SimArgs& args)
     }
     std::unique_ptr<Pilot> pilot;
     if (args.careless) pilot = makePilot(args.scene, "careless bot");
-    else if (args.autoplay || args.bot) pilot = makePilot(args.scene, "bot");
+    else if (args.bot) pilot = makePilot(args.scene, "bot");
     double nextFrame = 0.0;
     int frameCount = 0;
     run.setBeforeFrame([&](HeadlessRun& r) {
@@ -313,7 +312,7 @@ int runShot(const ShotArgs& args)
     FrameCapture capture(glm::ivec2(options.screen));
     capture.setLevelLost([&run] { return run.levelLost(); });
     run.engine().setDrawer(&capture);
-    const std::unique_ptr<Pilot> pilot = args.autoplay ? makePilot(args.scene) : nullptr;
+    const std::unique_ptr<Pilot> pilot = args.bot ? makePilot(args.scene, "bot") : nullptr;
     if (pilot) run.setBeforeFrame([&pilot](HeadlessRun& r) { pilot->beforeFrame(r); });
     // The frame shown at `at` is the last one that began at or before it.
     const auto frames = static_cast<std::uint64_t>(std::floor(args.at * args.fps + 1e-9));
@@ -427,7 +426,6 @@ int main(int argc, char** argv)
     simCommand->add_option("--every", sim.every, "Seconds between two frames")
         ->check(CLI::Range(0.001, 3600.0))
         ->capture_default_str();
-    simCommand->add_flag("--autoplay", sim.autoplay, "Let the autoplay pilot play (after any input script)");
 
     ShotArgs shot;
     auto* shotCommand = app.add_subcommand("shot", "Draw one frame of a scene at a moment of its run into a PNG");
@@ -441,7 +439,7 @@ int main(int argc, char** argv)
     shotCommand->add_option("--screen", shot.screen, "Frame size WIDTHxHEIGHT")->capture_default_str();
     shotCommand->add_option("--complete", shot.complete, "T,DELAY,MONEY,MULTIPLIER: as for sim");
     shotCommand->add_option("--fail", shot.fail, "T,DELAY: as for sim");
-    shotCommand->add_flag("--autoplay", shot.autoplay, "Let the autoplay pilot play");
+    shotCommand->add_flag("--bot", shot.bot, "The autoplay bot plays");
     simCommand->add_option("--complete", sim.complete,
                            "T,DELAY,MONEY,MULTIPLIER: call EASY.Complete(DELAY, MONEY, MULTIPLIER) T seconds into the run");
     simCommand->add_option("--fail", sim.fail, "T,DELAY: call EASY.Fail(DELAY) T seconds into the run");

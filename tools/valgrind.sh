@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # valgrind memcheck over one whole level of each type, headless, from the level's load through
-# its result screen and reward to the reload: the runner played by the autoplay pilot, the
-# dome level climbed to its top rung by the dome's own scenario script. Fails on any invalid
+# its result screen and reward to the reload: both played by the autoplay bot. Fails on any invalid
 # access or use of an uninitialised value, and on any leak (definitely or indirectly lost).
 # What is still reachable at exit is named in the report: the game keeps it on purpose.
 #   tools/valgrind.sh [BUILD_DIR]
@@ -32,7 +31,6 @@ check() {
 }
 
 status=0
-check runner sim --scene runner --autoplay --seconds 30 --data "$out/data-runner" || status=1
-check dome sim --scene dome --fps 50 --seed 4 --seconds 45 --input tests/dome/data/dome_climb.jsonl \
-  --data "$out/data-dome" || status=1
+check runner sim --scene runner --bot --seconds 30 --data "$out/data-runner" || status=1
+check dome sim --scene dome --fps 50 --seed 4 --seconds 45 --bot --data "$out/data-dome" || status=1
 exit $status
