@@ -60,6 +60,14 @@ public:
                 const int moment = std::max(0, int(std::lround((rel - kReachMiddle) / (speed_ * kStep))) - 1);
                 if (moment < kMoments) recruits_.push_back({r.x, moment});
             }
+        // Around the hero: the box his room and every guard's slot lie in. A danger clear of it
+        // costs nothing, and most are, at most moments.
+        reachLow_ = -(kHeroHalf + kRoom);
+        reachHigh_ = kHeroHalf + kRoom;
+        for (const Vec2 g : view.guards) {
+            reachLow_ = glm::min(reachLow_, g - kSlotHalf);
+            reachHigh_ = glm::max(reachHigh_, g + kSlotHalf);
+        }
     }
 
     StateCost at(int moment, float x) const
@@ -72,6 +80,7 @@ public:
         for (const Danger* d : dangers_) {
             Footprint f = d->at;
             f.centre += d->velocity * t;
+            if (clear(f, hero)) continue;
             const float closing = std::max(1.0f, speed_ - d->velocity.y);
             bool shielded = false;  // a guard runs ahead of the hero into it
             for (const Vec2 g : view_.guards) {
@@ -109,7 +118,16 @@ public:
     }
 
 private:
+    bool clear(const Footprint& f, Vec2 hero) const
+    {
+        const Vec2 half = f.radius > 0.0f ? Vec2(f.radius) : f.half;
+        const Vec2 margin(1e-3f);
+        return glm::any(glm::lessThan(f.centre + half + margin, hero + reachLow_)) ||
+               glm::any(glm::greaterThan(f.centre - half - margin, hero + reachHigh_));
+    }
+
     const RunnerView& view_;
+    Vec2 reachLow_{0.0f}, reachHigh_{0.0f};
     float speed_ = 8.0f;
     std::vector<const Danger*> dangers_;
     std::vector<std::pair<float, int>> recruits_;  // across the road, and the moment it is met
