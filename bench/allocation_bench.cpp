@@ -47,8 +47,7 @@ struct Tally {
     }
 };
 
-template <Plan (*Make)(), bool Drawn>
-void countAllocations(benchmark::State& state)
+template <Plan (*Make)(), bool Drawn> void countAllocations(benchmark::State& state)
 {
     Tally steady[2];
     Tally busy[2];
@@ -91,10 +90,22 @@ void countAllocations(benchmark::State& state)
     }
 }
 
-BENCHMARK(countAllocations<runnerPlay, false>)->Name("allocations/runner_play")->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(countAllocations<domePlay, false>)->Name("allocations/dome_play")->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(countAllocations<runnerPlay, true>)->Name("allocations/runner_play_drawn")->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(countAllocations<domePlay, true>)->Name("allocations/dome_play_drawn")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(countAllocations<runnerPlay, false>)
+    ->Name("allocations/runner_play")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(countAllocations<domePlay, false>)
+    ->Name("allocations/dome_play")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(countAllocations<runnerPlay, true>)
+    ->Name("allocations/runner_play_drawn")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(countAllocations<domePlay, true>)
+    ->Name("allocations/dome_play_drawn")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace escort::bench

@@ -17,8 +17,7 @@ namespace {
 constexpr glm::ivec2 kPhoneScreen{1080, 1920};
 constexpr int kDrawEvery = 20;
 
-template <Plan (*Make)()>
-void drawFrames(benchmark::State& state)
+template <Plan (*Make)()> void drawFrames(benchmark::State& state)
 {
     std::unique_ptr<TimedDrawer> drawer;
     try {

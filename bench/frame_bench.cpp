@@ -14,8 +14,7 @@
 namespace escort::bench {
 namespace {
 
-template <Plan (*Make)()>
-void playFrames(benchmark::State& state)
+template <Plan (*Make)()> void playFrames(benchmark::State& state)
 {
     FrameTimes times;
     Seen seen;
@@ -52,13 +51,41 @@ Plan coinShowerSaved()
     return plan;
 }
 
-BENCHMARK(playFrames<runnerFullSquad>)->Name("frames/runner_full_squad")->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(playFrames<runnerPlay>)->Name("frames/runner_play")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(playFrames<domeFullest>)->Name("frames/dome_fullest")->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(playFrames<domePlay>)->Name("frames/dome_play")->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(playFrames<towersFalling>)->Name("frames/towers_falling")->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(playFrames<coinShower>)->Name("frames/coin_shower")->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(playFrames<coinShowerSaved>)->Name("frames/coin_shower_saved")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(playFrames<runnerFullSquad>)
+    ->Name("frames/runner_full_squad")
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(playFrames<runnerPlay>)
+    ->Name("frames/runner_play")
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(playFrames<domeFullest>)
+    ->Name("frames/dome_fullest")
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(playFrames<domePlay>)
+    ->Name("frames/dome_play")
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(playFrames<towersFalling>)
+    ->Name("frames/towers_falling")
+    ->Iterations(6)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(playFrames<coinShower>)
+    ->Name("frames/coin_shower")
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(playFrames<coinShowerSaved>)
+    ->Name("frames/coin_shower_saved")
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace escort::bench

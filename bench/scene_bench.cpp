@@ -50,10 +50,14 @@ void reload(benchmark::State& state, const std::string& scene, std::uint64_t see
 }
 
 BENCHMARK_CAPTURE(firstLoad, runner, std::string("runner"), 1)->Name("load/runner")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(firstLoad, dome, std::string("dome"), kFullestDomeSeed)->Name("load/dome")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(firstLoad, dome, std::string("dome"), kFullestDomeSeed)
+    ->Name("load/dome")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(firstLoad, results, std::string("results"), 1)->Name("load/results")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(reload, runner, std::string("runner"), 1)->Name("reload/runner")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(reload, dome, std::string("dome"), kFullestDomeSeed)->Name("reload/dome")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(reload, dome, std::string("dome"), kFullestDomeSeed)
+    ->Name("reload/dome")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(reload, results, std::string("results"), 1)->Name("reload/results")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 class Sleeper final : public Behaviour {
 public:
-    static void describe(TypeBuilder<Sleeper>&) {}
+    static void describe(TypeBuilder<Sleeper>&) { }
     std::int64_t wakes = 0;
     Routine SleepLoop(float first)
     {
@@ -36,7 +36,8 @@ void pendingRoutines(benchmark::State& state)
     for (auto _ : state) engine.runFrame(1.0 / 60.0);
     state.counters["wakes/frame"] = benchmark::Counter(double(sleeper.wakes) / double(state.iterations()));
     // Seconds per wake, printed with an SI prefix ("150n" is 150 ns).
-    state.counters["per_wake"] = benchmark::Counter(double(sleeper.wakes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_wake"] =
+        benchmark::Counter(double(sleeper.wakes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(pendingRoutines)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 

@@ -64,7 +64,7 @@ Finished runEscort(const std::vector<std::string>& arguments, const std::string&
         throw std::runtime_error("escort " + arguments.front() + " failed with status " + std::to_string(status));
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
     return {std::chrono::duration<double>(end - start).count(), seconds(usage.ru_utime) + seconds(usage.ru_stime),
-            double(usage.ru_maxrss) / 1024.0};
+        double(usage.ru_maxrss) / 1024.0};
 }
 
 std::string source(const std::string& relative)
@@ -77,7 +77,7 @@ enum class Cache { Warm, Cold };
 // `gameSeconds` of play; the counters give the real-time multiples and the peak memory. A warm
 // cache is the one of a game that has started before; a cold one is empty, as after installing.
 void wholeRun(benchmark::State& state, double gameSeconds, const std::vector<std::string>& arguments, bool window,
-              Cache cache = Cache::Warm)
+    Cache cache = Cache::Warm)
 {
     if (window && std::getenv("DISPLAY") == nullptr) {
         state.SkipWithError("no display for a window (tools/bench.sh starts a virtual one)");
@@ -118,24 +118,49 @@ void wholeRun(benchmark::State& state, double gameSeconds, const std::vector<std
 const std::vector<std::string> kRunnerLevel = {"sim", "--scene", "runner", "--bot", "--seconds", "19"};
 // The dome level on seed 4 played by the autoplay bot up the ladder, the reward taken and the
 // level loaded again (45 s at 50 frames a second).
-const std::vector<std::string> kDomeLevel = {"sim", "--scene", "dome", "--fps", "50", "--seed", "4", "--seconds", "45", "--bot"};
+const std::vector<std::string> kDomeLevel = {
+    "sim", "--scene", "dome", "--fps", "50", "--seed", "4", "--seconds", "45", "--bot"};
 // Launch, load, one frame.
 const std::vector<std::string> kFirstFrame = {"sim", "--scene", "runner", "--seconds", "0.0167"};
 // In a window: launch, load, one frame drawn and shown, quit.
 const std::string kPlayData = std::string(ESCORT_BENCH_OUT) + "/play-data";
-const std::vector<std::string> kFirstFrameInWindow = {"play", "--scene", "runner", "--fixed-fps", "60",
-                                                      "--quit-after", "0.001", "--data", kPlayData};
+const std::vector<std::string> kFirstFrameInWindow = {
+    "play", "--scene", "runner", "--fixed-fps", "60", "--quit-after", "0.001", "--data", kPlayData};
 // In a window: cycle 1 won by the runner scenario test's finger, 16 s of frames of 1/60 s.
 const std::vector<std::string> kRunnerInWindow = {"play", "--scene", "runner", "--fixed-fps", "60", "--input",
-                                                  source("tests/run/scripts/win_cycle1.jsonl"), "--quit-after",
-                                                  "16", "--data", kPlayData};
+    source("tests/run/scripts/win_cycle1.jsonl"), "--quit-after", "16", "--data", kPlayData};
 
-BENCHMARK_CAPTURE(wholeRun, runner, 19.0, kRunnerLevel, false)->Name("whole/runner_level")->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(wholeRun, dome, 45.0, kDomeLevel, false)->Name("whole/dome_level")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(wholeRun, startup, 1.0 / 60.0, kFirstFrame, false)->Name("whole/first_frame_headless")->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(wholeRun, window_startup, 1.0 / 60.0, kFirstFrameInWindow, true)->Name("whole/first_frame_window")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(wholeRun, window_first_startup, 1.0 / 60.0, kFirstFrameInWindow, true, Cache::Cold)->Name("whole/first_frame_window_first_launch")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(wholeRun, window_runner, 16.0, kRunnerInWindow, true)->Name("whole/runner_level_window")->Iterations(1)->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wholeRun, runner, 19.0, kRunnerLevel, false)
+    ->Name("whole/runner_level")
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wholeRun, dome, 45.0, kDomeLevel, false)
+    ->Name("whole/dome_level")
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wholeRun, startup, 1.0 / 60.0, kFirstFrame, false)
+    ->Name("whole/first_frame_headless")
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wholeRun, window_startup, 1.0 / 60.0, kFirstFrameInWindow, true)
+    ->Name("whole/first_frame_window")
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wholeRun, window_first_startup, 1.0 / 60.0, kFirstFrameInWindow, true, Cache::Cold)
+    ->Name("whole/first_frame_window_first_launch")
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wholeRun, window_runner, 16.0, kRunnerInWindow, true)
+    ->Name("whole/runner_level_window")
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace escort::bench

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <random>
 #include <optional>
+#include <random>
 #include <sstream>
 
 #include <CLI/CLI.hpp>
@@ -18,11 +18,11 @@
 #include "engine/app/AssetCheck.h"
 #include "engine/app/FrameCapture.h"
 #include "engine/app/HeadlessPlay.h"
-#include "engine/core/Fault.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/app/Pilot.h"
 #include "engine/app/WindowedPlay.h"
 #include "engine/assets/LoadError.h"
+#include "engine/core/Fault.h"
 #include "engine/render/Window.h"
 #include "engine/store/SaveFile.h"
 #include "engine/store/SqliteStore.h"
@@ -45,13 +45,13 @@ struct SimArgs {
     std::string trace;
     std::vector<std::string> watch;
     std::string screen = "1080x1920";
-    std::string frames;   // folder for PNG frames; none when empty
-    double every = 1.0;   // seconds between two frames
+    std::string frames;  // folder for PNG frames; none when empty
+    double every = 1.0;  // seconds between two frames
     std::vector<std::string> complete;  // "T,DELAY,MONEY,MULTIPLIER"
-    std::vector<std::string> fail;      // "T,DELAY"
-    bool bot = false;                   // the autoplay bot plays
-    bool careless = false;              // ... without looking
-    int level = 0;                      // runner layout to play: its counters preset in memory
+    std::vector<std::string> fail;  // "T,DELAY"
+    bool bot = false;  // the autoplay bot plays
+    bool careless = false;  // ... without looking
+    int level = 0;  // runner layout to play: its counters preset in memory
 };
 
 struct PlayArgs {
@@ -107,8 +107,8 @@ ScheduledResult parseResult(const std::string& option, const std::string& text, 
     }
     const std::size_t wanted = completed ? 4 : 2;
     if (numbers.size() != wanted || text.back() == ',')
-        throw CLI::ValidationError(option, completed ? "expected T,DELAY,MONEY,MULTIPLIER, e.g. 1,1.0,37,3"
-                                                     : "expected T,DELAY, e.g. 1,0.1");
+        throw CLI::ValidationError(
+            option, completed ? "expected T,DELAY,MONEY,MULTIPLIER, e.g. 1,1.0,37,3" : "expected T,DELAY, e.g. 1,0.1");
     ScheduledResult r;
     r.time = numbers[0];
     r.completed = completed;
@@ -136,8 +136,8 @@ void scheduleResult(HeadlessRun& run, const ScheduledResult& r)
             else
                 EASY::Fail(r.delay);
         } catch (const Fault& fault) {
-            self.engine().reportFault(fault.kind(), r.completed ? "escort sim --complete" : "escort sim --fail",
-                                      fault.what());
+            self.engine().reportFault(
+                fault.kind(), r.completed ? "escort sim --complete" : "escort sim --fail", fault.what());
         }
     });
 }
@@ -221,8 +221,10 @@ int runSim(const SimArgs& args)
         run.engine().setDrawer(capture.get());
     }
     std::unique_ptr<Pilot> pilot;
-    if (args.careless) pilot = makePilot(args.scene, "careless bot");
-    else if (args.bot) pilot = makePilot(args.scene, "bot");
+    if (args.careless)
+        pilot = makePilot(args.scene, "careless bot");
+    else if (args.bot)
+        pilot = makePilot(args.scene, "bot");
     double nextFrame = 0.0;
     int frameCount = 0;
     run.setBeforeFrame([&](HeadlessRun& r) {
@@ -400,7 +402,8 @@ int printAnalytics(const std::string& data)
     const auto events = opened.outbox->events();
     std::cout << "analytics outbox in " << (folder / "analytics.db").string() << ": " << events.size() << " events\n";
     for (const auto& e : events)
-        std::cout << "  #" << e.sequence << "  " << statusName(e.status) << "  \"" << e.text << "\"  at " << e.timeMs << " ms\n";
+        std::cout << "  #" << e.sequence << "  " << statusName(e.status) << "  \"" << e.text << "\"  at " << e.timeMs
+                  << " ms\n";
     return 0;
 }
 
@@ -414,9 +417,13 @@ int main(int argc, char** argv)
     SimArgs sim;
     auto* simCommand = app.add_subcommand("sim", "Run a scene headless with scripted input; write a JSON-lines trace");
     simCommand->add_option("--scene", sim.scene, "Scene name under assets/scenes/, or a file")->capture_default_str();
-    simCommand->add_option("--seconds", sim.seconds, "How long to run")->check(finiteNumber() & CLI::Range(0.0, 36000.0))->capture_default_str();
+    simCommand->add_option("--seconds", sim.seconds, "How long to run")
+        ->check(finiteNumber() & CLI::Range(0.0, 36000.0))
+        ->capture_default_str();
     simCommand->add_option("--fps", sim.fps, "Frames per second")->check(CLI::Range(1, 1000))->capture_default_str();
-    simCommand->add_option("--seed", sim.seed, "Seed of the random generator")->check(wholeSeed())->capture_default_str();
+    simCommand->add_option("--seed", sim.seed, "Seed of the random generator")
+        ->check(wholeSeed())
+        ->capture_default_str();
     simCommand->add_option("--data", sim.data, "Save folder (default: saved state in memory)");
     simCommand->add_option("--input", sim.input, "Input script (JSON lines)")->check(CLI::ExistingFile);
     simCommand->add_option("--trace", sim.trace, "Trace file, or - for standard output");
@@ -430,7 +437,9 @@ int main(int argc, char** argv)
     ShotArgs shot;
     auto* shotCommand = app.add_subcommand("shot", "Draw one frame of a scene at a moment of its run into a PNG");
     shotCommand->add_option("--scene", shot.scene, "Scene name under assets/scenes/, or a file")->capture_default_str();
-    shotCommand->add_option("--at", shot.at, "Seconds into the run")->check(CLI::Range(0.0, 36000.0))->capture_default_str();
+    shotCommand->add_option("--at", shot.at, "Seconds into the run")
+        ->check(CLI::Range(0.0, 36000.0))
+        ->capture_default_str();
     shotCommand->add_option("-o,--output", shot.output, "The PNG to write")->required();
     shotCommand->add_option("--input", shot.input, "Input script (JSON lines)")->check(CLI::ExistingFile);
     shotCommand->add_option("--data", shot.data, "Save folder (default: saved state in memory)");
@@ -441,7 +450,7 @@ int main(int argc, char** argv)
     shotCommand->add_option("--fail", shot.fail, "T,DELAY: as for sim");
     shotCommand->add_flag("--bot", shot.bot, "The autoplay bot plays");
     simCommand->add_option("--complete", sim.complete,
-                           "T,DELAY,MONEY,MULTIPLIER: call EASY.Complete(DELAY, MONEY, MULTIPLIER) T seconds into the run");
+        "T,DELAY,MONEY,MULTIPLIER: call EASY.Complete(DELAY, MONEY, MULTIPLIER) T seconds into the run");
     simCommand->add_option("--fail", sim.fail, "T,DELAY: call EASY.Fail(DELAY) T seconds into the run");
     simCommand->add_flag("--bot", sim.bot, "The autoplay bot plays, on top of any input script");
     simCommand->add_flag("--careless", sim.careless, "A careless bot plays: it wanders without looking");
@@ -450,14 +459,21 @@ int main(int argc, char** argv)
         ->excludes("--data");
 
     BalanceArgs balance;
-    auto* balanceCommand = app.add_subcommand("balance", "The autoplay bot plays each layout and the dome level at varied seeds; a table of how they play");
-    balanceCommand->add_option("--levels", balance.levels, "Runner layouts to play: 1-10, 4, 2,5-7")->capture_default_str();
-    balanceCommand->add_option("--runs", balance.runs, "Runs of each level")->check(CLI::Range(1, 10000))->capture_default_str();
-    balanceCommand->add_option("--seed", balance.seed, "Seed of the first run; run i plays seed + i")->capture_default_str();
+    auto* balanceCommand = app.add_subcommand(
+        "balance", "The autoplay bot plays each layout and the dome level at varied seeds; a table of how they play");
+    balanceCommand->add_option("--levels", balance.levels, "Runner layouts to play: 1-10, 4, 2,5-7")
+        ->capture_default_str();
+    balanceCommand->add_option("--runs", balance.runs, "Runs of each level")
+        ->check(CLI::Range(1, 10000))
+        ->capture_default_str();
+    balanceCommand->add_option("--seed", balance.seed, "Seed of the first run; run i plays seed + i")
+        ->capture_default_str();
     balanceCommand->add_flag("--no-dome", balance.noDome, "Leave the dome level out");
     balanceCommand->add_flag("--no-careless", balance.noCareless, "Leave the careless runs out");
-    balanceCommand->add_option("--csv", balance.csv, "Write the table as CSV here (empty: none)")->capture_default_str();
-    balanceCommand->add_option("--chart", balance.chart, "Draw the table as a PNG chart here (empty: none)")->capture_default_str();
+    balanceCommand->add_option("--csv", balance.csv, "Write the table as CSV here (empty: none)")
+        ->capture_default_str();
+    balanceCommand->add_option("--chart", balance.chart, "Draw the table as a PNG chart here (empty: none)")
+        ->capture_default_str();
 
     std::vector<std::string> checkPaths;
     auto* checkCommand = app.add_subcommand("check", "Load every scene and template file without running anything");
@@ -473,10 +489,12 @@ int main(int argc, char** argv)
 
     PlayArgs play;
     auto* playCommand = app.add_subcommand("play", "Play the game: in a window, or headless where there is no display");
-    playCommand->add_option("--scene", play.scene, "Level to play: runner or dome (default: the runner in a window; "
-                                                   "headless, one of each)");
+    playCommand->add_option("--scene", play.scene,
+        "Level to play: runner or dome (default: the runner in a window; "
+        "headless, one of each)");
     playCommand->add_option("--data", play.data, "Save folder (default: the per-user data folder)");
-    playCommand->add_option("--frames", play.frames, "Headless: folder for the PNG frames (default: a temporary folder)");
+    playCommand->add_option(
+        "--frames", play.frames, "Headless: folder for the PNG frames (default: a temporary folder)");
     playCommand->add_flag("--headless", play.headless, "Play headless even where a window could open");
     playCommand->add_option("--quit-after", play.quitAfter, "Close the window after this many seconds")
         ->check(CLI::Range(0.0, 36000.0));
@@ -485,8 +503,9 @@ int main(int argc, char** argv)
     playCommand->add_option("--fixed-fps", play.fixedFps, "Window: frames of 1/N s whatever the clock says")
         ->check(CLI::Range(1, 1000));
     playCommand->add_option("--trace", play.trace, "Window: write the trace (JSON lines) to this file");
-    playCommand->add_option("--seed", play.seed, "Seed of the random generator (default: a new one each time in a "
-                                                 "window, 1 headless)");
+    playCommand->add_option("--seed", play.seed,
+        "Seed of the random generator (default: a new one each time in a "
+        "window, 1 headless)");
 
     CLI11_PARSE(app, argc, argv);
 

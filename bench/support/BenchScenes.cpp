@@ -66,10 +66,10 @@ fs::path composeScene(const std::string& name)
         const auto before = objects.size();
         for (auto it = objects.begin(); it != objects.end();)
             it = it->value("name", "") == root.get<std::string>() ? objects.erase(it) : it + 1;
-        if (objects.size() == before) throw std::runtime_error(where + ": no root \"" + root.get<std::string>() + "\" to remove");
+        if (objects.size() == before)
+            throw std::runtime_error(where + ": no root \"" + root.get<std::string>() + "\" to remove");
     }
-    for (const auto& [path, children] : part("children").items())
-        objectAt(scene, path, where)["children"] = children;
+    for (const auto& [path, children] : part("children").items()) objectAt(scene, path, where)["children"] = children;
     for (const Json& object : part("add")) scene["objects"].push_back(object);
 
     const fs::path out = fs::path(ESCORT_BENCH_OUT) / (name + ".json");

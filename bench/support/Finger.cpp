@@ -8,7 +8,7 @@
 namespace escort::bench {
 
 namespace {
-constexpr float kThumbSpeed = 9.0f;   // world units a second the hero is steered at, at most
+constexpr float kThumbSpeed = 9.0f;  // world units a second the hero is steered at, at most
 constexpr float kEdgeMargin = 60.0f;  // pixels from the screen's sides where the finger lifts
 constexpr float kCloseEnough = 0.05f;
 constexpr float kFramesPerSecond = 60.0f;  // the bench plays at 60 frames a second

@@ -13,7 +13,7 @@ namespace escort::bench {
 class Finger {
 public:
     // `hero` is the path of the object that carries MyHero ("Hero", "Runner").
-    explicit Finger(std::string hero) : hero_(std::move(hero)) {}
+    explicit Finger(std::string hero) : hero_(std::move(hero)) { }
 
     void aimAt(float x) noexcept
     {

@@ -18,7 +18,7 @@ namespace escort::bench {
 // Both clocks from start to stop.
 class Stopwatch {
 public:
-    Stopwatch() : wall_(std::chrono::steady_clock::now()), cpu_(threadCpu()) {}
+    Stopwatch() : wall_(std::chrono::steady_clock::now()), cpu_(threadCpu()) { }
     double wallMilliseconds() const
     {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall_).count();

@@ -33,16 +33,14 @@ int countUnder(const SceneObject& object)
     return count;
 }
 
-template <class T, class Visit>
-void forEachComponent(const SceneObject& object, Visit&& visit)
+template <class T, class Visit> void forEachComponent(const SceneObject& object, Visit&& visit)
 {
     for (const auto& c : object.components())
         if (auto* t = dynamic_cast<T*>(c.get())) visit(*t);
     for (const auto& child : object.children()) forEachComponent<T>(*child, visit);
 }
 
-template <class T, class Visit>
-void forEachComponent(const Engine& engine, Visit&& visit)
+template <class T, class Visit> void forEachComponent(const Engine& engine, Visit&& visit)
 {
     for (const auto& root : engine.roots()) forEachComponent<T>(*root, visit);
 }
@@ -147,7 +145,7 @@ Moment::Moment(Plan plan, int laps)
         for (const auto& [time, call] : plan_.calls) calls.emplace_back(double(load) / kFps + time, call);
     }
     std::stable_sort(options.input.begin(), options.input.end(),
-                     [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
+        [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
     run_ = std::make_unique<HeadlessRun>(std::move(options));
     for (auto& [time, call] : calls) run_->at(time, [call](HeadlessRun&) { call(); });
 }

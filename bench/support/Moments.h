@@ -25,14 +25,14 @@ class Moment;
 struct Plan {
     std::filesystem::path scene;
     std::uint64_t seed = 1;
-    std::filesystem::path saveFolder;     // empty: the saved state in memory
-    std::string hero = "Hero";            // the object the finger steers
-    double lead = 0.0;                    // from the load to the first frame of the moment
-    double length = 0.0;                  // how long the moment lasts
-    std::vector<std::pair<double, std::string>> taps;                  // on objects by name
-    std::vector<std::pair<double, std::function<void()>>> calls;     // into the game, as a level would
-    std::function<void(Moment&)> steer;                               // aims the finger, each frame
-    std::function<void(Moment&, Seen&)> look;                        // notes what a frame held
+    std::filesystem::path saveFolder;  // empty: the saved state in memory
+    std::string hero = "Hero";  // the object the finger steers
+    double lead = 0.0;  // from the load to the first frame of the moment
+    double length = 0.0;  // how long the moment lasts
+    std::vector<std::pair<double, std::string>> taps;  // on objects by name
+    std::vector<std::pair<double, std::function<void()>>> calls;  // into the game, as a level would
+    std::function<void(Moment&)> steer;  // aims the finger, each frame
+    std::function<void(Moment&, Seen&)> look;  // notes what a frame held
 };
 
 class Moment {

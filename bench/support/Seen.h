@@ -41,7 +41,8 @@ private:
     Range find(const std::string& what) const
     {
         const auto it = ranges_.find(what);
-        if (it == ranges_.end()) return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+        if (it == ranges_.end())
+            return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
         return it->second;
     }
     std::map<std::string, Range> ranges_;

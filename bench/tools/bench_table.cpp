@@ -10,8 +10,8 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <map>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -129,49 +129,49 @@ const Runs* findRuns(const std::map<std::string, Runs>& results, const std::stri
 // p50, p99 and worst frame, in milliseconds, with the wall clock's p99 beside; the budget, when
 // there is one, is on the p99 of the clock chosen (`wall` or the thread's CPU time).
 Row frames(std::string measure, std::string scene, std::string benchmark, std::optional<double> budgetMs,
-           std::string prefix, bool byWall)
+    std::string prefix, bool byWall)
 {
     return {std::move(measure), std::move(scene), std::move(benchmark),
-            [=](const Runs& runs, std::optional<bool>& met) -> std::string {
-                const std::string clock = byWall ? prefix + "wall_" : prefix;
-                const auto p50 = spreadOf(runs, clock + "p50_ms");
-                const auto p99 = spreadOf(runs, clock + "p99_ms");
-                const auto worst = spreadOf(runs, clock + "max_ms");
-                const auto wallP99 = spreadOf(runs, prefix + "wall_p99_ms");
-                if (!p50 || !p99 || !worst) return "no figures";
-                if (budgetMs) met = p99->median < *budgetMs;
-                std::string text = "p50 " + withSpread(*p50, "") + " · p99 " + withSpread(*p99, "") + " · max " +
-                                   withSpread(*worst, "") + " ms";
-                if (!byWall && wallP99) text += "; by the wall clock p99 " + withSpread(*wallP99, " ms");
-                return text;
-            },
-            budgetMs ? "p99 < " + number(*budgetMs) + " ms" : ""};
+        [=](const Runs& runs, std::optional<bool>& met) -> std::string {
+            const std::string clock = byWall ? prefix + "wall_" : prefix;
+            const auto p50 = spreadOf(runs, clock + "p50_ms");
+            const auto p99 = spreadOf(runs, clock + "p99_ms");
+            const auto worst = spreadOf(runs, clock + "max_ms");
+            const auto wallP99 = spreadOf(runs, prefix + "wall_p99_ms");
+            if (!p50 || !p99 || !worst) return "no figures";
+            if (budgetMs) met = p99->median < *budgetMs;
+            std::string text = "p50 " + withSpread(*p50, "") + " · p99 " + withSpread(*p99, "") + " · max " +
+                withSpread(*worst, "") + " ms";
+            if (!byWall && wallP99) text += "; by the wall clock p99 " + withSpread(*wallP99, " ms");
+            return text;
+        },
+        budgetMs ? "p99 < " + number(*budgetMs) + " ms" : ""};
 }
 
 Row simulation(std::string scene, std::string benchmark, double budgetMs, bool byWall = false)
 {
     return frames(byWall ? "Simulation per frame (wall clock)" : "Simulation per frame (CPU time)", std::move(scene),
-                  std::move(benchmark), budgetMs, "", byWall);
+        std::move(benchmark), budgetMs, "", byWall);
 }
 
 Row drawList(std::string scene, std::string benchmark)
 {
-    return frames("Draw list built per frame (CPU time)", std::move(scene), std::move(benchmark), std::nullopt, "list_",
-                  false);
+    return frames(
+        "Draw list built per frame (CPU time)", std::move(scene), std::move(benchmark), std::nullopt, "list_", false);
 }
 
 // One counter; `meets` decides the budget, when there is one.
 Row counter(std::string measure, std::string scene, std::string benchmark, std::string name, std::string unit,
-            std::string budget = "", std::function<bool(double)> meets = {})
+    std::string budget = "", std::function<bool(double)> meets = {})
 {
     return {std::move(measure), std::move(scene), std::move(benchmark),
-            [=](const Runs& runs, std::optional<bool>& met) -> std::string {
-                const auto s = spreadOf(runs, name);
-                if (!s) return "no figure";
-                if (meets) met = meets(s->median);
-                return withSpread(*s, unit);
-            },
-            std::move(budget)};
+        [=](const Runs& runs, std::optional<bool>& met) -> std::string {
+            const auto s = spreadOf(runs, name);
+            if (!s) return "no figure";
+            if (meets) met = meets(s->median);
+            return withSpread(*s, unit);
+        },
+        std::move(budget)};
 }
 
 enum class Clock { Wall, Cpu };
@@ -179,24 +179,24 @@ enum class Clock { Wall, Cpu };
 // The benchmark's own time per iteration, in milliseconds: by the wall clock, or the CPU time
 // of the benchmark's process (right for work done on its one thread).
 Row timed(std::string measure, std::string scene, std::string benchmark, Clock clock, std::string budget = "",
-          std::function<bool(double)> meets = {})
+    std::function<bool(double)> meets = {})
 {
     return {std::move(measure), std::move(scene), std::move(benchmark),
-            [=](const Runs& runs, std::optional<bool>& met) -> std::string {
-                std::vector<double> ms;
-                for (const Json& r : runs.repetitions) {
-                    const std::string unit = r.value("time_unit", "ns");
-                    const double scale = unit == "ms" ? 1.0 : unit == "us" ? 1e-3 : unit == "s" ? 1e3 : 1e-6;
-                    ms.push_back(r.value(clock == Clock::Wall ? "real_time" : "cpu_time", 0.0) * scale);
-                }
-                if (ms.empty()) return "no figure";
-                std::sort(ms.begin(), ms.end());
-                const std::size_t n = ms.size();
-                const Spread s{n % 2 ? ms[n / 2] : 0.5 * (ms[n / 2 - 1] + ms[n / 2]), ms.front(), ms.back(), n};
-                if (meets) met = meets(s.median);
-                return withSpread(s, " ms");
-            },
-            std::move(budget)};
+        [=](const Runs& runs, std::optional<bool>& met) -> std::string {
+            std::vector<double> ms;
+            for (const Json& r : runs.repetitions) {
+                const std::string unit = r.value("time_unit", "ns");
+                const double scale = unit == "ms" ? 1.0 : unit == "us" ? 1e-3 : unit == "s" ? 1e3 : 1e-6;
+                ms.push_back(r.value(clock == Clock::Wall ? "real_time" : "cpu_time", 0.0) * scale);
+            }
+            if (ms.empty()) return "no figure";
+            std::sort(ms.begin(), ms.end());
+            const std::size_t n = ms.size();
+            const Spread s{n % 2 ? ms[n / 2] : 0.5 * (ms[n / 2 - 1] + ms[n / 2]), ms.front(), ms.back(), n};
+            if (meets) met = meets(s.median);
+            return withSpread(s, " ms");
+        },
+        std::move(budget)};
 }
 
 std::vector<Row> table()
@@ -213,38 +213,38 @@ std::vector<Row> table()
         simulation("coin shower (saved state in memory)", "frames/coin_shower", 4),
         simulation("coin shower (save file on disk: waits on it count)", "frames/coin_shower_saved", 4, true),
         counter("Heap allocations", "runner cycle 1, steady frames, later lap", "allocations/runner_play",
-                "later_steady_allocs", " in all", "0", none),
+            "later_steady_allocs", " in all", "0", none),
         counter("Heap allocations", "runner cycle 1, steady frames, first lap", "allocations/runner_play",
-                "first_steady_allocs", " in all"),
+            "first_steady_allocs", " in all"),
         counter("Heap allocations", "dome played, steady frames, later lap", "allocations/dome_play",
-                "later_steady_allocs", " in all", "0", none),
+            "later_steady_allocs", " in all", "0", none),
         counter("Heap allocations", "dome played, steady frames, first lap", "allocations/dome_play",
-                "first_steady_allocs", " in all"),
+            "first_steady_allocs", " in all"),
         counter("Heap allocations", "runner cycle 1 with its draw lists, steady frames, later lap",
-                "allocations/runner_play_drawn", "later_steady_allocs", " in all", "0", none),
+            "allocations/runner_play_drawn", "later_steady_allocs", " in all", "0", none),
         counter("Heap allocations", "dome played with its draw lists, steady frames, later lap",
-                "allocations/dome_play_drawn", "later_steady_allocs", " in all", "0", none),
+            "allocations/dome_play_drawn", "later_steady_allocs", " in all", "0", none),
         counter("Heap allocations", "runner cycle 1, frames that clone or start", "allocations/runner_play",
-                "later_busy_allocs_per_frame", " a frame"),
+            "later_busy_allocs_per_frame", " a frame"),
         counter("Heap allocations", "dome played, frames that clone or start", "allocations/dome_play",
-                "later_busy_allocs_per_frame", " a frame"),
+            "later_busy_allocs_per_frame", " a frame"),
         timed("Scene reload (CPU time)", "runner", "reload/runner", Clock::Cpu, "< 20 ms", below(20)),
-        timed("Scene reload (CPU time)", "dome (generator: 81 clones)", "reload/dome", Clock::Cpu, "< 20 ms",
-              below(20)),
+        timed(
+            "Scene reload (CPU time)", "dome (generator: 81 clones)", "reload/dome", Clock::Cpu, "< 20 ms", below(20)),
         timed("Scene reload (CPU time)", "result screen", "reload/results", Clock::Cpu, "< 20 ms", below(20)),
         timed("Scene load, fresh engine (CPU time)", "runner", "load/runner", Clock::Cpu),
         timed("Scene load, fresh engine (CPU time)", "dome", "load/dome", Clock::Cpu),
         timed("Scene load, fresh engine (CPU time)", "result screen", "load/results", Clock::Cpu),
         counter("Draw calls per frame (most)", "runner: 24 guards, salvo, mob", "draw/runner_full_squad",
-                "draw_calls_max", "", "< 100", below(100)),
+            "draw_calls_max", "", "< 100", below(100)),
         counter("Draw calls per frame (most)", "dome: 81 clones", "draw/dome_fullest", "draw_calls_max", "", "< 100",
-                below(100)),
+            below(100)),
         counter("Draw calls per frame (most)", "18 towers falling", "draw/towers_falling", "draw_calls_max", "",
-                "< 100", below(100)),
+            "< 100", below(100)),
         counter("Draw calls per frame (most)", "coin shower", "draw/coin_shower", "draw_calls_max", "", "< 100",
-                below(100)),
+            below(100)),
         counter("Triangles per frame (most)", "runner: 24 guards, salvo, mob", "draw/runner_full_squad",
-                "triangles_max", ""),
+            "triangles_max", ""),
         counter("Triangles per frame (most)", "dome: 81 clones", "draw/dome_fullest", "triangles_max", ""),
         counter("Triangles per frame (most)", "18 towers falling", "draw/towers_falling", "triangles_max", ""),
         counter("Triangles per frame (most)", "coin shower", "draw/coin_shower", "triangles_max", ""),
@@ -253,32 +253,32 @@ std::vector<Row> table()
         drawList("18 towers falling", "draw/towers_falling"),
         drawList("coin shower", "draw/coin_shower"),
         counter("Software frame 1080x1920 (Mesa, one core), p50", "runner: 24 guards, salvo, mob",
-                "draw/runner_full_squad", "software_wall_p50_ms", " ms"),
+            "draw/runner_full_squad", "software_wall_p50_ms", " ms"),
         counter("Software frame 1080x1920 (Mesa, one core), p50", "dome: 81 clones", "draw/dome_fullest",
-                "software_wall_p50_ms", " ms"),
+            "software_wall_p50_ms", " ms"),
         counter("Software frame 1080x1920 (Mesa, one core), p50", "18 towers falling", "draw/towers_falling",
-                "software_wall_p50_ms", " ms"),
+            "software_wall_p50_ms", " ms"),
         counter("Software frame 1080x1920 (Mesa, one core), p50", "coin shower", "draw/coin_shower",
-                "software_wall_p50_ms", " ms"),
+            "software_wall_p50_ms", " ms"),
         counter("Whole level headless, × real time", "runner, autoplay pilot, Start to reload", "whole/runner_level",
-                "times_real_time", "×", "≥ 200×", atLeast(200)),
+            "times_real_time", "×", "≥ 200×", atLeast(200)),
         counter("Whole level headless, × real time (CPU time)", "runner, autoplay pilot", "whole/runner_level",
-                "times_real_time_cpu", "×", "≥ 200×", atLeast(200)),
-        counter("Whole level headless, × real time", "dome, scripted climb to 25, Start to reload",
-                "whole/dome_level", "times_real_time", "×", "≥ 200×", atLeast(200)),
+            "times_real_time_cpu", "×", "≥ 200×", atLeast(200)),
+        counter("Whole level headless, × real time", "dome, scripted climb to 25, Start to reload", "whole/dome_level",
+            "times_real_time", "×", "≥ 200×", atLeast(200)),
         counter("Whole level headless, × real time (CPU time)", "dome, scripted climb", "whole/dome_level",
-                "times_real_time_cpu", "×", "≥ 200×", atLeast(200)),
-        counter("Peak memory headless", "runner level", "whole/runner_level", "peak_rss_mb", " MB", "< 64 MB",
-                below(64)),
+            "times_real_time_cpu", "×", "≥ 200×", atLeast(200)),
+        counter(
+            "Peak memory headless", "runner level", "whole/runner_level", "peak_rss_mb", " MB", "< 64 MB", below(64)),
         counter("Peak memory headless", "dome level", "whole/dome_level", "peak_rss_mb", " MB", "< 64 MB", below(64)),
-        counter("Peak memory windowed (Mesa)", "runner cycle 1 in a window", "whole/runner_level_window",
-                "peak_rss_mb", " MB", "< 160 MB", below(160)),
-        timed("Start-up to first frame", "headless: launch, load, one frame", "whole/first_frame_headless",
-              Clock::Wall, "< 300 ms", below(300)),
+        counter("Peak memory windowed (Mesa)", "runner cycle 1 in a window", "whole/runner_level_window", "peak_rss_mb",
+            " MB", "< 160 MB", below(160)),
+        timed("Start-up to first frame", "headless: launch, load, one frame", "whole/first_frame_headless", Clock::Wall,
+            "< 300 ms", below(300)),
         timed("Start-up to first frame", "window (Mesa): launch to first frame shown, and quit",
-              "whole/first_frame_window", Clock::Wall, "< 300 ms", below(300)),
+            "whole/first_frame_window", Clock::Wall, "< 300 ms", below(300)),
         timed("Start-up to first frame", "window (Mesa), first launch: the UI font not yet baked",
-              "whole/first_frame_window_first_launch", Clock::Wall, "< 300 ms", below(300)),
+            "whole/first_frame_window_first_launch", Clock::Wall, "< 300 ms", below(300)),
     };
 }
 

@@ -25,7 +25,7 @@ constexpr int kDraws = 43;
 constexpr int kFirstBuilding = 4;
 constexpr int kFirstPickup = 22;
 constexpr int kState = kDraws + 397 + 1;  // state words the first kDraws outputs read
-constexpr int kLanes = 64;                // seeds run side by side
+constexpr int kLanes = 64;  // seeds run side by side
 
 struct Layout {
     int towers = 0;
@@ -115,7 +115,8 @@ int main(int argc, char** argv)
     std::sort(towers.begin(), towers.end());
     std::printf("searched seeds %llu to %llu\n", (unsigned long long)first, (unsigned long long)(first + count - 1));
     std::printf("81 clones (every pickup lane taken): %zu seeds\n", full.size());
-    for (const std::uint64_t s : full) std::printf("  seed %llu: %d towers\n", (unsigned long long)s, layoutOf(s).towers);
+    for (const std::uint64_t s : full)
+        std::printf("  seed %llu: %d towers\n", (unsigned long long)s, layoutOf(s).towers);
     std::printf("18 towers: %zu seeds", towers.size());
     for (std::size_t i = 0; i < std::min<std::size_t>(towers.size(), 10); ++i)
         std::printf("%s%llu", i == 0 ? ": " : ", ", (unsigned long long)towers[i]);

@@ -15,15 +15,18 @@ namespace {
 constexpr double kTapHold = 0.06;
 constexpr double kNoSecondTap = 1.0;  // a control just pressed is not pressed again this soon
 
-std::uint64_t mixed(std::uint64_t seed) { return seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull; }
+std::uint64_t mixed(std::uint64_t seed)
+{
+    return seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+}
 
-const bool registered = registerPilot("bot", [](std::string_view) { return std::make_unique<AutoPlayer>(Skill::Good); }) &&
-                        registerPilot("careless bot",
-                                      [](std::string_view) { return std::make_unique<AutoPlayer>(Skill::Careless); });
+const bool registered =
+    registerPilot("bot", [](std::string_view) { return std::make_unique<AutoPlayer>(Skill::Good); }) &&
+    registerPilot("careless bot", [](std::string_view) { return std::make_unique<AutoPlayer>(Skill::Careless); });
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(Skill skill) : skill_(skill) {}
+AutoPlayer::AutoPlayer(Skill skill) : skill_(skill) { }
 
 std::string AutoPlayer::name() const
 {
@@ -79,8 +82,8 @@ void AutoPlayer::beforeFrame(HeadlessRun& run)
     }
     moves_.clear();
     const bool busy = pressWhenReady(run, "Continue(Clone)", personality_.readScreen) ||
-                      pressWhenReady(run, "Retry(Clone)", personality_.readScreen) ||
-                      pressWhenReady(run, "Start", personality_.startAfter);
+        pressWhenReady(run, "Retry(Clone)", personality_.readScreen) ||
+        pressWhenReady(run, "Start", personality_.startAfter);
     if (!busy) play(run, run.time());
     for (InputEvent& e : moves_) run.addInput(std::move(e));
 }

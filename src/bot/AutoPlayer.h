@@ -49,15 +49,15 @@ private:
     Sight sight_;
     std::optional<Finger> finger_;
     std::uint64_t sceneLoads_ = ~std::uint64_t(0);
-    std::map<std::string, double> seen_;    // controls on screen, since when
+    std::map<std::string, double> seen_;  // controls on screen, since when
     std::map<std::string, double> tapped_;  // controls pressed, when
     double nextThought_ = 0.0;
-    float decided_ = 0.0f;                         // the last target decided
-    float aim_ = 0.0f;                             // the target the finger works toward now
+    float decided_ = 0.0f;  // the last target decided
+    float aim_ = 0.0f;  // the target the finger works toward now
     std::deque<std::pair<double, float>> intents_;  // decided targets, by when the finger acts
     double wanderUntil_ = 0.0;
     float wanderAim_ = 0.0f;
-    float drift_ = 0.0f;    // the hand's drift off its aim
+    float drift_ = 0.0f;  // the hand's drift off its aim
     double driftAt_ = 0.0;
     std::vector<std::string> presses_;
     std::vector<InputEvent> moves_;

@@ -21,8 +21,7 @@ namespace {
 constexpr double kRunnerLimit = 45.0;  // seconds; a level still going then counts as lost
 constexpr double kDomeLimit = 90.0;
 
-template <class T>
-T* findComponent(const Engine& engine)
+template <class T> T* findComponent(const Engine& engine)
 {
     T* found = nullptr;
     std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
@@ -118,8 +117,10 @@ DomeRun playDomeLevel(std::uint64_t seed, Skill skill)
         const SceneObject* dome = run.engine().findNamed("Field");
         if (dome == nullptr || dome->isDestroyed()) return;
         const Field& field = dome->component<Field>();
-        if (field.x1 == 1) r.sizeAtLadder = 0.0f;
-        else if (r.sizeAtLadder == 0.0f) r.sizeAtLadder = field.scale;
+        if (field.x1 == 1)
+            r.sizeAtLadder = 0.0f;
+        else if (r.sizeAtLadder == 0.0f)
+            r.sizeAtLadder = field.scale;
     });
     std::function<void(const SceneObject&)> count = [&](const SceneObject& o) {
         if (o.name() == "FieldPatron(Clone)" && !o.component<MeshRenderer>().enabled) ++r.pickups;
@@ -184,8 +185,10 @@ BalanceReport runBalance(const BalanceOptions& options, const std::function<void
             d.multiplier += r.multiplier;
             d.reward += double(r.reward);
             d.pickups += r.pickups;
-            if (r.won) ++d.rungs[std::size_t(r.rung)];
-            else ++d.lostRuns;
+            if (r.won)
+                ++d.rungs[std::size_t(r.rung)];
+            else
+                ++d.lostRuns;
             if (options.careless) careless += playDomeLevel(seed, Skill::Careless).won;
         }
         if (options.runs > 0) {
@@ -209,8 +212,10 @@ std::vector<int> parseLevels(const std::string& text)
         int first = 0, last = 0;
         char dash = 0, rest = 0;
         const int read = std::sscanf(part.c_str(), "%d%c%d%c", &first, &dash, &last, &rest);
-        if (read == 1) last = first;
-        else if (read != 3 || dash != '-') throw std::invalid_argument("\"" + part + "\" is not a level or a range like 1-10");
+        if (read == 1)
+            last = first;
+        else if (read != 3 || dash != '-')
+            throw std::invalid_argument("\"" + part + "\" is not a level or a range like 1-10");
         if (first < 1 || last > 10 || first > last)
             throw std::invalid_argument("levels go from 1 to 10: \"" + part + "\"");
         for (int l = first; l <= last; ++l) levels.push_back(l);

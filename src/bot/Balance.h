@@ -17,20 +17,20 @@ namespace escort::bot {
 struct RunnerRun {
     bool won = false;
     int recruited = 0;  // guards taken into the squad
-    int lost = 0;       // guards lost to hazards
-    int spent = 0;      // guards spent at the finish
-    long reward = 0;    // money times multiplier; 0 for a lost level
-    double seconds = 0; // from the start tap to the result
+    int lost = 0;  // guards lost to hazards
+    int spent = 0;  // guards spent at the finish
+    long reward = 0;  // money times multiplier; 0 for a lost level
+    double seconds = 0;  // from the start tap to the result
 };
 
 // The dome level played once.
 struct DomeRun {
     bool won = false;
-    int rung = 0;        // panels of the ladder passed, 0 to 9
+    int rung = 0;  // panels of the ladder passed, 0 to 9
     int coins = 0;
     int multiplier = 0;  // as handed to the result; 0 for a lost level
     long reward = 0;
-    int pickups = 0;     // dome pickups taken, those laid by hand too
+    int pickups = 0;  // dome pickups taken, those laid by hand too
     float sizeAtLadder = 0.0f;  // the dome's size at the first panel; 0 if it never got there
 };
 

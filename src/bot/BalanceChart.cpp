@@ -34,7 +34,7 @@ std::string fixed(double value, int decimals)
 
 class Sheet {
 public:
-    explicit Sheet(render::Canvas& canvas) : canvas_(canvas) {}
+    explicit Sheet(render::Canvas& canvas) : canvas_(canvas) { }
 
     // A box from its bottom middle, so that bars stand on their base line.
     void bar(vec2 base, float width, float height, vec4 colour)
@@ -43,11 +43,11 @@ public:
     }
     void box(vec2 centre, vec2 size, vec4 colour, int order = 0)
     {
-        canvas_.sprites.push_back(
-            {glm::scale(glm::translate(glm::mat4(1.0f), vec3(centre, 0.0f)), vec3(size, 1.0f)), "white", colour, order});
+        canvas_.sprites.push_back({glm::scale(glm::translate(glm::mat4(1.0f), vec3(centre, 0.0f)), vec3(size, 1.0f)),
+            "white", colour, order});
     }
     void text(std::string words, vec2 at, float height, vec4 colour = kInk,
-              render::TextAlign align = render::TextAlign::Centre)
+        render::TextAlign align = render::TextAlign::Centre)
     {
         render::TextLabel l;
         l.text = std::move(words);
@@ -78,8 +78,8 @@ struct Panel {
 
 void winRates(Sheet& sheet, const BalanceReport& report, const Panel& p)
 {
-    sheet.text("Runner layouts: share of runs won", {p.left, p.base + p.height + 4.0f}, 3.4f, kInk,
-               render::TextAlign::Left);
+    sheet.text(
+        "Runner layouts: share of runs won", {p.left, p.base + p.height + 4.0f}, 3.4f, kInk, render::TextAlign::Left);
     sheet.box({(p.left + p.right) * 0.5f, p.base}, {p.right - p.left, 0.25f}, kInk);
     sheet.box({(p.left + p.right) * 0.5f, p.base + p.height}, {p.right - p.left, 0.15f}, kRule);
     sheet.text("1", {p.left - 1.0f, p.base + p.height}, 2.4f, kInk, render::TextAlign::Right);
@@ -93,7 +93,7 @@ void winRates(Sheet& sheet, const BalanceReport& report, const Panel& p)
         if (report.options.careless) {
             sheet.bar({x + w * 0.55f, p.base}, w, float(s.carelessWinRate) * p.height, kCareless);
             sheet.text(fixed(s.carelessWinRate, 2),
-                       {x + w * 0.55f, p.base + float(s.carelessWinRate) * p.height + 1.6f}, 2.2f);
+                {x + w * 0.55f, p.base + float(s.carelessWinRate) * p.height + 1.6f}, 2.2f);
         }
         sheet.text(std::to_string(s.level), {x, p.base - 2.4f}, 2.8f);
     }
@@ -102,7 +102,7 @@ void winRates(Sheet& sheet, const BalanceReport& report, const Panel& p)
 void guards(Sheet& sheet, const BalanceReport& report, const Panel& p)
 {
     sheet.text("Runner layouts: guards per run (recruited, lost, spent at the finish)",
-               {p.left, p.base + p.height + 4.0f}, 3.4f, kInk, render::TextAlign::Left);
+        {p.left, p.base + p.height + 4.0f}, 3.4f, kInk, render::TextAlign::Left);
     sheet.box({(p.left + p.right) * 0.5f, p.base}, {p.right - p.left, 0.25f}, kInk);
     double most = 1.0;
     for (const RunnerLevelStats& s : report.levels) most = std::max({most, s.recruited, s.lost, s.spent});
@@ -125,9 +125,9 @@ void guards(Sheet& sheet, const BalanceReport& report, const Panel& p)
 void dome(Sheet& sheet, const DomeStats& d, bool careless, const Panel& p)
 {
     sheet.text("Dome level: where the bot's runs ended (" + fixed(d.winRate * 100.0, 0) + "% won, mean multiplier " +
-                   fixed(d.multiplier, 1) + ", " + fixed(d.coins, 1) + " coins" +
-                   (careless ? "; careless runs won " + fixed(d.carelessWinRate * 100.0, 0) + "%" : std::string()) + ")",
-               {p.left, p.base + p.height + 4.0f}, 3.4f, kInk, render::TextAlign::Left);
+            fixed(d.multiplier, 1) + ", " + fixed(d.coins, 1) + " coins" +
+            (careless ? "; careless runs won " + fixed(d.carelessWinRate * 100.0, 0) + "%" : std::string()) + ")",
+        {p.left, p.base + p.height + 4.0f}, 3.4f, kInk, render::TextAlign::Left);
     sheet.box({(p.left + p.right) * 0.5f, p.base}, {p.right - p.left, 0.25f}, kInk);
     int most = std::max(1, d.lostRuns);
     for (const int n : d.rungs) most = std::max(most, n);
@@ -155,9 +155,9 @@ render::DrawList balanceChart(const BalanceReport& report, glm::ivec2 size)
     const float left = -halfWidth + 8.0f, right = halfWidth - 4.0f;
     const int runs = report.options.runs;
     sheet.text("escort balance: " + std::to_string(runs) + " runs of each level by the autoplay bot, seeds " +
-                   std::to_string(report.options.seed) + " to " +
-                   std::to_string(report.options.seed + std::uint64_t(std::max(runs, 1) - 1)),
-               {left, 46.5f}, 3.6f, kInk, render::TextAlign::Left);
+            std::to_string(report.options.seed) + " to " +
+            std::to_string(report.options.seed + std::uint64_t(std::max(runs, 1) - 1)),
+        {left, 46.5f}, 3.6f, kInk, render::TextAlign::Left);
     // The key, on the right of the first panel's title.
     sheet.key({right - 8.0f, 41.0f}, kSpent, "spent");
     sheet.key({right - 19.0f, 41.0f}, kLost, "lost");
@@ -170,7 +170,8 @@ render::DrawList balanceChart(const BalanceReport& report, glm::ivec2 size)
     const float panelHeight = withDome ? 17.0f : 28.0f;
     winRates(sheet, report, {left, right, withDome ? 20.0f : 8.0f, panelHeight, levels});
     guards(sheet, report, {left, right, withDome ? -11.0f : -38.0f, panelHeight, levels});
-    if (withDome) dome(sheet, *report.dome, report.options.careless, {left, right, -42.0f, panelHeight, int(kLadder.size())});
+    if (withDome)
+        dome(sheet, *report.dome, report.options.careless, {left, right, -42.0f, panelHeight, int(kLadder.size())});
     return frame;
 }
 

@@ -27,8 +27,10 @@ void printBalanceTable(std::ostream& out, const BalanceReport& report)
     out << "level   win  careless  recruited   lost  spent  reward\n";
     for (const RunnerLevelStats& s : report.levels) {
         out << std::setw(5) << s.level << Fixed{s.winRate, 6, 2};
-        if (report.options.careless) out << Fixed{s.carelessWinRate, 10, 2};
-        else out << std::setw(10) << "-";
+        if (report.options.careless)
+            out << Fixed{s.carelessWinRate, 10, 2};
+        else
+            out << std::setw(10) << "-";
         out << Fixed{s.recruited, 11, 1} << Fixed{s.lost, 7, 1} << Fixed{s.spent, 7, 1} << Fixed{s.reward, 8, 1}
             << "\n";
     }
@@ -37,8 +39,10 @@ void printBalanceTable(std::ostream& out, const BalanceReport& report)
     out << "\nDome level, " << d.runs << " bot runs (a fresh road each):\n";
     out << "  win  careless   rung  coins  multiplier  reward  pickups\n";
     out << Fixed{d.winRate, 5, 2};
-    if (report.options.careless) out << Fixed{d.carelessWinRate, 10, 2};
-    else out << std::setw(10) << "-";
+    if (report.options.careless)
+        out << Fixed{d.carelessWinRate, 10, 2};
+    else
+        out << std::setw(10) << "-";
     out << Fixed{d.rung, 7, 1} << Fixed{d.coins, 7, 1} << Fixed{d.multiplier, 12, 1} << Fixed{d.reward, 8, 1}
         << Fixed{d.pickups, 9, 1} << "\n";
     out << "  where the runs ended: lost " << d.lostRuns;

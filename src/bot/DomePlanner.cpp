@@ -41,8 +41,10 @@ public:
             if (when != moment) continue;
             const Pickup& p = view_.pickups[i];
             if (std::abs(p.at.x - (x + view_.domeOffset.x)) >= view_.domeRadius + p.radius - kMargin) continue;
-            if (p.grows) ++take.pickups;
-            else ++take.coins;
+            if (p.grows)
+                ++take.pickups;
+            else
+                ++take.coins;
             take.value += (p.grows ? kPickupValue : kCoinValue) * weight;
         }
         return take;

@@ -20,7 +20,7 @@ constexpr float kShare = 0.35f;  // of the remaining way the finger goes in one 
 
 }  // namespace
 
-Finger::Finger(Vec2 screen, float dragPerFrame) : screen_(screen), dragPerFrame_(dragPerFrame) {}
+Finger::Finger(Vec2 screen, float dragPerFrame) : screen_(screen), dragPerFrame_(dragPerFrame) { }
 
 void Finger::learn(float heroX)
 {

@@ -7,14 +7,16 @@
 namespace escort::bot {
 
 GridPath cheapestPath(const GridShape& shape, float fromX, float committedX, int freeFrom,
-                      const std::function<float(int moment, float x)>& costAt)
+    const std::function<float(int moment, float x)>& costAt)
 {
     const int places = int(std::lround((shape.right - shape.left) / shape.spacing)) + 1;
     const int moments = shape.moments;
     const auto placeX = [&](int j) { return shape.left + shape.spacing * float(j); };
     const int hop = std::max(1, int(std::floor(shape.reach / shape.spacing + 1e-4f)));
     freeFrom = std::clamp(freeFrom, 0, moments);
-    const auto moveCost = [&](int k) { return shape.moveCost * (1.0f + shape.lateMoveFactor * float(k) / float(moments)); };
+    const auto moveCost = [&](int k) {
+        return shape.moveCost * (1.0f + shape.lateMoveFactor * float(k) / float(moments));
+    };
 
     GridPath path;
     // The committed drift: where the hero will be whatever is decided now.

@@ -13,9 +13,9 @@ struct GridShape {
     float right = 4.0f;
     float spacing = 0.25f;
     int moments = 48;
-    float step = 0.05f;       // seconds between two moments
-    float reach = 0.5f;       // road units the hero can drift in one step
-    float moveCost = 0.1f;    // for each road unit drifted: a steady hand is worth a little
+    float step = 0.05f;  // seconds between two moments
+    float reach = 0.5f;  // road units the hero can drift in one step
+    float moveCost = 0.1f;  // for each road unit drifted: a steady hand is worth a little
     // Drifting later costs more, by up to this many times the cost at first: of two ways of
     // getting somewhere in time, take the one that gets there early.
     float lateMoveFactor = 3.0f;
@@ -30,6 +30,6 @@ struct GridPath {
 // before `freeFrom` are spent drifting from `fromX` toward `committedX`, as the finger already
 // does; from then on the path is free.
 GridPath cheapestPath(const GridShape& shape, float fromX, float committedX, int freeFrom,
-                      const std::function<float(int moment, float x)>& costAt);
+    const std::function<float(int moment, float x)>& costAt);
 
 }  // namespace escort::bot

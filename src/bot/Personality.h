@@ -7,19 +7,19 @@
 namespace escort::bot {
 
 enum class Skill {
-    Good,      // watches the road and steers for what it offers
+    Good,  // watches the road and steers for what it offers
     Careless,  // wanders from side to side without looking
 };
 
 struct Personality {
-    double reaction = 0.2;     // seconds from seeing something to the finger acting on it
-    double thinkEvery = 0.1;   // seconds between two decisions
-    float aimNoise = 0.1f;     // spread of where the finger aims, in road units
-    float wobble = 0.15f;      // how far the hand drifts off its aim, in road units
-    double wobbleTime = 0.5;   // seconds over which the drift wanders
-    float dragPerFrame = 22;   // pixels the finger moves at most in a frame
-    double readScreen = 1.5;   // seconds spent on a result screen before pressing on
-    double startAfter = 0.6;   // seconds before tapping the start control
+    double reaction = 0.2;  // seconds from seeing something to the finger acting on it
+    double thinkEvery = 0.1;  // seconds between two decisions
+    float aimNoise = 0.1f;  // spread of where the finger aims, in road units
+    float wobble = 0.15f;  // how far the hand drifts off its aim, in road units
+    double wobbleTime = 0.5;  // seconds over which the drift wanders
+    float dragPerFrame = 22;  // pixels the finger moves at most in a frame
+    double readScreen = 1.5;  // seconds spent on a result screen before pressing on
+    double startAfter = 0.6;  // seconds before tapping the start control
 
     static Personality draw(std::mt19937_64& random)
     {

@@ -12,11 +12,11 @@ namespace {
 constexpr float kStep = 0.05f;
 constexpr int kMoments = 48;  // 2.4 s ahead
 constexpr float kDeath = 10000.0f;
-constexpr float kShieldedDeath = 400.0f;   // a spinning or charging thing with guards ahead in it
-constexpr float kGuard = 10.0f;      // a guard lost
-constexpr float kRecruit = 9.0f;     // a guard gained: a little less, so no even trades
+constexpr float kShieldedDeath = 400.0f;  // a spinning or charging thing with guards ahead in it
+constexpr float kGuard = 10.0f;  // a guard lost
+constexpr float kRecruit = 9.0f;  // a guard gained: a little less, so no even trades
 constexpr float kCloseCall = 60.0f;  // passing a deadly thing with little room
-constexpr float kRoom = 0.5f;        // what counts as little room
+constexpr float kRoom = 0.5f;  // what counts as little room
 constexpr int kFullSquad = 24;
 
 // The hero, a little wider than he is, to pass with room; a guard's slot.
@@ -34,8 +34,14 @@ constexpr float kLaneHalf = 0.15f;
 constexpr float kLanePerSecond = 60000.0f;
 constexpr float kLaneSlotPerSecond = 0.6f * kGuard;
 
-float depthOf(const Footprint& f) { return 2.0f * (f.radius > 0.0f ? f.radius : f.half.y); }
-float widthOf(const Footprint& f) { return f.radius > 0.0f ? f.radius : f.half.x; }
+float depthOf(const Footprint& f)
+{
+    return 2.0f * (f.radius > 0.0f ? f.radius : f.half.y);
+}
+float widthOf(const Footprint& f)
+{
+    return f.radius > 0.0f ? f.radius : f.half.x;
+}
 
 struct StateCost {
     float total = 0.0f;
@@ -101,7 +107,8 @@ public:
             } else if (apart < kRoom) {
                 // The closer the more it costs: in a gap the middle is the place to be.
                 const float near = 1.0f - apart / kRoom;
-                c.total += kCloseCall * near * near * std::min(1.0f, closing * kStep / (depthOf(f) + 2.0f * kHeroHalf.y)) * weight;
+                c.total += kCloseCall * near * near *
+                    std::min(1.0f, closing * kStep / (depthOf(f) + 2.0f * kHeroHalf.y)) * weight;
             }
         }
         for (const FiringLane& lane : view_.lanes) {
@@ -123,7 +130,7 @@ private:
         const Vec2 half = f.radius > 0.0f ? Vec2(f.radius) : f.half;
         const Vec2 margin(1e-3f);
         return glm::any(glm::lessThan(f.centre + half + margin, hero + reachLow_)) ||
-               glm::any(glm::greaterThan(f.centre - half - margin, hero + reachHigh_));
+            glm::any(glm::greaterThan(f.centre - half - margin, hero + reachHigh_));
     }
 
     const RunnerView& view_;

@@ -11,19 +11,19 @@
 namespace escort::bot {
 
 struct Steering {
-    float reaction = 0.2f;       // seconds before the finger acts on a decision
+    float reaction = 0.2f;  // seconds before the finger acts on a decision
     float lateralSpeed = 10.0f;  // road units a second the finger can move the hero
-    float left = -4.0f;          // how far the hero can go
+    float left = -4.0f;  // how far the hero can go
     float right = 4.0f;
 };
 
 struct RunnerPlan {
-    float target = 0.0f;      // where the finger should take the hero now
+    float target = 0.0f;  // where the finger should take the hero now
     std::vector<float> path;  // the hero's place at each moment ahead
     float cost = 0.0f;
-    bool heroHit = false;     // no way found past everything
+    bool heroHit = false;  // no way found past everything
     float guardsLost = 0.0f;  // what the path is expected to cost the squad
-    int recruits = 0;         // and to bring it
+    int recruits = 0;  // and to bring it
 };
 
 // `committed` is the target the finger already works toward for the next `reaction` seconds.

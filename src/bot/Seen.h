@@ -21,16 +21,16 @@ struct Footprint {
 };
 
 enum class DangerKind {
-    Solid,      // a wall: costs every guard that runs into it, kills the hero
+    Solid,  // a wall: costs every guard that runs into it, kills the hero
     Stoppable,  // spins or charges until the first guard's touch; then harmless
-    Shot,       // a shot in flight or where it stopped: costs a slot a quarter of a guard
+    Shot,  // a shot in flight or where it stopped: costs a slot a quarter of a guard
 };
 
 struct Danger {
     DangerKind kind = DangerKind::Solid;
     Footprint at;
     Vec2 velocity{0.0f};  // (x, z) per second
-    int group = -1;       // members of one mob: the first touch stops them all
+    int group = -1;  // members of one mob: the first touch stops them all
 };
 
 // A shooter whose gun is still up: its shots come down the lane at x.
@@ -42,9 +42,9 @@ struct FiringLane {
 struct RunnerView {
     bool started = false;  // the hero runs
     Vec2 hero{0.0f};
-    float heroSpeed = 0.0f;             // forward, per second
-    std::vector<Vec2> guards;           // offsets from the hero of the guards running with him
-    std::vector<Vec2> recruits;         // guards still waiting on the road
+    float heroSpeed = 0.0f;  // forward, per second
+    std::vector<Vec2> guards;  // offsets from the hero of the guards running with him
+    std::vector<Vec2> recruits;  // guards still waiting on the road
     std::vector<Danger> dangers;
     std::vector<FiringLane> lanes;
 };

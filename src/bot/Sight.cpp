@@ -12,7 +12,10 @@ namespace escort::bot {
 
 namespace {
 
-Vec2 ground(Vec3 p) { return {p.x, p.z}; }
+Vec2 ground(Vec3 p)
+{
+    return {p.x, p.z};
+}
 
 void visitActive(const SceneObject& object, const std::function<void(const SceneObject&)>& f)
 {
@@ -182,7 +185,7 @@ void Sight::lookAtDanger(const SceneObject& object, const Memory& memory, const 
         if (const auto* s = o.findComponent<SkinnedMeshRenderer>(); s != nullptr && s->enabled) person = true;
     });
     if (memory.spun && !memory.spinning) return;  // stopped by a guard: harmless now
-    if (person && showsHit(object)) return;       // touched by a guard: harmless now
+    if (person && showsHit(object)) return;  // touched by a guard: harmless now
     Danger d;
     d.kind = memory.spinning || person ? DangerKind::Stoppable : DangerKind::Solid;
     d.at = footprintOf(object, memory.spinning, memory.spinAxis);

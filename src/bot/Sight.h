@@ -39,13 +39,12 @@ private:
         Vec3 velocity{0.0f};
         Vec3 spinAxis{0.0f};
         bool spinning = false;
-        bool spun = false;     // was seen spinning: once still, it is spent
-        bool joined = false;   // a recruit seen running: a guard from then on
-        bool burst = false;    // a shot seen bursting
+        bool spun = false;  // was seen spinning: once still, it is spent
+        bool joined = false;  // a recruit seen running: a guard from then on
+        bool burst = false;  // a shot seen bursting
     };
     Memory& remember(const SceneObject& object, double now);
-    void lookAtDanger(const SceneObject& object, const Memory& memory, const SceneObject* groupOf,
-                      RunnerView& view);
+    void lookAtDanger(const SceneObject& object, const Memory& memory, const SceneObject* groupOf, RunnerView& view);
 
     std::unordered_map<const SceneObject*, Memory> memory_;
     std::unordered_map<const SceneObject*, int> groups_;

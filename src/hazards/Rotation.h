@@ -9,8 +9,8 @@ namespace escort {
 // first slot collider touches it, then it stands still for good.
 class Rotation final : public Behaviour {
 public:
-    bool pro = false;     // stopped
-    bool cil = false;     // true: spins about its own Y axis
+    bool pro = false;  // stopped
+    bool cil = false;  // true: spins about its own Y axis
     bool proRot = false;  // never spins while set
 
     static void describe(TypeBuilder<Rotation>& t)

@@ -17,7 +17,7 @@ public:
     ObjectRef ydar;  // the hit effect
     Ref<KuchaZluk> kz;
     ObjectRef plach;  // the crying sign
-    ObjectRef zlo;    // the angry sign
+    ObjectRef zlo;  // the angry sign
     Ref<AnimationPlayer> smail;
 
     static void describe(TypeBuilder<Zluk>& t)

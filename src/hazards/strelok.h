@@ -13,9 +13,9 @@ namespace escort {
 // five bullets, copies of its bullet model, and lights one shot effect per shot.
 class strelok final : public Behaviour {
 public:
-    std::vector<ObjectRef> patron;   // entry 0: the bullet model every shot copies
+    std::vector<ObjectRef> patron;  // entry 0: the bullet model every shot copies
     std::vector<ObjectRef> vistrel;  // shot effects, one per shot over the whole salvo
-    ObjectRef pat;                   // the bullet fired last
+    ObjectRef pat;  // the bullet fired last
     bool strStrelba = false;
     std::int32_t x = 0;  // shots of the current burst
     std::int32_t y = 0;  // bursts done; above 4 the salvo is over

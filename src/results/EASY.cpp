@@ -22,10 +22,8 @@ double traced(float value)
 void result(bool completed, float delay, std::int32_t money, float multiplier)
 {
     SceneObject& menuObject = *FINISH_MENU::me;
-    menuObject.engine()->trace().write("result", {{"completed", completed},
-                                                  {"delay", traced(delay)},
-                                                  {"money", money},
-                                                  {"multiplier", traced(multiplier)}});
+    menuObject.engine()->trace().write("result",
+        {{"completed", completed}, {"delay", traced(delay)}, {"money", money}, {"multiplier", traced(multiplier)}});
     FINISH_MENU& menu = menuObject.component<FINISH_MENU>();
     menu.startRoutine(menu.Finish2(completed, delay, money, multiplier));
 }

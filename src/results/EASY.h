@@ -12,7 +12,7 @@ namespace escort {
 // type ends through Complete or Fail, which hand the result to the current finish menu.
 class EASY final : public Behaviour {
 public:
-    static void describe(TypeBuilder<EASY>&) {}
+    static void describe(TypeBuilder<EASY>&) { }
 
     void onCreate() override;
 

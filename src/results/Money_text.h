@@ -9,7 +9,7 @@ namespace escort {
 // it climbs as the coins of the shower arrive.
 class Money_text final : public Behaviour {
 public:
-    static void describe(TypeBuilder<Money_text>&) {}
+    static void describe(TypeBuilder<Money_text>&) { }
 
     void onFirstFrame() override;
     void onFrameTick() override;

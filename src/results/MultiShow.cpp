@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/WholeNumbers.h"
 #include "engine/ui/Widgets.h"
 #include "results/FINISH_MENU.h"
 #include "results/FINISH_SIZE.h"
-#include "engine/core/WholeNumbers.h"
 
 namespace escort {
 

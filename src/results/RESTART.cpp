@@ -1,10 +1,10 @@
 #include "results/RESTART.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/WholeNumbers.h"
 #include "engine/input/TapCollider.h"
 #include "results/FINISH_SIZE.h"
 #include "results/TAKE_MONEY.h"
-#include "engine/core/WholeNumbers.h"
 
 namespace escort {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/WholeNumbers.h"
 #include "results/FINISH_MENU.h"
 #include "results/FINISH_SIZE.h"
 #include "results/LightScript.h"
-#include "engine/core/WholeNumbers.h"
 
 namespace escort {
 
@@ -93,7 +93,7 @@ Routine TAKE_MONEY::CREATE(float i, std::int32_t how_much)
     co_await Wait{i * pause_between_splashes};
     for (std::int32_t n = 0; n < how_much; ++n) {
         SceneObject& coin = object().parent() != nullptr ? engine().clone(*money_object, *object().parent())
-                                                          : engine().clone(*money_object);
+                                                         : engine().clone(*money_object);
         const Vec3 pile = object().localPosition();
         coin.setLocalPosition(Vec3(pile.x, pile.y, kCoinDepth));
         coin.setLocalRotation(kNoRotation);
@@ -101,8 +101,7 @@ Routine TAKE_MONEY::CREATE(float i, std::int32_t how_much)
         const std::int32_t move_angle = engine().random().range(0, 360);
         // Without spread steps a coin flies home from where it was made.
         if (stop_time_ms < 1) startFlight(coin);
-        for (std::int32_t step = 0; step < stop_time_ms; ++step)
-            startRoutine(SPLASH(float(step), coin, move_angle));
+        for (std::int32_t step = 0; step < stop_time_ms; ++step) startRoutine(SPLASH(float(step), coin, move_angle));
     }
 }
 

@@ -14,7 +14,7 @@ public:
     // over; the earlier ones stay alive, kept across loads, and do nothing more.
     static Ref<GAManager> instance;
 
-    static void describe(TypeBuilder<GAManager>&) {}
+    static void describe(TypeBuilder<GAManager>&) { }
 
     void onCreate() override;
     void onFirstFrame() override;

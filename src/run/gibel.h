@@ -19,8 +19,8 @@ namespace escort {
 class gibel final : public Behaviour {
 public:
     Ref<MyHero> mh;
-    ObjectRef cel;         // the figure that dances at the finish
-    std::int32_t x = 0;    // 1 once the level has failed
+    ObjectRef cel;  // the figure that dances at the finish
+    std::int32_t x = 0;  // 1 once the level has failed
     Ref<BotScript> bs;
     bool completed = false;  // set by the completion; the game's own state
 

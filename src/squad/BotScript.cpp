@@ -17,13 +17,12 @@ using Place = ObjectRef BotScript::*;
 // Slots 0 to 3 of column 1 stand at EndPoint1 to 4 and of column 2 at EndPoint5 to 8; slots 4
 // to 11 of column 1 at EndPoint2_1 to 8 and of column 2 at EndPoint2_9 to 16.
 constexpr std::array<Place, 8> kFrontPlaces{&BotScript::EndPoint1, &BotScript::EndPoint2, &BotScript::EndPoint3,
-                                            &BotScript::EndPoint4, &BotScript::EndPoint5, &BotScript::EndPoint6,
-                                            &BotScript::EndPoint7, &BotScript::EndPoint8};
-constexpr std::array<Place, 16> kRearPlaces{
-    &BotScript::EndPoint2_1,  &BotScript::EndPoint2_2,  &BotScript::EndPoint2_3,  &BotScript::EndPoint2_4,
-    &BotScript::EndPoint2_5,  &BotScript::EndPoint2_6,  &BotScript::EndPoint2_7,  &BotScript::EndPoint2_8,
-    &BotScript::EndPoint2_9,  &BotScript::EndPoint2_10, &BotScript::EndPoint2_11, &BotScript::EndPoint2_12,
-    &BotScript::EndPoint2_13, &BotScript::EndPoint2_14, &BotScript::EndPoint2_15, &BotScript::EndPoint2_16};
+    &BotScript::EndPoint4, &BotScript::EndPoint5, &BotScript::EndPoint6, &BotScript::EndPoint7, &BotScript::EndPoint8};
+constexpr std::array<Place, 16> kRearPlaces{&BotScript::EndPoint2_1, &BotScript::EndPoint2_2, &BotScript::EndPoint2_3,
+    &BotScript::EndPoint2_4, &BotScript::EndPoint2_5, &BotScript::EndPoint2_6, &BotScript::EndPoint2_7,
+    &BotScript::EndPoint2_8, &BotScript::EndPoint2_9, &BotScript::EndPoint2_10, &BotScript::EndPoint2_11,
+    &BotScript::EndPoint2_12, &BotScript::EndPoint2_13, &BotScript::EndPoint2_14, &BotScript::EndPoint2_15,
+    &BotScript::EndPoint2_16};
 
 constexpr float kTurnRate = 5.0f;  // share of the turn towards EndRotation per second
 

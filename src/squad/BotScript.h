@@ -31,9 +31,8 @@ public:
     std::vector<ObjectRef> ohrana_Collider1;
     std::vector<ObjectRef> ohrana_Collider2;
     ObjectRef EndPoint1, EndPoint2, EndPoint3, EndPoint4, EndPoint5, EndPoint6, EndPoint7, EndPoint8;
-    ObjectRef EndPoint2_1, EndPoint2_2, EndPoint2_3, EndPoint2_4, EndPoint2_5, EndPoint2_6, EndPoint2_7,
-        EndPoint2_8, EndPoint2_9, EndPoint2_10, EndPoint2_11, EndPoint2_12, EndPoint2_13, EndPoint2_14,
-        EndPoint2_15, EndPoint2_16;
+    ObjectRef EndPoint2_1, EndPoint2_2, EndPoint2_3, EndPoint2_4, EndPoint2_5, EndPoint2_6, EndPoint2_7, EndPoint2_8,
+        EndPoint2_9, EndPoint2_10, EndPoint2_11, EndPoint2_12, EndPoint2_13, EndPoint2_14, EndPoint2_15, EndPoint2_16;
     ObjectRef EndRotation;
     float speed = 0.0f;
     Ref<TextLabel> countElement;

@@ -1,7 +1,7 @@
 #include "squad/ohrannik.h"
 
-#include "engine/physics/Collider.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
 
 namespace escort {
 

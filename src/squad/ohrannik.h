@@ -22,7 +22,10 @@ public:
 
     static void describe(TypeBuilder<ohrannik>& t)
     {
-        t.field("bs", &ohrannik::bs).field("num", &ohrannik::num).field("ryd", &ohrannik::ryd).field("pul", &ohrannik::pul);
+        t.field("bs", &ohrannik::bs)
+            .field("num", &ohrannik::num)
+            .field("ryd", &ohrannik::ryd)
+            .field("pul", &ohrannik::pul);
     }
 
     void onTriggerContact(Collider& other) override;

@@ -76,11 +76,13 @@ TEST_F(SmallBalance, PrintsTheTableAndWritesTheSameRowsAsCsv)
     writeBalanceCsv(csv, *report);
     const auto rows = lines(csv.str());
     ASSERT_EQ(rows.size(), 1u + 3u + 1u);  // header, levels, dome
-    EXPECT_EQ(rows[0], "level,runs,win_rate,careless_win_rate,recruited,lost,spent,reward,rung,coins,multiplier,pickups");
+    EXPECT_EQ(
+        rows[0], "level,runs,win_rate,careless_win_rate,recruited,lost,spent,reward,rung,coins,multiplier,pickups");
     for (const auto& row : rows) EXPECT_EQ(std::count(row.begin(), row.end(), ','), 11) << row;
     EXPECT_EQ(rows[1].rfind("1,2,", 0), 0u) << rows[1];
     EXPECT_EQ(rows[4].rfind("dome,2,", 0), 0u) << rows[4];
-    for (const char* heading : {"level   win  careless  recruited   lost  spent  reward", "Dome level", "where the runs ended"})
+    for (const char* heading :
+        {"level   win  careless  recruited   lost  spent  reward", "Dome level", "where the runs ended"})
         EXPECT_NE(table.str().find(heading), std::string::npos) << heading;
 }
 
@@ -94,7 +96,8 @@ TEST_F(SmallBalance, TheChartHasABarForEveryNumber)
     for (const auto& s : c.sprites) bars += s.sortingOrder == 1;
     EXPECT_EQ(bars, 3 * (2 + 3) + 10 + 5 /* the key's swatches */);
     for (const char* words : {"Runner layouts: share of runs won", "lost", "x25", "10"})
-        EXPECT_TRUE(std::any_of(c.texts.begin(), c.texts.end(), [&](const auto& t) { return t.text == words; })) << words;
+        EXPECT_TRUE(std::any_of(c.texts.begin(), c.texts.end(), [&](const auto& t) { return t.text == words; }))
+            << words;
 
     const auto folder = test::freshFolder("balance-chart");
     try {
@@ -119,8 +122,8 @@ TEST(BalanceCommand, PrintsTheTableAndWritesCsvAndChart)
 {
     const auto folder = test::freshFolder("balance-command");
     const auto csv = folder / "b.csv", png = folder / "b.png";
-    const test::CommandResult r = test::runEscort("balance --levels 2 --runs 1 --no-careless --no-dome --csv " +
-                                                  csv.string() + " --chart " + png.string());
+    const test::CommandResult r = test::runEscort(
+        "balance --levels 2 --runs 1 --no-careless --no-dome --csv " + csv.string() + " --chart " + png.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("    2  "), std::string::npos) << r.output;
     EXPECT_TRUE(std::filesystem::exists(csv));
@@ -135,7 +138,8 @@ TEST(RunnerLayoutsPlayed, EachIsWonByTheBotAndLostByACarelessPlayer)
     for (int level = 1; level <= 10; ++level) {
         bool won = false, lost = false;
         for (std::uint64_t seed = 1; seed <= 4 && !won; ++seed) won = playRunnerLevel(level, seed, Skill::Good).won;
-        for (std::uint64_t seed = 1; seed <= 4 && !lost; ++seed) lost = !playRunnerLevel(level, seed, Skill::Careless).won;
+        for (std::uint64_t seed = 1; seed <= 4 && !lost; ++seed)
+            lost = !playRunnerLevel(level, seed, Skill::Careless).won;
         EXPECT_TRUE(won) << "cycle " << level << " was not won by the bot in four tries";
         EXPECT_TRUE(lost) << "cycle " << level << " was won by a careless player four times out of four";
     }

@@ -31,7 +31,8 @@ std::vector<Json> parse(const std::string& text)
 std::vector<Json> only(const std::vector<Json>& lines, const std::string& event)
 {
     std::vector<Json> found;
-    std::copy_if(lines.begin(), lines.end(), std::back_inserter(found), [&](const Json& l) { return l["event"] == event; });
+    std::copy_if(
+        lines.begin(), lines.end(), std::back_inserter(found), [&](const Json& l) { return l["event"] == event; });
     return found;
 }
 
@@ -95,7 +96,8 @@ TEST(BotPlays, CycleOneToTheFinishTakesTheRewardAndStartsLevelTwo)
     ASSERT_EQ(loads.size(), 2u);
     EXPECT_GT(loads[1]["frame"].get<int>(), frameOfLast(p.trace, "money"));  // after the last coin
     std::vector<std::string> reports;
-    for (const Json& a : only(p.trace, "analytics")) reports.push_back(a["status"].get<std::string>() + " " + a["text"].get<std::string>());
+    for (const Json& a : only(p.trace, "analytics"))
+        reports.push_back(a["status"].get<std::string>() + " " + a["text"].get<std::string>());
     EXPECT_EQ(reports, (std::vector<std::string>{"start Level 1", "complete Level 1", "start Level 2"}));
     EXPECT_TRUE(only(p.trace, "fault").empty());
 }
@@ -137,7 +139,8 @@ TEST(BotPlays, ALostLevelIsRetriedWithTheCountersAsTheyWere)
     EXPECT_TRUE(writesOf(p.trace, "levelNumScore").empty());
     EXPECT_EQ(writesOf(p.trace, "level"), (std::vector<int>{1}));  // the first-start default, not advanced
     std::vector<std::string> reports;
-    for (const Json& a : only(p.trace, "analytics")) reports.push_back(a["status"].get<std::string>() + " " + a["text"].get<std::string>());
+    for (const Json& a : only(p.trace, "analytics"))
+        reports.push_back(a["status"].get<std::string>() + " " + a["text"].get<std::string>());
     EXPECT_EQ(reports, (std::vector<std::string>{"start Level 10", "fail Level 10", "start Level 10"}));
     EXPECT_EQ(only(p.trace, "scene").size(), 2u);
 }

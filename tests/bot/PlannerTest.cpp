@@ -66,7 +66,7 @@ TEST(RunnerPlanner, GoesOutForRecruitsAndBackThroughAGapInTime)
     EXPECT_EQ(plan.recruits, 3);
     EXPECT_FALSE(plan.heroHit);
     EXPECT_GT(*std::max_element(plan.path.begin(), plan.path.end()), 0.8f);  // out toward them
-    EXPECT_NEAR(placeAt(plan, 18.0f), 0.0f, 0.3f);                           // and back for the gap
+    EXPECT_NEAR(placeAt(plan, 18.0f), 0.0f, 0.3f);  // and back for the gap
 }
 
 TEST(RunnerPlanner, KeepsTheHeroOutOfAFiringLane)

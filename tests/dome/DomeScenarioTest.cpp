@@ -83,14 +83,14 @@ TEST(DomeScenario, TheBotTakesPickupsClimbsTheLadderCompletesAndTakesTheReward)
 
     const auto data = freshFolder("dome-scenario");
     const auto played = runEscort("sim --scene dome --bot --seed " + std::to_string(kSeed) + " --seconds 60 --data " +
-                                  data.string() + " --trace -");
+        data.string() + " --trace -");
     ASSERT_EQ(played.exitCode, 0) << played.output.substr(0, 2000);
     const std::string& trace = played.output;
     const auto results = traceLines(trace, "result");
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_NE(results[0].find(R"("completed":true,"delay":1.0,"money":)" + std::to_string(coins) +
-                              R"(,"multiplier":)" + std::to_string(multiplier) + ".0"),
-              std::string::npos)
+    EXPECT_NE(results[0].find(R"("completed":true,"delay":1.0,"money":)" + std::to_string(coins) + R"(,"multiplier":)" +
+                  std::to_string(multiplier) + ".0"),
+        std::string::npos)
         << results[0];
     // The continue tap advances the level; the coin shower saves coins times the multiplier;
     // then the level loads again.

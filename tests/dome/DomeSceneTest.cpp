@@ -55,7 +55,7 @@ TEST_F(DomeLevel, TheFirstFrameLaysOutTheRoadAndHoldsStillForTheStartTap)
     const int people = clones.count("Stickman_heads_sphere(Clone)") ? clones.at("Stickman_heads_sphere(Clone)") : 0;
     EXPECT_EQ(buildings + people, 18);
     const int pickups = (clones.count("FieldPatron(Clone)") ? clones.at("FieldPatron(Clone)") : 0) +
-                        (clones.count("CoinPatron(Clone)") ? clones.at("CoinPatron(Clone)") : 0);
+        (clones.count("CoinPatron(Clone)") ? clones.at("CoinPatron(Clone)") : 0);
     EXPECT_LE(pickups, 63);
     EXPECT_EQ(world->engine.clock().scale(), 0.0f);
     EXPECT_EQ(world->engine.faultCount(), 0u);

@@ -30,7 +30,7 @@ std::filesystem::path domeTestAssets()
 std::string rgba(const Color& c)
 {
     return "[" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-           std::to_string(c.a) + "]";
+        std::to_string(c.a) + "]";
 }
 
 // The dome takes its rest colour from the renderer the scene names ("Rest"), then blends its
@@ -48,14 +48,17 @@ std::string domeScene()
       {"name": "Level", "components": [{"type": "TextLabel", "text": "?"}]},
       {"name": "Bar", "components": [{"type": "FillImage"}]},
       {"name": "Salut", "active": false},
-      {"name": "Rest", "components": [{"type": "MeshRenderer", "color": )~" + rgba(kRest) + R"~(}]},
+      {"name": "Rest", "components": [{"type": "MeshRenderer", "color": )~" +
+        rgba(kRest) + R"~(}]},
       {"name": "Field", "scale": 9, "components": [
-         {"type": "MeshRenderer", "mesh": "sphere", "color": )~" + rgba(kOwn) + R"~(},
+         {"type": "MeshRenderer", "mesh": "sphere", "color": )~" +
+        rgba(kOwn) + R"~(},
          {"type": "SphereCollider", "isTrigger": true},
          {"type": "Field", "scale": 1, "x1": 7, "fill": 0.5, "fail": true, "pobeda": true,
           "hero": {"ref": "hero"}, "moneyText": {"ref": "Money"}, "salut": {"ref": "Salut"},
           "bar": {"ref": "Bar"}, "levelText": {"ref": "Level"}, "meshCupol": {"ref": "Rest"},
-          "migColor": )~" + rgba(kGrowth) + R"~(, "migColor2": )~" + rgba(kHit) + R"~(, "lerpTime": 0.2}]},
+          "migColor": )~" +
+        rgba(kGrowth) + R"~(, "migColor2": )~" + rgba(kHit) + R"~(, "lerpTime": 0.2}]},
       {"name": "Panel", "position": [80, 0, 0], "components": [{"type": "BoxCollider", "isTrigger": true},
          {"type": "BonusPanel", "field": {"ref": "Field"}}]},
       {"name": "Panel2", "position": [120, 0, 0], "components": [{"type": "BoxCollider", "isTrigger": true},

@@ -110,7 +110,8 @@ TEST_F(Pickup, TakenByAVehicleTag)
 {
     touchBy("Car");
     EXPECT_TRUE(taken());
-    for (const char* tag : {"carBich", "carNorm", "carTop", "boat1", "boat2", "boat3", "plane1", "plane2", "helicopter"}) {
+    for (const char* tag :
+        {"carBich", "carNorm", "carTop", "boat1", "boat2", "boat3", "plane1", "plane2", "helicopter"}) {
         SetUp();
         world.object("Plane").setTag(tag);
         touchBy("Plane");

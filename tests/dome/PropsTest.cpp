@@ -42,10 +42,13 @@ std::string towerScene(int pieces)
     return R"({"objects": [)" + kVisitors + R"(,
       {"name": "Tower", "components": [
          {"type": "BoxCollider", "isTrigger": true}, {"type": "RigidBody", "isKinematic": false},
-         {"type": "Tower", "det": [)" + det + R"(], "baz": {"ref": "Tower/Base"},
+         {"type": "Tower", "det": [)" +
+        det + R"(], "baz": {"ref": "Tower/Base"},
           "vzrBash": {"ref": "Tower/Blast"}, "bazuka": {"ref": "Tower/Bazooka"},
-          "rg": [{"ref": "Tower"})" + rg + R"(]}],
-       "children": [{"name": "Base"}, {"name": "Blast", "active": false}, {"name": "Bazooka"})" + children + R"(]}]})";
+          "rg": [{"ref": "Tower"})" +
+        rg + R"(]}],
+       "children": [{"name": "Base"}, {"name": "Blast", "active": false}, {"name": "Bazooka"})" +
+        children + R"(]}]})";
 }
 
 TEST(Tower, StandsKinematicThenTheDomeReleasesTheFirst32PiecesAndAllBodies)
@@ -100,7 +103,7 @@ TEST(Tower, FewerThan32PiecesStopsTheContactAtTheMissingOne)
     world.load(towerScene(5));
     world.frames(1, 0.02);
     EXPECT_THROW(world.component<Tower>("Tower").onTriggerContact(colliderOf(world, "Field")), Fault);
-    EXPECT_TRUE(world.component<CapsuleCollider>("Tower/P4").enabled);   // steps before keep their effect
+    EXPECT_TRUE(world.component<CapsuleCollider>("Tower/P4").enabled);  // steps before keep their effect
     EXPECT_FALSE(world.object("Tower/Blast").activeSelf());
 }
 

@@ -53,7 +53,7 @@ Expected expectedLayout(std::uint64_t seed)
             for (int lane = 0; lane < 3; ++lane)
                 if (draw[lane] == kind)
                     e.clones.push_back({std::string(personFor[lane][kind - 2]) + "(Clone)",
-                                        {personX[lane], -20.87769f, laneStart[lane] + z}});
+                        {personX[lane], -20.87769f, laneStart[lane] + z}});
     }
     for (int row = 0; row < 7; ++row) {
         for (int lane = 0; lane < 3; ++lane) {
@@ -115,8 +115,8 @@ TEST(SpawnObjects, LaysOutTheRowsInDrawOrderForEverySeed)
         for (int i = 0; i < 43; ++i) reference.range(0, 5);
         EXPECT_EQ(g.nextDraw, reference.range(0, 1000000)) << "seed " << seed;
 
-        const auto pickups = std::count_if(g.clones.begin(), g.clones.end(),
-                                           [](const Placed& p) { return p.name[0] == 'F'; });
+        const auto pickups =
+            std::count_if(g.clones.begin(), g.clones.end(), [](const Placed& p) { return p.name[0] == 'F'; });
         EXPECT_EQ(g.clones.size() - pickups, 18u) << "seed " << seed;
         EXPECT_EQ(pickups % 3, 0);
         fewestPickups = std::min<int>(fewestPickups, pickups);

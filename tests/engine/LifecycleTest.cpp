@@ -24,14 +24,10 @@ TEST_F(Lifecycle, CreationHooksOfASceneRunBeforeAnyFirstFrameHookThenTicksInOrde
 
     hookLog().clear();
     world.frames(2, 0.02);  // one physics tick per frame at the default step
-    EXPECT_EQ(hookLog(), (std::vector<std::string>{
-                             "a:first", "b:first", "c:first",
-                             "a:physics", "b:physics", "c:physics",
-                             "a:frame", "b:frame", "c:frame",
-                             "a:late", "b:late", "c:late",
-                             "a:physics", "b:physics", "c:physics",
-                             "a:frame", "b:frame", "c:frame",
-                             "a:late", "b:late", "c:late"}));
+    EXPECT_EQ(hookLog(),
+        (std::vector<std::string>{"a:first", "b:first", "c:first", "a:physics", "b:physics", "c:physics", "a:frame",
+            "b:frame", "c:frame", "a:late", "b:late", "c:late", "a:physics", "b:physics", "c:physics", "a:frame",
+            "b:frame", "c:frame", "a:late", "b:late", "c:late"}));
 }
 
 TEST_F(Lifecycle, AnInactiveObjectIsCreatedWhenFirstActivatedAndStartsBeforeItsFirstTick)
@@ -47,8 +43,9 @@ TEST_F(Lifecycle, AnInactiveObjectIsCreatedWhenFirstActivatedAndStartsBeforeItsF
     EXPECT_EQ(hookLog(), (std::vector<std::string>{"later:create"}));
     world.frames(1);
     // It keeps its place in scene order: after Early in every tick.
-    EXPECT_EQ(hookLog(), (std::vector<std::string>{"later:create", "later:first", "early:frame", "later:frame",
-                                                   "early:late", "later:late"}));
+    EXPECT_EQ(hookLog(),
+        (std::vector<std::string>{
+            "later:create", "later:first", "early:frame", "later:frame", "early:late", "later:late"}));
     world.object("Later").setActive(false);
     world.object("Later").setActive(true);
     EXPECT_EQ(std::count(hookLog().begin(), hookLog().end(), "later:create"), 1);

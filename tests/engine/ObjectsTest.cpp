@@ -36,19 +36,19 @@ TEST_F(Objects, ACloneCopiesTheTreeRemapsInnerReferencesAndKeepsOuterOnes)
     EXPECT_EQ(copy.child(0).name(), "Part");
     EXPECT_EQ(copy.child(0).tag(), "slot");
     EXPECT_EQ(copy.child(1).name(), "Second");
-    EXPECT_FALSE(copy.activeSelf());                       // keeps the original's own flag
-    EXPECT_EQ(&world.object("Parent").child(1), &copy);    // after the existing children
+    EXPECT_FALSE(copy.activeSelf());  // keeps the original's own flag
+    EXPECT_EQ(&world.object("Parent").child(1), &copy);  // after the existing children
     EXPECT_EQ(copy.localPosition(), Vec3(1, 2, 3));
 
     const Probe& p = copy.component<Probe>();
     EXPECT_EQ(p.count, 4);
     EXPECT_EQ(p.tint, (Color{1.0f, 128.0f / 255.0f, 0.0f, 1.0f}));
-    EXPECT_EQ(p.other.get(), &copy.child(0));              // inside the tree: the copy's part
+    EXPECT_EQ(p.other.get(), &copy.child(0));  // inside the tree: the copy's part
     EXPECT_EQ(p.peer.get(), &copy.child(0).component<Probe>());
-    EXPECT_EQ(p.items[0].get(), &world.object("Outside")); // outside: kept
+    EXPECT_EQ(p.items[0].get(), &world.object("Outside"));  // outside: kept
     EXPECT_EQ(p.items[1].get(), &copy);
     EXPECT_EQ(p.flags, (std::vector<bool>{true, false, true}));
-    EXPECT_EQ(p.runtimeOnly, 7);                           // the game's own state starts afresh
+    EXPECT_EQ(p.runtimeOnly, 7);  // the game's own state starts afresh
 
     SceneObject& placed = world.engine.clone(model, Vec3(5, 0, 0), rotationFromEuler({0, 90, 0}));
     EXPECT_EQ(placed.parent(), nullptr);
@@ -129,11 +129,11 @@ TEST_F(Objects, ReloadKeepsWhatSurvivesLoadsAndEmptiesHandlesIntoTheOldScene)
 
     world.engine.reloadScene();
     world.frames(1);
-    EXPECT_FALSE(level);                                  // the old level is gone
-    EXPECT_TRUE(first);                                   // the old reporter lives on
-    EXPECT_NE(GAManager::instance.get(), first.get());    // and the new one has taken over
+    EXPECT_FALSE(level);  // the old level is gone
+    EXPECT_TRUE(first);  // the old reporter lives on
+    EXPECT_NE(GAManager::instance.get(), first.get());  // and the new one has taken over
     EXPECT_EQ(world.engine.keptAcrossLoads().size(), 2u);
-    EXPECT_FLOAT_EQ(world.engine.clock().scale(), 0.25f); // not reset
+    EXPECT_FLOAT_EQ(world.engine.clock().scale(), 0.25f);  // not reset
     EXPECT_EQ(std::count(hookLog().begin(), hookLog().end(), "level:create"), 2);
     EXPECT_EQ(world.engine.sceneLoads(), 2u);
     std::filesystem::remove(file);

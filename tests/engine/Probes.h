@@ -56,7 +56,7 @@ public:
     {
         log("frame");
         if (failInFrameTick) {
-            ++count;          // a step before the fault keeps its effect
+            ++count;  // a step before the fault keeps its effect
             (void)other->name();  // an empty reference stops the hook here
             ++count;
         }

@@ -99,10 +99,10 @@ TEST_F(Scheduling, AFaultEndsOnlyThatRoutineAndIsCounted)
     world.runFor(0.2, 100);
     ASSERT_EQ(steps->wakes.size(), 2u);
     EXPECT_EQ(steps->wakes[0].step, -1);  // the step before the fault kept its effect
-    EXPECT_EQ(steps->wakes[1].step, 5);   // the other routine went on
+    EXPECT_EQ(steps->wakes[1].step, 5);  // the other routine went on
     EXPECT_EQ(world.engine.faultCount(), 1u);
     EXPECT_NE(world.traceText().find(R"("event":"fault","kind":"missing reference","where":"Steps routine")"),
-              std::string::npos);
+        std::string::npos);
 }
 
 TEST_F(Scheduling, RoutinesAndDelayedCallsEndWithTheirObject)
@@ -127,8 +127,7 @@ TEST_F(Scheduling, ManyPendingRoutinesWakeInDueOrderThenStartOrder)
             (void)s;
         }
     };
-    for (int id = 0; id < 5000; ++id)
-        steps->startRoutine(Many::wake(*steps, order, id, float(4 - id % 5) * 0.01f));
+    for (int id = 0; id < 5000; ++id) steps->startRoutine(Many::wake(*steps, order, id, float(4 - id % 5) * 0.01f));
     world.runFor(0.1, 100);
     ASSERT_EQ(order.size(), 5000u);
     for (std::size_t k = 1; k < order.size(); ++k) {

@@ -21,8 +21,9 @@ class SaveFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("escort-save-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = fs::temp_directory_path() /
+            ("escort-save-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -54,25 +55,32 @@ TEST_F(SaveFolder, WritesAreThereAfterReopening)
 TEST_F(SaveFolder, ADamagedFileIsKeptAsideAndTheGameStartsFresh)
 {
     const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> damages = {
-        {"random bytes", [](const fs::path& f) {
-             std::mt19937 bytes(7);
-             std::ofstream out(f, std::ios::binary);
-             for (int i = 0; i < 8192; ++i) out.put(char(bytes()));
-         }},
-        {"truncated", [&](const fs::path& f) {
-             { OpenedSave s = openSave(f.parent_path()); s.store->write("money", 5); }
-             fs::remove(fs::path(f) += "-wal");
-             fs::resize_file(f, 1000);
-         }},
-        {"foreign tables", [](const fs::path& f) {
-             SqliteDatabase db(f);
-             db.execute("CREATE TABLE players (name TEXT)");
-         }},
-        {"a value that is not a number", [](const fs::path& f) {
-             SqliteDatabase db(f);
-             db.execute("CREATE TABLE saved_state (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
-                        "INSERT INTO saved_state VALUES ('money', 'lots')");
-         }},
+        {"random bytes",
+            [](const fs::path& f) {
+                std::mt19937 bytes(7);
+                std::ofstream out(f, std::ios::binary);
+                for (int i = 0; i < 8192; ++i) out.put(char(bytes()));
+            }},
+        {"truncated",
+            [&](const fs::path& f) {
+                {
+                    OpenedSave s = openSave(f.parent_path());
+                    s.store->write("money", 5);
+                }
+                fs::remove(fs::path(f) += "-wal");
+                fs::resize_file(f, 1000);
+            }},
+        {"foreign tables",
+            [](const fs::path& f) {
+                SqliteDatabase db(f);
+                db.execute("CREATE TABLE players (name TEXT)");
+            }},
+        {"a value that is not a number",
+            [](const fs::path& f) {
+                SqliteDatabase db(f);
+                db.execute("CREATE TABLE saved_state (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                           "INSERT INTO saved_state VALUES ('money', 'lots')");
+            }},
     };
     for (const auto& [what, damage] : damages) {
         SCOPED_TRACE(what);
@@ -95,7 +103,10 @@ TEST_F(SaveFolder, ADamagedFileIsKeptAsideAndTheGameStartsFresh)
 TEST_F(SaveFolder, AFolderThatCannotBeWrittenGivesAStoreInMemoryAndSaysSo)
 {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes to read-only folders";
-    { OpenedSave s = openSave(folder); s.store->write("money", 40); }
+    {
+        OpenedSave s = openSave(folder);
+        s.store->write("money", 40);
+    }
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     OpenedSave save = openSave(folder);
     EXPECT_FALSE(save.keepsProgress);

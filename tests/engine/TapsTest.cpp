@@ -13,7 +13,7 @@ namespace {
 class Tapper final : public Behaviour {
 public:
     int taps = 0;
-    static void describe(TypeBuilder<Tapper>&) {}
+    static void describe(TypeBuilder<Tapper>&) { }
     void onTap() override { ++taps; }
 };
 const bool registered = registerComponent<Tapper>("Tapper");
@@ -56,9 +56,11 @@ TEST_F(Taps, AButtonCallsTheMethodBoundByNameInTheFile)
     EXPECT_NEAR(at->x, 540, 0.5);
     EXPECT_NEAR(at->y, 960 + 20 * 19.2, 0.5);  // 19.2 pixels per canvas unit on 1080x1920
     tapAt(*at);
-    EXPECT_EQ(std::count_if(hookLog().begin(), hookLog().end(), [](auto& s) { return s.rfind("target:ping", 0) == 0; }), 1);
+    EXPECT_EQ(
+        std::count_if(hookLog().begin(), hookLog().end(), [](auto& s) { return s.rfind("target:ping", 0) == 0; }), 1);
     tapAt(*at + Vec2(0, 200));  // below the button: nothing
-    EXPECT_EQ(std::count_if(hookLog().begin(), hookLog().end(), [](auto& s) { return s.rfind("target:ping", 0) == 0; }), 1);
+    EXPECT_EQ(
+        std::count_if(hookLog().begin(), hookLog().end(), [](auto& s) { return s.rfind("target:ping", 0) == 0; }), 1);
 }
 
 TEST_F(Taps, OnlyTheFrontMostOfOverlappingItemsIsTapped)
@@ -90,7 +92,7 @@ TEST(TapBindings, ABindingToAMethodThatDoesNotExistFailsToLoad)
     TestWorld world;
     EXPECT_THROW(world.load(R"({"objects": [{"name": "T", "components": [{"type": "Probe"}]},
         {"name": "B", "components": [{"type": "Button", "onPress": {"ref": "T", "component": "Probe", "method": "Pong"}}]}]})"),
-                 LoadError);
+        LoadError);
 }
 
 }  // namespace

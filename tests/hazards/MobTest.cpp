@@ -16,7 +16,8 @@ std::string member(int i)
     const std::string m = "Mob/M" + std::to_string(i);
     return R"({"name": "M)" + std::to_string(i) + R"(", "components": [
         {"type": "BoxCollider", "isTrigger": true},
-        {"type": "Zluk", "zluk": {"ref": ")" + m + R"(/Figure"}, "ydar": {"ref": ")" + m + R"(/Hit"}, "kz": {"ref": "Mob"},
+        {"type": "Zluk", "zluk": {"ref": ")" +
+        m + R"(/Figure"}, "ydar": {"ref": ")" + m + R"(/Hit"}, "kz": {"ref": "Mob"},
          "plach": {"ref": "Mob/Crying"}, "zlo": {"ref": "Mob/Angry"}, "smail": {"ref": "Mob/Signs"}}],
       "children": [{"name": "Figure", "components": [{"type": "Animator"}]}, {"name": "Hit", "active": false}]})";
 }
@@ -32,10 +33,12 @@ std::string mobScene(int members)
       {"name": "MobEnd", "position": [0, 0, -10]},
       {"name": "Mob", "position": [0, 0, 10], "components": [
          {"type": "BoxCollider", "isTrigger": true, "size": [10, 2, 10]},
-         {"type": "KuchaZluk", "zluk": [)" + refs + R"(], "EndPoint": {"ref": "MobEnd"}, "speed": 5,
+         {"type": "KuchaZluk", "zluk": [)" +
+        refs + R"(], "EndPoint": {"ref": "MobEnd"}, "speed": 5,
           "smail": {"ref": "Mob/Signs"}, "zlo": {"ref": "Mob/Angry"}}],
        "children": [{"name": "Signs", "components": [{"type": "AnimationPlayer"}]},
-                    {"name": "Angry", "active": false}, {"name": "Crying", "active": false})" + list + R"(]}]})";
+                    {"name": "Angry", "active": false}, {"name": "Crying", "active": false})" +
+        list + R"(]}]})";
 }
 
 class Mob : public ::testing::Test {

@@ -27,14 +27,16 @@ std::string shooterScene(int shotEffects = 25)
       {"name": "BulletEnd", "position": [0, 1, -20]},
       {"name": "Shooter", "position": [0, 0, 10], "components": [
          {"type": "BoxCollider", "isTrigger": true, "size": [8, 2, 20]},
-         {"type": "strelok", "strStrelba": true, "patron": [{"ref": "Shooter/Sphere"}], "vistrel": [)" + refs + R"(]}],
+         {"type": "strelok", "strStrelba": true, "patron": [{"ref": "Shooter/Sphere"}], "vistrel": [)" +
+        refs + R"(]}],
        "children": [
          {"name": "Sphere", "active": false, "position": [0, 1, -1], "rotation": [0, 180, 0], "components": [
             {"type": "MeshRenderer", "mesh": "sphere"},
             {"type": "SphereCollider", "isTrigger": true, "radius": 0.2},
             {"type": "Patron", "EndPoint": {"ref": "BulletEnd"}, "speed": 10, "vzr": {"ref": "Shooter/Sphere/Hit"}}],
           "children": [{"name": "Hit", "active": false}]},
-         )" + flashes + R"(]},
+         )" +
+        flashes + R"(]},
       {"name": "Group", "components": [
          {"type": "BoxCollider", "isTrigger": true},
          {"type": "strelokZluk", "zluk": [{"ref": "Bag1"}, {"ref": "Bag2"}], "automat": {"ref": "Gun"},
@@ -85,7 +87,7 @@ TEST_F(Shooter, AWholeSalvoIsTwentyFiveShotsInFiveBurstsTheLastAtEightPointEight
 {
     ASSERT_TRUE(setOff());
     EXPECT_FALSE(world.component<BoxCollider>("Shooter").enabled);  // set off once
-    EXPECT_TRUE(shooter->vistrel[0]->activeSelf());                  // the first shot at once
+    EXPECT_TRUE(shooter->vistrel[0]->activeSelf());  // the first shot at once
     const std::vector<double> shotAt = runNotingShots(12.0);
     std::vector<double> expected;
     for (int b = 0; b < 5; ++b)

@@ -41,7 +41,7 @@ TEST_F(Spinner, TurnsAboutItsOwnXOrYAxisAt720DegreesASecond)
         float degrees;
     };
     for (const Case c : {Case{false, 0.125, {1, 0, 0}, 90}, Case{true, 0.125, {0, 1, 0}, 90},
-                         Case{false, 0.05, {1, 0, 0}, 36}, Case{false, 0.25, {1, 0, 0}, 180}}) {
+             Case{false, 0.05, {1, 0, 0}, 36}, Case{false, 0.25, {1, 0, 0}, 180}}) {
         blade->setRotation(start);
         spin->cil = c.cil;
         world.frames(1, c.frameTime);

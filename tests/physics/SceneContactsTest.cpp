@@ -84,7 +84,7 @@ TEST_F(SceneContacts, TwoSolidCollidersNeverReportAndTriggersDecideOnTheRealShap
             {"name": "Ball", "position": [3, 3, 0], "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 0.5}, {"type": "Listener"}]},
             {"name": "Corner", "position": [3.9, 3.9, 0], "components": [{"type": "BoxCollider"}]})");
     tick(2);
-    EXPECT_TRUE(listener("A").heard.empty());     // overlapping, but neither is a trigger
+    EXPECT_TRUE(listener("A").heard.empty());  // overlapping, but neither is a trigger
     EXPECT_TRUE(listener("Ball").heard.empty());  // the boxes of their bounds overlap, the shapes do not
 }
 
@@ -109,7 +109,7 @@ TEST_F(SceneContacts, ADynamicBodyFallsAndComesToRestOnTheFloorWrittenBackToItsO
     EXPECT_NEAR(crate.x, 0.0f, 0.05f);
     EXPECT_LT(glm::length(world.component<RigidBody>("Crate").velocity), 0.05f);
     EXPECT_EQ(world.object("Ghost").position(), Vec3(2, 3, 0));  // kinematic: stays where it is put
-    world.component<RigidBody>("Ghost").isKinematic = false;     // let loose
+    world.component<RigidBody>("Ghost").isKinematic = false;  // let loose
     tick(100);
     EXPECT_NEAR(world.object("Ghost").position().y, 0.5f, 0.02f);
 }

@@ -69,8 +69,8 @@ TEST(ShapeOverlap, IsDecidedOnTheShapesThemselves)
         {"capsules crossing apart", {capsule(0.2f, 2.0f, 0), at({0, 0, 0})},
             {capsule(0.2f, 2.0f, 2), at({0, 0.41f, 0})}, false},
         // Spines side by side have no one closest pair; spines in line meet end to end.
-        {"capsules side by side", {capsule(0.2f, 2.0f, 0), at({0, 0, 0})}, {capsule(0.2f, 2.0f, 0), at({0.5f, 0.39f, 0})},
-            true},
+        {"capsules side by side", {capsule(0.2f, 2.0f, 0), at({0, 0, 0})},
+            {capsule(0.2f, 2.0f, 0), at({0.5f, 0.39f, 0})}, true},
         {"capsules side by side apart", {capsule(0.2f, 2.0f, 0), at({0, 0, 0})},
             {capsule(0.2f, 2.0f, 0), at({0.5f, 0.41f, 0})}, false},
         {"capsules end to end", {capsule(0.2f, 2.0f, 0), at({0, 0, 0})}, {capsule(0.2f, 2.0f, 0), at({1.99f, 0, 0})},

@@ -59,7 +59,8 @@ TEST(BadInput, ABrokenInputScriptStopsTheRunNamingTheLine)
         SCOPED_TRACE(s.what);
         const fs::path file = folder / "script.jsonl";
         std::ofstream(file, std::ios::binary) << s.text;
-        const Finished run = runToTheEnd({"sim", "--scene", "runner", "--seconds", "2", "--input", file.string()}, folder);
+        const Finished run =
+            runToTheEnd({"sim", "--scene", "runner", "--seconds", "2", "--input", file.string()}, folder);
         EXPECT_EQ(run.ending.signal, 0);
         EXPECT_NE(run.ending.exitCode, 0);
         EXPECT_EQ(run.err.rfind("escort: ", 0), 0u) << run.err;

@@ -41,7 +41,7 @@ public:
     // Runs `escort ARGS...`; standard output and error go to the two files. `prefix` goes in
     // front of the binary (e.g. a command that runs it as another user).
     Child(const std::vector<std::string>& args, const std::filesystem::path& out, const std::filesystem::path& err,
-          const std::vector<std::string>& prefix = {})
+        const std::vector<std::string>& prefix = {})
     {
         std::vector<std::string> words = prefix;
         words.push_back(ESCORT_BINARY);
@@ -87,8 +87,7 @@ public:
     {
         if (!ended_) {
             int status = 0;
-            while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-            }
+            while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) { }
             record(status);
         }
         return ending_;
@@ -115,8 +114,7 @@ struct Finished {
 
 // A run that has not ended after `limit` is a hang: it is killed, and ends by SIGKILL.
 inline Finished runToTheEnd(const std::vector<std::string>& args, const std::filesystem::path& folder,
-                            const std::vector<std::string>& prefix = {},
-                            std::chrono::seconds limit = std::chrono::seconds(120))
+    const std::vector<std::string>& prefix = {}, std::chrono::seconds limit = std::chrono::seconds(120))
 {
     const auto out = folder / "stdout.txt", err = folder / "stderr.txt";
     Child child(args, out, err, prefix);

@@ -27,8 +27,9 @@ class DamagedSave : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("escort-damaged-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() /
+            ("escort-damaged-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root);
     }
@@ -60,8 +61,8 @@ void writeRandomBytes(const fs::path& file, std::size_t count, unsigned seed)
 void writeSomeProgress(const fs::path& file)
 {
     SqliteStore store(file);
-    for (const auto& [key, value] : {std::pair{"money", 4321}, {"level", 7}, {"vibro", 0}, {"sound", 1},
-                                     {"levelScore", 12}, {"levelNumScore", 2}})
+    for (const auto& [key, value] :
+        {std::pair{"money", 4321}, {"level", 7}, {"vibro", 0}, {"sound", 1}, {"levelScore", 12}, {"levelNumScore", 2}})
         store.write(key, value);
 }
 
@@ -73,8 +74,8 @@ std::vector<std::string> linesOf(const std::string& text)
 }
 
 // The six keys as a fresh install has them once the runner has started.
-const std::vector<TracedWrite> kFirstValues = {{"money", 0},      {"level", 1},        {"vibro", 1},
-                                               {"sound", 1},      {"levelScore", 1},   {"levelNumScore", 1}};
+const std::vector<TracedWrite> kFirstValues = {
+    {"money", 0}, {"level", 1}, {"vibro", 1}, {"sound", 1}, {"levelScore", 1}, {"levelNumScore", 1}};
 
 TEST_F(DamagedSave, ADamagedSaveFileIsKeptAsideSaidInOneLineAndTheGameStartsFresh)
 {
@@ -86,39 +87,50 @@ TEST_F(DamagedSave, ADamagedSaveFileIsKeptAsideSaidInOneLineAndTheGameStartsFres
     const std::vector<Damage> damages = {
         {"random bytes", [](const fs::path& f) { writeRandomBytes(f, 8192, 1); }, "not a database"},
         {"a few random bytes", [](const fs::path& f) { writeRandomBytes(f, 37, 2); }, "not a database"},
-        {"truncated inside the header", [](const fs::path& f) { writeSomeProgress(f); fs::resize_file(f, 60); }, ""},
-        {"truncated inside the table", [](const fs::path& f) { writeSomeProgress(f); fs::resize_file(f, 5000); }, ""},
+        {"truncated inside the header",
+            [](const fs::path& f) {
+                writeSomeProgress(f);
+                fs::resize_file(f, 60);
+            },
+            ""},
+        {"truncated inside the table",
+            [](const fs::path& f) {
+                writeSomeProgress(f);
+                fs::resize_file(f, 5000);
+            },
+            ""},
         {"a damaged page",
-         [](const fs::path& f) {
-             writeSomeProgress(f);
-             std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
-             io.seekp(4096 + 8);
-             for (int i = 0; i < 190; ++i) io.put(char(0x5a ^ i));
-         },
-         "damaged"},
+            [](const fs::path& f) {
+                writeSomeProgress(f);
+                std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+                io.seekp(4096 + 8);
+                for (int i = 0; i < 190; ++i) io.put(char(0x5a ^ i));
+            },
+            "damaged"},
         {"another game's tables",
-         [](const fs::path& f) { SqliteDatabase(f).execute("CREATE TABLE players (name TEXT, score INTEGER)"); },
-         "not a save of this game"},
+            [](const fs::path& f) { SqliteDatabase(f).execute("CREATE TABLE players (name TEXT, score INTEGER)"); },
+            "not a save of this game"},
         {"our table beside a foreign one",
-         [](const fs::path& f) {
-             writeSomeProgress(f);
-             SqliteDatabase(f).execute("CREATE TABLE extra (x)");
-         },
-         "not a save of this game"},
+            [](const fs::path& f) {
+                writeSomeProgress(f);
+                SqliteDatabase(f).execute("CREATE TABLE extra (x)");
+            },
+            "not a save of this game"},
         {"our table with other columns",
-         [](const fs::path& f) { SqliteDatabase(f).execute("CREATE TABLE saved_state (name TEXT, amount REAL)"); }, ""},
+            [](const fs::path& f) { SqliteDatabase(f).execute("CREATE TABLE saved_state (name TEXT, amount REAL)"); },
+            ""},
         {"a value that is not a whole number",
-         [](const fs::path& f) {
-             writeSomeProgress(f);
-             SqliteDatabase(f).execute("UPDATE saved_state SET value = 'lots' WHERE key = 'money'");
-         },
-         "not a whole number"},
+            [](const fs::path& f) {
+                writeSomeProgress(f);
+                SqliteDatabase(f).execute("UPDATE saved_state SET value = 'lots' WHERE key = 'money'");
+            },
+            "not a whole number"},
         {"a value beyond 32 bits",
-         [](const fs::path& f) {
-             writeSomeProgress(f);
-             SqliteDatabase(f).execute("UPDATE saved_state SET value = 1099511627776 WHERE key = 'money'");
-         },
-         "too large"},
+            [](const fs::path& f) {
+                writeSomeProgress(f);
+                SqliteDatabase(f).execute("UPDATE saved_state SET value = 1099511627776 WHERE key = 'money'");
+            },
+            "too large"},
         {"a folder where the file should be", [](const fs::path& f) { fs::create_directories(f / "inside"); }, ""},
     };
     for (const Damage& d : damages) {
@@ -132,8 +144,8 @@ TEST_F(DamagedSave, ADamagedSaveFileIsKeptAsideSaidInOneLineAndTheGameStartsFres
         const std::string before = wasFile ? readWholeFile(save) : "";
 
         const Finished run = runToTheEnd({"sim", "--scene", "runner", "--seconds", "1", "--data",
-                                          (folder / "data").string(), "--trace", (folder / "trace.jsonl").string()},
-                                         folder);
+                                             (folder / "data").string(), "--trace", (folder / "trace.jsonl").string()},
+            folder);
         EXPECT_EQ(run.ending.exitCode, 0) << run.err;
         const auto said = linesOf(run.err);
         ASSERT_EQ(said.size(), 1u) << run.err;
@@ -161,9 +173,9 @@ TEST_F(DamagedSave, ADamagedOutboxIsKeptAsideAndTheSaveIsLeftAlone)
     const fs::path folder = fresh("outbox");
     writeSomeProgress(saveFilePath(folder / "data"));
     writeRandomBytes(folder / "data" / "analytics.db", 5000, 3);
-    const Finished run = runToTheEnd({"sim", "--scene", "runner", "--seconds", "1", "--data", (folder / "data").string(),
-                                      "--trace", (folder / "trace.jsonl").string()},
-                                     folder);
+    const Finished run = runToTheEnd({"sim", "--scene", "runner", "--seconds", "1", "--data",
+                                         (folder / "data").string(), "--trace", (folder / "trace.jsonl").string()},
+        folder);
     EXPECT_EQ(run.ending.exitCode, 0) << run.err;
     const auto said = linesOf(run.err);
     ASSERT_EQ(said.size(), 1u) << run.err;
@@ -193,17 +205,20 @@ TEST_F(DamagedSave, AFolderThatCannotBeWrittenPlaysInMemoryShowingWhatWasSavedAn
     fs::permissions(folder, fs::perms::all, fs::perm_options::add);
     const fs::path data = folder / "data";
     writeSomeProgress(saveFilePath(data));
-    { OpenedOutbox outbox = openOutbox(data); }
+    {
+        OpenedOutbox outbox = openOutbox(data);
+    }
     std::map<fs::path, std::string> before;
     for (const auto& entry : fs::directory_iterator(data)) before[entry.path()] = readWholeFile(entry.path());
-    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(data,
+        fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+            fs::perms::others_read | fs::perms::others_exec);
 
     // A reward is taken in memory: the money goes up from what was saved.
     const Finished run = runToTheEnd({"sim", "--scene", "results", "--seconds", "6", "--data", data.string(), "--trace",
-                                      (folder / "trace.jsonl").string(), "--complete", "0.5,1,100,2", "--input",
-                                      (fs::path(__FILE__).parent_path() / "data" / "three_rewards.jsonl").string()},
-                                     folder, asSomeoneElse());
+                                         (folder / "trace.jsonl").string(), "--complete", "0.5,1,100,2", "--input",
+                                         (fs::path(__FILE__).parent_path() / "data" / "three_rewards.jsonl").string()},
+        folder, asSomeoneElse());
     EXPECT_EQ(run.ending.exitCode, 0) << run.err;
     const auto said = linesOf(run.err);
     ASSERT_EQ(said.size(), 1u) << run.err;

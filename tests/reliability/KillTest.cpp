@@ -91,7 +91,7 @@ Reference play(const Scenario& s)
 }
 
 struct KillPlan {
-    bool byWrites = true;   // after the trace shows `writes` store lines, else after `wait`
+    bool byWrites = true;  // after the trace shows `writes` store lines, else after `wait`
     std::size_t writes = 0;
     std::chrono::microseconds wait{0};
 };
@@ -102,8 +102,9 @@ KillPlan planKill(std::mt19937_64& random, const Reference& r)
     plan.byWrites = std::uniform_int_distribution<int>(0, 3)(random) != 0;
     plan.writes = std::uniform_int_distribution<std::size_t>(1, r.writes.size())(random);
     const auto whole = static_cast<std::int64_t>(r.wallSeconds * 1e6);
-    plan.wait = std::chrono::microseconds(plan.byWrites ? std::uniform_int_distribution<std::int64_t>(0, 400)(random)
-                                                        : std::uniform_int_distribution<std::int64_t>(0, whole)(random));
+    plan.wait =
+        std::chrono::microseconds(plan.byWrites ? std::uniform_int_distribution<std::int64_t>(0, 400)(random)
+                                                : std::uniform_int_distribution<std::int64_t>(0, whole)(random));
     return plan;
 }
 
@@ -129,8 +130,7 @@ bool runAndKill(const Scenario& s, const KillPlan& plan, const fs::path& trial)
             while ((n = ::read(fd, buffer, sizeof buffer)) > 0) seen.append(buffer, std::size_t(n));
             if (storeLinesIn(seen) >= plan.writes) {
                 const auto until = Clock::now() + plan.wait;
-                while (Clock::now() < until) {
-                }
+                while (Clock::now() < until) { }
                 child.kill();
                 break;
             }
@@ -187,8 +187,8 @@ Verdict inspect(const Scenario& s, const Reference& r, const fs::path& trial)
         if (kept.size() > r.events.size()) problem("the outbox holds more events than the game sent");
     }
     // And the game itself starts on what was left, saying nothing about it.
-    const Finished again = runToTheEnd({"sim", "--scene", "results", "--seconds", "0.2", "--data", (trial / "data").string()},
-                                       trial);
+    const Finished again =
+        runToTheEnd({"sim", "--scene", "results", "--seconds", "0.2", "--data", (trial / "data").string()}, trial);
     if (again.ending.exitCode != 0 || !again.err.empty()) problem("the game did not start cleanly again: " + again.err);
     return v;
 }
@@ -260,8 +260,8 @@ TEST(Kills, TheSaveAndTheOutboxSurviveTheGameKilledAtAnyMoment)
     EXPECT_GE(kills.load(), wanted) << ranOut.load() << " runs ended before their kill";
     EXPECT_GT(inShowers.load(), wanted / 4);
     EXPECT_GT(atLevelEnds.load(), 0);
-    std::cout << "kills survived: " << kills.load() - damaged.load() << " of " << kills.load()
-              << " (" << inShowers.load() << " inside coin showers, " << atLevelEnds.load() << " at level ends, "
+    std::cout << "kills survived: " << kills.load() - damaged.load() << " of " << kills.load() << " ("
+              << inShowers.load() << " inside coin showers, " << atLevelEnds.load() << " at level ends, "
               << untraced.load() << " between a write's commit and its trace line; " << ranOut.load()
               << " runs ended before their kill)\n";
     if (problems.empty()) fs::remove_all(fs::temp_directory_path() / ("escort-kills-" + std::to_string(::getpid())));

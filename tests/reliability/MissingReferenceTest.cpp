@@ -25,7 +25,7 @@ using Json = nlohmann::json;
 
 // One scene value left empty: in which file, at which place in it.
 struct EmptiedReference {
-    fs::path file;         // relative to assets/
+    fs::path file;  // relative to assets/
     Json::json_pointer at;
     const Scenario* scenario = nullptr;
 };
@@ -50,9 +50,8 @@ void collect(const Json& j, const Json::json_pointer& here, bool inFields, std::
         for (const auto& [key, value] : j.items())
             collect(value, here / key, inFields || key == "components" || key == "fields", out);
     if (!j.is_array()) return;
-    const bool references = inFields && !j.empty() && std::all_of(j.begin(), j.end(), [](const Json& e) {
-        return e.is_null() || isReference(e);
-    });
+    const bool references = inFields && !j.empty() &&
+        std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_null() || isReference(e); });
     for (std::size_t i = 0; i < j.size(); ++i)
         if (!references || i == 0 || i == j.size() / 2 || i + 1 == j.size()) collect(j[i], here / i, inFields, out);
 }
@@ -123,7 +122,8 @@ Outcome play(const EmptiedReference& e, const fs::path& trial)
     }
     if (!scriptBlocked) {
         const auto counted = "faults (missing references): " + std::to_string(o.faults) + "\n";
-        if (run.out.find(counted) == std::string::npos) o.problems.push_back(name + ": the summary does not count " + counted);
+        if (run.out.find(counted) == std::string::npos)
+            o.problems.push_back(name + ": the summary does not count " + counted);
         if (run.out.find("headless for " + std::to_string(e.scenario->frames()) + " frames") == std::string::npos)
             o.problems.push_back(name + ": the run did not go on to its last frame: " + run.out);
     }
@@ -139,16 +139,15 @@ TEST(EmptiedReferences, TheGameRunsOnWithEveryReferenceLeftEmptyAndCountsTheFaul
         if (entry.path().extension() != ".json") continue;
         const fs::path file = fs::relative(entry.path(), assets);
         const std::string text = file.generic_string();
-        const Scenario* scenario = text.find("dome") != std::string::npos     ? &dome
-                                   : text.find("runner") != std::string::npos ? &runner
-                                                                              : &results;
+        const Scenario* scenario = text.find("dome") != std::string::npos ? &dome
+            : text.find("runner") != std::string::npos                    ? &runner
+                                                                          : &results;
         std::vector<Json::json_pointer> places;
         collect(readJson(entry.path()), Json::json_pointer(), false, places);
         for (const auto& at : places) cases.push_back({file, at, scenario});
     }
-    std::sort(cases.begin(), cases.end(), [](const auto& a, const auto& b) {
-        return std::tie(a.file, a.at) < std::tie(b.file, b.at);
-    });
+    std::sort(cases.begin(), cases.end(),
+        [](const auto& a, const auto& b) { return std::tie(a.file, a.at) < std::tie(b.file, b.at); });
     ASSERT_GT(cases.size(), 150u);
 
     std::vector<const EmptiedReference*> chosen;

@@ -18,7 +18,7 @@ namespace escort::test {
 
 struct Scenario {
     std::string name;
-    std::string scene;              // --scene
+    std::string scene;  // --scene
     std::vector<std::string> rest;  // the other `escort sim` arguments but --data and --trace
     int fps = 60;
     double seconds = 0;
@@ -53,9 +53,9 @@ inline std::string decimal(double t)
 inline Scenario runnerScenario(const std::filesystem::path& folder)
 {
     const auto win = testsFolder() / "run" / "scripts" / "win_cycle1.jsonl";
-    const Finished probe = runToTheEnd({"sim", "--scene", "runner", "--seconds", "30", "--input", win.string(), "--trace",
-                                        (folder / "probe.jsonl").string()},
-                                       folder);
+    const Finished probe = runToTheEnd({"sim", "--scene", "runner", "--seconds", "30", "--input", win.string(),
+                                           "--trace", (folder / "probe.jsonl").string()},
+        folder);
     double won = -1;
     for (const auto& line : wholeLines(readWholeFile(folder / "probe.jsonl")))
         if (eventOf(line) == "result") {
@@ -72,7 +72,7 @@ inline Scenario runnerScenario(const std::filesystem::path& folder)
     }
     Scenario s{"runner", "runner", {}, 60, won + 17.0};
     s.rest = {"--seconds", decimal(s.seconds), "--input", (folder / "runner.jsonl").string(), "--complete",
-              decimal(won + 9.0) + ",1,4321,9"};
+        decimal(won + 9.0) + ",1,4321,9"};
     return s;
 }
 
@@ -89,7 +89,7 @@ inline Scenario resultsScenario()
 {
     Scenario s{"results", "results", {}, 60, 20};
     s.rest = {"--seconds", "20", "--input", (testsFolder() / "reliability" / "data" / "three_rewards.jsonl").string(),
-              "--complete", "0.5,1,12345,7", "--complete", "6.5,1,999,3", "--complete", "12.5,1,50,1.5"};
+        "--complete", "0.5,1,12345,7", "--complete", "6.5,1,999,3", "--complete", "12.5,1,50,1.5"};
     return s;
 }
 

@@ -72,7 +72,8 @@ void playLevels(const std::string& scene, int count, const fs::path& data, Tally
     const std::unique_ptr<Pilot> pilot = makePilot(scene);
     run.setBeforeFrame([&pilot](HeadlessRun& r) { pilot->beforeFrame(r); });
     const auto problem = [&](const std::string& text) {
-        if (tally.problems.size() < 20) tally.problems.push_back(scene + " play " + std::to_string(tally.plays) + ": " + text);
+        if (tally.problems.size() < 20)
+            tally.problems.push_back(scene + " play " + std::to_string(tally.plays) + ": " + text);
     };
 
     for (int play = 0; play < count; ++play) {

@@ -53,8 +53,9 @@ TEST(BakedFont, IsReadBackOnlyForTheStampItWasMadeFrom)
     EXPECT_EQ(read->letters[1].distances, smallFont().letters[1].distances);
     EXPECT_EQ(read->asciiKerning, smallFont().asciiKerning);
 
-    for (const FontStamp& other : {FontStamp{"/fonts/Other.ttf", 1234, 5678, 1}, FontStamp{"/fonts/UI.ttf", 1235, 5678, 1},
-                                   FontStamp{"/fonts/UI.ttf", 1234, 5679, 1}, FontStamp{"/fonts/UI.ttf", 1234, 5678, 2}})
+    for (const FontStamp& other :
+        {FontStamp{"/fonts/Other.ttf", 1234, 5678, 1}, FontStamp{"/fonts/UI.ttf", 1235, 5678, 1},
+            FontStamp{"/fonts/UI.ttf", 1234, 5679, 1}, FontStamp{"/fonts/UI.ttf", 1234, 5678, 2}})
         EXPECT_FALSE(readBakedFont(file, other)) << other.path << " " << other.size << " " << other.recipe;
 
     // Cut short, or with something after its end, it is no baked font.

@@ -59,7 +59,8 @@ TEST(DrawCommands, ShotWritesOneFrameOfTheSizeAskedForAndSaysWhenItCannot)
 TEST(DrawCommands, SimWritesAFrameAtTheStartAndOneEverySoOften)
 {
     const auto folder = freshFolder("frames");
-    const auto sim = runEscort("sim --scene runner --seconds 2 --every 0.5 --screen 108x192 --frames " + folder.string());
+    const auto sim =
+        runEscort("sim --scene runner --seconds 2 --every 0.5 --screen 108x192 --frames " + folder.string());
     ASSERT_EQ(sim.exitCode, 0) << sim.output;
     const auto files = pngsIn(folder);
     ASSERT_EQ(files.size(), 4u) << "at 0, 0.5, 1 and 1.5 s";
@@ -97,8 +98,8 @@ TEST(DrawCommands, PlayWithoutADisplaySaysSoThenPlaysHeadlessWritesFramesAndSums
 CommandResult playInAWindow(const std::string& arguments)
 {
     CommandResult result;
-    const std::string command = "xvfb-run -a -s '-screen 0 800x1000x24' " + std::string(ESCORT_BINARY) + " play " +
-                                arguments + " 2>&1";
+    const std::string command =
+        "xvfb-run -a -s '-screen 0 800x1000x24' " + std::string(ESCORT_BINARY) + " play " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return result;
     char buffer[512];
@@ -132,7 +133,7 @@ protected:
     std::string common(double seconds)
     {
         return "--data " + folder_.string() + " --trace " + (folder_ / "trace.jsonl").string() +
-               " --fixed-fps 30 --seed 1 --quit-after " + std::to_string(seconds);
+            " --fixed-fps 30 --seed 1 --quit-after " + std::to_string(seconds);
     }
     std::string trace() const { return fileText(folder_ / "trace.jsonl"); }
 

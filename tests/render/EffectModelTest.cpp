@@ -9,11 +9,11 @@
 namespace escort::render {
 namespace {
 
-const EffectKind kAll[] = {EffectKind::Flash, EffectKind::Hit,     EffectKind::Blast,
-                           EffectKind::Fireworks, EffectKind::Sparkle, EffectKind::Smoke};
+const EffectKind kAll[] = {EffectKind::Flash, EffectKind::Hit, EffectKind::Blast, EffectKind::Fireworks,
+    EffectKind::Sparkle, EffectKind::Smoke};
 
-std::vector<MeshInstance> particles(EffectKind kind, float age, float duration, float size = 1.0f,
-                                    glm::mat4 where = glm::mat4(1.0f))
+std::vector<MeshInstance> particles(
+    EffectKind kind, float age, float duration, float size = 1.0f, glm::mat4 where = glm::mat4(1.0f))
 {
     EffectLook look;
     look.kind = kind;

@@ -148,7 +148,7 @@ TEST(FigurePose, NamesOfFiguresAndStatesWeDoNotKnowStandAsStickmen)
 TEST(FigureModel, EveryKindKeepsOneSmallSetOfPiecesWhateverItsPose)
 {
     for (const FigureKind kind :
-         {FigureKind::Hero, FigureKind::Guard, FigureKind::Thug, FigureKind::Shooter, FigureKind::Stickman}) {
+        {FigureKind::Hero, FigureKind::Guard, FigureKind::Thug, FigureKind::Shooter, FigureKind::Stickman}) {
         const std::size_t standing = built(kind, figurePose(input("idle", 0.0f, kind))).size();
         EXPECT_GE(standing, 6u) << "body, head, two arms, two legs";
         EXPECT_LE(standing, maxFigurePieces);

@@ -8,65 +8,65 @@ namespace escort::render {
 namespace {
 
 class Pictures : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { atlas_ = std::make_unique<UiAtlas>(); }
-  static void TearDownTestSuite() { atlas_.reset(); }
-  static inline std::unique_ptr<UiAtlas> atlas_;
+protected:
+    static void SetUpTestSuite() { atlas_ = std::make_unique<UiAtlas>(); }
+    static void TearDownTestSuite() { atlas_.reset(); }
+    static inline std::unique_ptr<UiAtlas> atlas_;
 };
 
-TEST_F(Pictures, EveryPictureTheGameNamesHasAShape) {
-  const char* names[] = {"white",          "panel",         "button",         "circle",
-                         "ring",           "coin",          "rays",           "star",
-                         "banner",         "bar_back",      "bar_fill",       "icon_sound_on",
-                         "icon_sound_off", "icon_vibro_on", "icon_vibro_off", "icon_gear",
-                         "hand",           "skull",         "cross",          "glow",
-                         "face_angry",     "face_crying"};
-  const RgbaImage& image = atlas_->image();
-  for (const char* name : names) {
-    const Picture* picture = atlas_->pictures().find(name);
-    ASSERT_NE(picture, nullptr) << name;
-    // Count solid and empty texels inside the picture's atlas region.
-    const glm::ivec2 low(picture->region.uvMin * glm::vec2(image.width, image.height));
-    const glm::ivec2 high(picture->region.uvMax * glm::vec2(image.width, image.height));
-    int solid = 0;
-    int empty = 0;
-    for (int y = low.y; y < high.y; ++y) {
-      for (int x = low.x; x < high.x; ++x) {
-        const int alpha = image.at(x, y).w;
-        solid += alpha == 255 ? 1 : 0;
-        empty += alpha == 0 ? 1 : 0;
-      }
+TEST_F(Pictures, EveryPictureTheGameNamesHasAShape)
+{
+    const char* names[] = {"white", "panel", "button", "circle", "ring", "coin", "rays", "star", "banner", "bar_back",
+        "bar_fill", "icon_sound_on", "icon_sound_off", "icon_vibro_on", "icon_vibro_off", "icon_gear", "hand", "skull",
+        "cross", "glow", "face_angry", "face_crying"};
+    const RgbaImage& image = atlas_->image();
+    for (const char* name : names) {
+        const Picture* picture = atlas_->pictures().find(name);
+        ASSERT_NE(picture, nullptr) << name;
+        // Count solid and empty texels inside the picture's atlas region.
+        const glm::ivec2 low(picture->region.uvMin * glm::vec2(image.width, image.height));
+        const glm::ivec2 high(picture->region.uvMax * glm::vec2(image.width, image.height));
+        int solid = 0;
+        int empty = 0;
+        for (int y = low.y; y < high.y; ++y) {
+            for (int x = low.x; x < high.x; ++x) {
+                const int alpha = image.at(x, y).w;
+                solid += alpha == 255 ? 1 : 0;
+                empty += alpha == 0 ? 1 : 0;
+            }
+        }
+        const int area = (high.x - low.x) * (high.y - low.y);
+        EXPECT_GT(solid + empty, 0) << name;
+        if (std::string_view(name) == "white") {
+            EXPECT_EQ(solid, area) << name;
+        } else if (std::string_view(name) != "rays" && std::string_view(name) != "glow") {
+            EXPECT_GT(solid, area / 10) << name << " has too little body";
+            EXPECT_GT(empty, area / 20) << name << " fills its whole square";
+        } else {
+            EXPECT_GT(empty, area / 20) << name << " should fade out";
+        }
     }
-    const int area = (high.x - low.x) * (high.y - low.y);
-    EXPECT_GT(solid + empty, 0) << name;
-    if (std::string_view(name) == "white") {
-      EXPECT_EQ(solid, area) << name;
-    } else if (std::string_view(name) != "rays" && std::string_view(name) != "glow") {
-      EXPECT_GT(solid, area / 10) << name << " has too little body";
-      EXPECT_GT(empty, area / 20) << name << " fills its whole square";
-    } else {
-      EXPECT_GT(empty, area / 20) << name << " should fade out";
-    }
-  }
 }
 
-TEST_F(Pictures, UnknownNamesAreNotFoundAndFallBackToWhite) {
-  EXPECT_EQ(atlas_->pictures().find("Panel"), nullptr);
-  EXPECT_EQ(atlas_->pictures().find(""), nullptr);
-  EXPECT_EQ(atlas_->pictures().fallback().name, "white");
+TEST_F(Pictures, UnknownNamesAreNotFoundAndFallBackToWhite)
+{
+    EXPECT_EQ(atlas_->pictures().find("Panel"), nullptr);
+    EXPECT_EQ(atlas_->pictures().find(""), nullptr);
+    EXPECT_EQ(atlas_->pictures().fallback().name, "white");
 }
 
-TEST_F(Pictures, RegionsDoNotOverlap) {
-  const auto& all = atlas_->pictures().all();
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    for (std::size_t j = i + 1; j < all.size(); ++j) {
-      const AtlasRegion& a = all[i].region;
-      const AtlasRegion& b = all[j].region;
-      const bool apart = a.uvMax.x <= b.uvMin.x || b.uvMax.x <= a.uvMin.x ||
-                         a.uvMax.y <= b.uvMin.y || b.uvMax.y <= a.uvMin.y;
-      EXPECT_TRUE(apart) << all[i].name << " overlaps " << all[j].name;
+TEST_F(Pictures, RegionsDoNotOverlap)
+{
+    const auto& all = atlas_->pictures().all();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        for (std::size_t j = i + 1; j < all.size(); ++j) {
+            const AtlasRegion& a = all[i].region;
+            const AtlasRegion& b = all[j].region;
+            const bool apart =
+                a.uvMax.x <= b.uvMin.x || b.uvMax.x <= a.uvMin.x || a.uvMax.y <= b.uvMin.y || b.uvMax.y <= a.uvMin.y;
+            EXPECT_TRUE(apart) << all[i].name << " overlaps " << all[j].name;
+        }
     }
-  }
 }
 
 }  // namespace

@@ -17,19 +17,19 @@ namespace escort::render::testing {
 inline constexpr glm::ivec2 frameSize{270, 480};  // 9:16, 4.8 pixels per canvas unit
 
 class RenderTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite();
-  void SetUp() override;
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
 
-  // Draws the frame and reads it back, upright.
-  RgbaImage draw(const DrawList& frame);
-  const FrameStats& stats() const { return renderer_->lastFrameStats(); }
-  Renderer& renderer() { return *renderer_; }
+    // Draws the frame and reads it back, upright.
+    RgbaImage draw(const DrawList& frame);
+    const FrameStats& stats() const { return renderer_->lastFrameStats(); }
+    Renderer& renderer() { return *renderer_; }
 
-  // One context for the whole program: made on first use, gone at exit.
-  static inline std::unique_ptr<Window> window_;
-  static inline std::unique_ptr<Renderer> renderer_;
-  static inline std::string unavailable_;
+    // One context for the whole program: made on first use, gone at exit.
+    static inline std::unique_ptr<Window> window_;
+    static inline std::unique_ptr<Renderer> renderer_;
+    static inline std::string unavailable_;
 };
 
 // A frame with nothing in it but a known clear colour (no fog, no shadows).
@@ -42,8 +42,8 @@ glm::vec4 pixel(const RgbaImage& image, int x, int y);
 glm::vec4 canvasPixel(const RgbaImage& image, glm::vec2 canvas);
 bool near(glm::vec4 actual, glm::vec4 expected, float tolerance = 0.04f);
 // How many pixels in the canvas-space box are within tolerance of the colour.
-int countNear(const RgbaImage& image, glm::vec2 canvasMin, glm::vec2 canvasMax, glm::vec4 colour,
-              float tolerance = 0.1f);
+int countNear(
+    const RgbaImage& image, glm::vec2 canvasMin, glm::vec2 canvasMax, glm::vec4 colour, float tolerance = 0.1f);
 
 glm::mat4 canvasRect(glm::vec2 centre, glm::vec2 size, float z = 0.0f);
 

@@ -29,8 +29,7 @@ glm::vec4 colourAt(const render::RgbaImage& image, Vec2 pixel)
 }
 
 // Pixels in a box of canvas space (origin mid-screen, y up, 100 tall) that pass a test.
-template <class Test>
-int countIn(const render::RgbaImage& image, Vec2 canvasMin, Vec2 canvasMax, Test&& test)
+template <class Test> int countIn(const render::RgbaImage& image, Vec2 canvasMin, Vec2 canvasMax, Test&& test)
 {
     const Vec2 screen(float(image.width), float(image.height));
     const Vec2 a = canvasToScreen({canvasMin.x, canvasMax.y}, screen);
@@ -108,7 +107,8 @@ TEST_F(ScenePixels, TheRunnersHeroStandsInHisColourWhereTheCameraSeesHim)
             shirt += c.z > 0.55f && c.z > c.x + 0.3f && c.z > c.y + 0.15f ? 1 : 0;
         }
     EXPECT_GT(shirt, 20) << "the hero's blue (#2f7bf5) at his chest";
-    const glm::vec4 road = colourAt(image, camera.worldToScreen(hero.position() + Vec3(3.0f, 0.0f, 2.0f), Vec2(kFrame)));
+    const glm::vec4 road =
+        colourAt(image, camera.worldToScreen(hero.position() + Vec3(3.0f, 0.0f, 2.0f), Vec2(kFrame)));
     EXPECT_LT(road.z - road.x, 0.2f) << "and the grey road beside him";
 }
 
@@ -181,7 +181,7 @@ TEST_F(ScenePixels, DrawCallsStayTheSameFromFiveGuardsToSixty)
                                   "components": [{"type": "MeshRenderer", "castShadow": false}]})";
         for (int i = 0; i < guards; ++i)
             objects += R"(, {"name": "ohranik", "position": [)" + std::to_string(i % 6 - 2.5) + ", 0, " +
-                       std::to_string(i / 6) + R"(], "components": [{"type": "SkinnedMeshRenderer", "figure": "guard"},
+                std::to_string(i / 6) + R"(], "components": [{"type": "SkinnedMeshRenderer", "figure": "guard"},
                                    {"type": "Animator", "state": "egle"}]})";
         world.load("{\"objects\": [" + objects + "]}");
         frameOf(world, 2);

@@ -84,13 +84,14 @@ struct HiddenCase {
     const char* object;  // JSON of the object under test
 };
 
-class Hidden : public ::testing::TestWithParam<HiddenCase> {};
+class Hidden : public ::testing::TestWithParam<HiddenCase> { };
 
 TEST_P(Hidden, DrawsNothing)
 {
     TestWorld world;
-    world.load(std::string(R"({"objects": [{"name": "Camera", "position": [0, 2, -10], "components": [{"type": "Camera"}]},)") +
-               GetParam().object + "]}");
+    world.load(std::string(
+                   R"({"objects": [{"name": "Camera", "position": [0, 2, -10], "components": [{"type": "Camera"}]},)") +
+        GetParam().object + "]}");
     world.frames(2);
     SceneView view;
     DrawList frame;
@@ -99,8 +100,7 @@ TEST_P(Hidden, DrawsNothing)
     EXPECT_EQ(spritesOf(frame), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Hidden,
+INSTANTIATE_TEST_SUITE_P(Cases, Hidden,
     ::testing::Values(
         HiddenCase{"InactiveObject", R"({"name": "A", "active": false, "components": [{"type": "MeshRenderer"}]})"},
         HiddenCase{"UnderAnInactiveParent", R"({"name": "P", "active": false, "children": [
@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"type": "Animator"}]})"},
         HiddenCase{"SpriteOff", R"({"name": "UI", "components": [{"type": "Canvas"}], "children": [
             {"name": "S", "components": [{"type": "Sprite", "enabled": false}]}]})"},
-        HiddenCase{"EffectOff", R"({"name": "A", "components": [{"type": "Effect", "enabled": false, "duration": 0}]})"},
+        HiddenCase{
+            "EffectOff", R"({"name": "A", "components": [{"type": "Effect", "enabled": false, "duration": 0}]})"},
         HiddenCase{"EffectPlayedOut", R"({"name": "A", "components": [{"type": "Effect", "duration": 0.01}]})"},
         HiddenCase{"EmptyLabel", R"({"name": "UI", "components": [{"type": "Canvas"}], "children": [
             {"name": "T", "components": [{"type": "TextLabel", "text": ""}]}]})"}),
@@ -220,8 +221,8 @@ TEST(SceneView, ALabelInTheWorldIsLaidOverItWhereTheCameraSeesIt)
     EXPECT_NEAR(label.model[3].x, expected.x, 0.01f);
     EXPECT_NEAR(label.model[3].y, expected.y, 0.01f);
     // 1.5 world units tall at that distance: the height the camera gives them there.
-    const float depth = glm::dot(glm::vec3(2, 3, 6) - glm::vec3(0, 9, -11),
-                                 world.object("Camera").rotation() * glm::vec3(0, 0, 1));
+    const float depth =
+        glm::dot(glm::vec3(2, 3, 6) - glm::vec3(0, 9, -11), world.object("Camera").rotation() * glm::vec3(0, 0, 1));
     const float expectedHeight = 1.5f * 100.0f / (2.0f * depth * std::tan(glm::radians(27.5f)));
     EXPECT_NEAR(label.height * label.model[1].y, expectedHeight, expectedHeight * 0.01f);
 }

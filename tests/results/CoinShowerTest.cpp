@@ -23,17 +23,17 @@ struct MoneyWrite {
 };
 
 struct Shower {
-    double started = 0;                   // the frame whose tick starts the shower
-    std::vector<MoneyWrite> writes;       // "money" from the start on
+    double started = 0;  // the frame whose tick starts the shower
+    std::vector<MoneyWrite> writes;  // "money" from the start on
     double reloaded = -1;
     std::vector<std::pair<double, int>> splashes;  // when coins appeared, and how many
-    bool counterKeptUp = true;            // the counter showed the saved money at every frame tick
+    bool counterKeptUp = true;  // the counter showed the saved money at every frame tick
 };
 
 // Runs a shower on the test scene with the given reward and pile settings, until the scene
 // loads again or `limit` seconds pass.
 Shower runShower(ResultWorld& world, std::int32_t money, float multiplier,
-                 const std::function<void(TAKE_MONEY&)>& configure = {}, double limit = 5.0)
+    const std::function<void(TAKE_MONEY&)>& configure = {}, double limit = 5.0)
 {
     world.loadFile(resultTestAssets() / "scenes" / "shower.json");
     if (configure) configure(world.component<TAKE_MONEY>("Menu/Pile"));

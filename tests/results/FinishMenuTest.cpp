@@ -19,7 +19,7 @@ std::string menuScene(const std::string& menuFields)
       {"name": "Camera", "components": [{"type": "Camera"}]},
       {"name": "Menu", "components": [{"type": "Canvas"}, {"type": "FINISH_MENU",
         "text_canvas_template": {"template": "templates/text_canvas.json"}, )" +
-           menuFields + R"(}]}]})";
+        menuFields + R"(}]}]})";
 }
 
 const std::string kFullMenu = menuScene(R"(
@@ -30,7 +30,8 @@ const std::string kFullMenu = menuScene(R"(
     "sprites_lose": [{"template": "templates/retry.json"}])");
 
 struct MenuTimes {
-    double values = -1, laid = -1, firstOpacity = -1, fullOpacity = -1, banner = -1, button = -1, title = -1, model = -1;
+    double values = -1, laid = -1, firstOpacity = -1, fullOpacity = -1, banner = -1, button = -1, title = -1,
+           model = -1;
 };
 
 // Runs a result from the call on and notes when each part of the screen first shows.
@@ -79,9 +80,8 @@ TEST(FinishMenu, ACompletionUnfoldsOnItsTimelineAndTheContinueButtonWaitsForTheM
     const FINISH_MENU& menu = world.component<FINISH_MENU>("Menu");
     EXPECT_EQ(menu.real_money, 4);
     EXPECT_EQ(menu.real_multiplier, 4.0f);
-    EXPECT_NE(world.traceText().find(
-                  R"("event":"result","completed":true,"delay":1.0,"money":4,"multiplier":4.0})"),
-              std::string::npos);
+    EXPECT_NE(world.traceText().find(R"("event":"result","completed":true,"delay":1.0,"money":4,"multiplier":4.0})"),
+        std::string::npos);
 
     // Each clone stands where its template says, under its parent, with the template's order.
     SceneObject& banner = world.object("Menu/Banner(Clone)");
@@ -134,8 +134,7 @@ TEST(FinishMenu, AFailureStoresZeroAndShowsTheDefeatListWithoutTheExtraSecond)
     world.step();
     const double called = world.now();
     EASY::Fail(0.1f);
-    EXPECT_NE(world.traceText().find(R"("completed":false,"delay":0.1,"money":0,"multiplier":0.0})"),
-              std::string::npos)
+    EXPECT_NE(world.traceText().find(R"("completed":false,"delay":0.1,"money":0,"multiplier":0.0})"), std::string::npos)
         << world.traceText();
     const double retry = world.untilExists("Menu/Retry(Clone)") - called;
     EXPECT_NEAR(retry, 0.1 + 0.5 + 0.2, 1e-6);

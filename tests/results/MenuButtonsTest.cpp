@@ -51,8 +51,7 @@ TEST_F(MenuButtons, ContinueSquashesTakesTheRewardAndAdvancesTheLevelThenTheShow
     EXPECT_NEAR(button.localScale().y, 9.5f, 1e-4f);
     EXPECT_EQ(button.localScale().z, 2.0f);
     EXPECT_EQ(button.findComponent<TapCollider>(), nullptr);
-    const double advanced =
-        world.until([&] { return world.store.read("level") == 5; }, 1.0) - pressed;
+    const double advanced = world.until([&] { return world.store.read("level") == 5; }, 1.0) - pressed;
     EXPECT_NEAR(advanced, 0.1, ResultWorld::kFrame + 1e-6);
     EXPECT_EQ(button.localScale(), Vec3(20, 8, 1));
     EXPECT_TRUE(world.component<TAKE_MONEY>("Menu/Pile").spray);

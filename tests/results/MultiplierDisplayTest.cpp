@@ -22,11 +22,11 @@ const char* const kScene = R"({"objects": [
                  "children": [{"name": "Text", "components": [{"type": "TextLabel"}]}]}]}]})";
 
 struct Display {
-    std::vector<std::string> firstCount;   // after each of the ten money steps
+    std::vector<std::string> firstCount;  // after each of the ten money steps
     std::vector<std::string> secondCount;  // after each of the ten reward steps
     std::string badge;
-    double badgeShown = -1;                // seconds after the counter's first frame
-    double badgeLeaving = -1;              // told to shrink away
+    double badgeShown = -1;  // seconds after the counter's first frame
+    double badgeLeaving = -1;  // told to shrink away
 };
 
 // Shows the counter for a result and reads its label just before each next step.
@@ -106,8 +106,8 @@ TEST(MultiplierDisplay, WithoutItsBadgeBothCountsStillRun)
 
 TEST(MultiplierDisplay, TheBadgeShowsOneDecimalRoundedToEvenAndCarriesATenthOfTen)
 {
-    const std::vector<std::pair<float, const char*>> cases = {
-        {3.0f, "x3.0"}, {25.0f, "x25.0"}, {1.5f, "x1.5"}, {2.25f, "x2.2"}, {2.75f, "x2.8"}, {2.96f, "x3.0"}, {9.99f, "x10.0"}};
+    const std::vector<std::pair<float, const char*>> cases = {{3.0f, "x3.0"}, {25.0f, "x25.0"}, {1.5f, "x1.5"},
+        {2.25f, "x2.2"}, {2.75f, "x2.8"}, {2.96f, "x3.0"}, {9.99f, "x10.0"}};
     for (const auto& [multiplier, text] : cases) EXPECT_EQ(MultiShow::badgeText(multiplier), text) << multiplier;
 }
 

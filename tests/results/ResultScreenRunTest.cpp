@@ -45,7 +45,8 @@ TEST(ResultScreenRun, AWonRunnerLevelSavesTheRewardCoinByCoinAdvancesTheLevelAnd
     for (const auto& line : lines) {
         const double t = line["t"].get<double>();
         if (line["event"] == "result") result = t;
-        if (line["event"] == "store" && line["key"] == "money" && result >= 0) money.emplace_back(t, line["value"].get<int>());
+        if (line["event"] == "store" && line["key"] == "money" && result >= 0)
+            money.emplace_back(t, line["value"].get<int>());
         if (line["event"] == "store" && line["key"] == "level" && result >= 0) {
             EXPECT_EQ(line["value"], 2);
             level = t;
@@ -55,7 +56,7 @@ TEST(ResultScreenRun, AWonRunnerLevelSavesTheRewardCoinByCoinAdvancesTheLevelAnd
     }
     EXPECT_NE(run.output.find(
                   R"({"frame":30,"t":0.5,"event":"result","completed":true,"delay":1.0,"money":37,"multiplier":3.0})"),
-              std::string::npos);
+        std::string::npos);
     ASSERT_EQ(money.size(), 51u);
     EXPECT_EQ(money[0].second, 2);
     EXPECT_EQ(money[1].second, 13);
@@ -73,7 +74,8 @@ TEST(ResultScreenRun, AWonRunnerLevelSavesTheRewardCoinByCoinAdvancesTheLevelAnd
 TEST(ResultScreenRun, AFailureShowsRetryWhichReloadsAtOnceAndAResultWithoutAMenuIsAFault)
 {
     const auto input = script("lost", "{\"t\": 1.5, \"tap\": \"Retry(Clone)\"}\n");
-    const auto run = runEscort("sim --scene results --seconds 2 --input " + input.string() + " --fail 0.2,0.1 --trace -");
+    const auto run =
+        runEscort("sim --scene results --seconds 2 --input " + input.string() + " --fail 0.2,0.1 --trace -");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     double reload = -1;
     bool failed = false;
@@ -95,15 +97,15 @@ TEST(ResultScreenRun, AFailureShowsRetryWhichReloadsAtOnceAndAResultWithoutAMenu
     const auto early = runEscort("sim --scene results --seconds 0.1 --complete 0,1,4,4 --trace -");
     ASSERT_EQ(early.exitCode, 0) << early.output;
     EXPECT_NE(early.output.find(R"("event":"fault","kind":"missing reference","where":"escort sim --complete")"),
-              std::string::npos)
+        std::string::npos)
         << early.output;
     EXPECT_EQ(early.output.find(R"("event":"result")"), std::string::npos);
 }
 
 TEST(ResultScreenRun, MalformedResultOptionsAreRefusedWithAClearMessage)
 {
-    for (const char* bad : {"--complete 1,1,4", "--complete 1,1,4.5,2", "--complete 1,1,4,x", "--fail 1", "--fail -1,0.1",
-                            "--complete 1,1,4,2,"}) {
+    for (const char* bad : {"--complete 1,1,4", "--complete 1,1,4.5,2", "--complete 1,1,4,x", "--fail 1",
+             "--fail -1,0.1", "--complete 1,1,4,2,"}) {
         const auto run = runEscort(std::string("sim --scene results --seconds 0.1 ") + bad);
         EXPECT_NE(run.exitCode, 0) << bad;
         EXPECT_NE(run.output.find(std::string(bad).substr(0, std::string(bad).find(' '))), std::string::npos)

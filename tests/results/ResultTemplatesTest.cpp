@@ -97,7 +97,7 @@ TEST_F(ShippedResultScreen, TheDefeatMenuOffersRetryAndTheSettingsSwitchesCarryT
     world.tap("SettingsButton");
     ASSERT_TRUE(panel.activeSelf());
     for (const auto& [name, tag, sound] :
-         {std::tuple{"SoundSwitch", "free_tag_1", true}, std::tuple{"VibroSwitch", "free_tag_2", false}}) {
+        {std::tuple{"SoundSwitch", "free_tag_1", true}, std::tuple{"VibroSwitch", "free_tag_2", false}}) {
         SceneObject* button = panel.findChild(name);
         ASSERT_NE(button, nullptr) << name;
         EXPECT_EQ(button->tag(), tag);

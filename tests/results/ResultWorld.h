@@ -22,7 +22,7 @@ class ResultWorld : public TestWorld {
 public:
     static constexpr double kFrame = 0.01;
 
-    explicit ResultWorld(std::filesystem::path assets = resultTestAssets()) : TestWorld(std::move(assets)) {}
+    explicit ResultWorld(std::filesystem::path assets = resultTestAssets()) : TestWorld(std::move(assets)) { }
 
     double now() const { return engine.clock().now(); }
     void step(int count = 1) { frames(count, kFrame); }
@@ -47,8 +47,7 @@ public:
     }
 
     // A field as the component's own declaration writes it out, private ones included.
-    template <class C>
-    static escort::Json field(const C& component, std::string_view name)
+    template <class C> static escort::Json field(const C& component, std::string_view name)
     {
         return component.type().field(name)->dump(component);
     }

@@ -14,8 +14,8 @@ namespace {
 
 std::string itemScene(const std::string& sizeFields, const std::string& scale = "2")
 {
-    return R"({"objects": [{"name": "Item", "scale": )" + scale +
-           R"(, "components": [{"type": "FINISH_SIZE")" + (sizeFields.empty() ? "" : ", " + sizeFields) + "}]}]}";
+    return R"({"objects": [{"name": "Item", "scale": )" + scale + R"(, "components": [{"type": "FINISH_SIZE")" +
+        (sizeFields.empty() ? "" : ", " + sizeFields) + "}]}]}";
 }
 
 // The item's x scale after each of `count` frames of 0.01 s.
@@ -159,7 +159,7 @@ TEST(Spinner, TurnsAFixedAmountPerFrameWhateverTheFrameRateAndNeverWraps)
         world.frames(2 * fps, 1.0 / fps);
         EXPECT_NEAR(ResultWorld::field(spinner, "y_angle").get<float>(), 10.0f + 3 * degreesPerSecond, 1e-3f);
         EXPECT_NEAR(world.object("Rays").localRotation().y,
-                    rotationFromEuler(Vec3(0, 10.0f + 3 * degreesPerSecond, 0)).y, 1e-5f);
+            rotationFromEuler(Vec3(0, 10.0f + 3 * degreesPerSecond, 0)).y, 1e-5f);
     }
 }
 

@@ -29,17 +29,21 @@ std::string endGateScene(bool withFinishMenu = true)
     return R"({"objects": [
       {"name": "EASY", "components": [{"type": "EASY"}]},
       {"name": "GA", "components": [{"type": "GAManager"}]},
-      {"name": "Camera", "components": [{"type": "Camera"}]},)" + menu + R"(
-      {"name": "Layouts", "children": [)" + layouts + R"(]},
+      {"name": "Camera", "components": [{"type": "Camera"}]},)" +
+        menu + R"(
+      {"name": "Layouts", "children": [)" +
+        layouts + R"(]},
       {"name": "Play"}, {"name": "Label", "components": [{"type": "TextLabel"}]},
       {"name": "Bar", "components": [{"type": "FillImage"}]},
       {"name": "Hero", "components": [{"type": "RigidBody", "useGravity": false},
          {"type": "MyHero", "speedHero": 8, "_play": {"ref": "Play"}, "per": {"ref": "Hero/Figure"},
-          "bar": {"ref": "Bar"}, "levelText": {"ref": "Label"}, "levelNumObj": [)" + refs + R"(]}],
+          "bar": {"ref": "Bar"}, "levelText": {"ref": "Label"}, "levelNumObj": [)" +
+        refs + R"(]}],
        "children": [{"name": "Figure", "components": [{"type": "Animator"}]},
          {"name": "Body", "tag": "HeroMax", "components": [{"type": "BoxCollider", "isTrigger": true},
            {"type": "gibel", "mh": {"ref": "Hero"}, "cel": {"ref": "Hero/Figure"}, "bs": {"ref": "Squad"}}]}]},
-      )" + squadObjects() + "]}";
+      )" +
+        squadObjects() + "]}";
 }
 
 class EndGate : public ::testing::Test {
@@ -101,7 +105,7 @@ struct Spent {
     const char* result;
 };
 
-class EndGateFinish : public EndGate, public ::testing::WithParamInterface<Spent> {};
+class EndGateFinish : public EndGate, public ::testing::WithParamInterface<Spent> { };
 
 TEST_P(EndGateFinish, CompletesWithTheGuardsSpentAsMoneyAndMultiplier)
 {
@@ -117,14 +121,14 @@ TEST_P(EndGateFinish, CompletesWithTheGuardsSpentAsMoneyAndMultiplier)
     EXPECT_EQ(world.store.read("levelNumScore"), 4);
     EXPECT_EQ(reports(), (std::vector<std::string>{"start Level 5", "complete Level 5"}));
     EXPECT_EQ(hero->level, 5);  // the new numbers take effect at the next load
-    world.runFor(1.5);          // a second later the finish menu keeps the result, 0 as well
+    world.runFor(1.5);  // a second later the finish menu keeps the result, 0 as well
     EXPECT_EQ(world.component<FINISH_MENU>("Menu").real_money, c.guards);
     EXPECT_FLOAT_EQ(world.component<FINISH_MENU>("Menu").real_multiplier, float(c.guards));
 }
 
 INSTANTIATE_TEST_SUITE_P(Guards, EndGateFinish,
-                         ::testing::Values(Spent{4, R"("completed":true,"delay":1.0,"money":4,"multiplier":4.0)"},
-                                           Spent{0, R"("completed":true,"delay":1.0,"money":0,"multiplier":0.0)"}));
+    ::testing::Values(Spent{4, R"("completed":true,"delay":1.0,"money":4,"multiplier":4.0)"},
+        Spent{0, R"("completed":true,"delay":1.0,"money":0,"multiplier":0.0)"}));
 
 TEST_F(EndGate, CompletingTheTenthCycleStartsTheCycleAgain)
 {
@@ -184,7 +188,7 @@ TEST_F(EndGate, OtherContactsDoNothing)
 {
     start(7, 3);
     for (const auto& [name, tag] : {std::pair{"Proig", "Untagged"}, std::pair{"Sphere", "Untagged"},
-                                    std::pair{"ohranik", "slot"}, std::pair{"Finish", "YMN"}})
+             std::pair{"ohranik", "slot"}, std::pair{"Finish", "YMN"}})
         reach(name, tag);
     EXPECT_EQ(count(R"("event":"result")"), 0);
     EXPECT_EQ(hero->speedHero, 8.0f);
@@ -196,7 +200,7 @@ TEST_F(EndGate, WithoutAFinishMenuNothingIsLatchedSavedOrReported)
     start(7, 3, false);
     reach("proig");
     EXPECT_EQ(hero->speedHero, 0.0f);  // the steps before the facade keep their effect
-    EXPECT_EQ(gate->x, 0);             // so the next deadly contact tries again
+    EXPECT_EQ(gate->x, 0);  // so the next deadly contact tries again
     reach("Finish", "ymn");
     EXPECT_EQ(world.store.read("levelScore"), 7);
     EXPECT_EQ(reports(), (std::vector<std::string>{"start Level 7"}));

@@ -21,17 +21,20 @@ std::string heroScene(int levelEntries = 11, const std::string& extra = "")
     return R"({"objects": [
       {"name": "EASY", "components": [{"type": "EASY"}]},
       {"name": "GA", "components": [{"type": "GAManager"}]},
-      {"name": "Layouts", "children": [)" + levels + R"(]},
+      {"name": "Layouts", "children": [)" +
+        levels + R"(]},
       {"name": "Play"}, {"name": "Label", "components": [{"type": "TextLabel", "text": "?"}]},
       {"name": "Bar", "components": [{"type": "FillImage"}]},
       {"name": "Hero", "position": [0, 0, 0], "components": [
          {"type": "RigidBody", "useGravity": false},
          {"type": "MyHero", "speedHero": 10, "speedSide": 0.05, "wallDistLeft": -4, "wallDistRight": 4,
           "_play": {"ref": "Play"}, "per": {"ref": "Hero/Figure"}, "bar": {"ref": "Bar"},
-          "levelText": {"ref": "Label"}, "levelNumObj": [)" + refs + R"(]}],
+          "levelText": {"ref": "Label"}, "levelNumObj": [)" +
+        refs + R"(]}],
        "children": [{"name": "Figure", "components": [{"type": "Animator"}]}]},
       {"name": "Camera", "position": [0, 5, -10], "components": [{"type": "Camera"},
-         {"type": "CameraScr", "hero": {"ref": "Hero"}}]})" + extra + R"(]})";
+         {"type": "CameraScr", "hero": {"ref": "Hero"}}]})" +
+        extra + R"(]})";
 }
 
 class HeroRun : public ::testing::Test {
@@ -84,7 +87,7 @@ TEST_F(HeroRun, SideSpeedFollowsThePointersTravelSinceThePreviousTick)
     EXPECT_EQ(body.velocity, Vec3(0, 0, 0));
     tick(Vec2(510, 300));  // only the sideways travel counts
     EXPECT_EQ(body.velocity, Vec3(-10 * 0.05f, 0, 0));
-    tick(std::nullopt);    // released: no velocity, toDirect keeps its last value
+    tick(std::nullopt);  // released: no velocity, toDirect keeps its last value
     EXPECT_EQ(body.velocity, Vec3(0, 0, 0));
     EXPECT_FLOAT_EQ(hero->toDirect.x, -10 * 0.05f);
     EXPECT_EQ(hero->lastMousePos, Vec3(0, 0, 0));
@@ -108,7 +111,7 @@ TEST_F(HeroRun, LateTicksKeepTheHeroBetweenTheSideLimits)
         float left, right, x, expected;
     };
     for (const Case c : {Case{-4, 4, -4, -4}, Case{-4, 4, 4, 4}, Case{-4, 4, 6, 4}, Case{-4, 4, -9, -4},
-                         Case{2, -2, 1, 2}, Case{2, -2, -3, 2}, Case{2, -2, 3, -2}}) {
+             Case{2, -2, 1, 2}, Case{2, -2, -3, 2}, Case{2, -2, 3, -2}}) {
         hero->wallDistLeft = c.left;
         hero->wallDistRight = c.right;
         world.object("Hero").setPosition({c.x, 1, 7});
@@ -150,7 +153,7 @@ TEST_F(HeroRun, CycleTenSwitchesOnEntryTenAndAShortListLosesOnlyTheStartReport)
     EXPECT_TRUE(shortList.events().empty());
     EXPECT_EQ(shortList.engine.faultCount(), 1u);
     EXPECT_NE(shortList.traceText().find(R"("kind":"index out of range","where":"MyHero first-frame hook")"),
-              std::string::npos);
+        std::string::npos);
 }
 
 TEST_F(HeroRun, TheBarIsFullFromThe590thTickAfterTheTap)

@@ -48,7 +48,8 @@ std::vector<Json> only(const std::vector<Json>& lines, const std::string& event)
 std::vector<std::string> reports(const std::vector<Json>& lines)
 {
     std::vector<std::string> out;
-    for (const Json& l : only(lines, "analytics")) out.push_back(l["status"].get<std::string>() + " " + l["text"].get<std::string>());
+    for (const Json& l : only(lines, "analytics"))
+        out.push_back(l["status"].get<std::string>() + " " + l["text"].get<std::string>());
     return out;
 }
 
@@ -139,7 +140,8 @@ TEST_F(RunnerScenario, ALostRunFailsOnceAndRetryReloadsWithTheCountersAsTheyWere
     EXPECT_EQ(results[0]["money"], 0);
     // Failed where the wall on the left stands, the hero having steered into it.
     const auto watched = only(lines, "watch");
-    const auto at = std::find_if(watched.begin(), watched.end(), [&](const Json& w) { return w["frame"] == results[0]["frame"]; });
+    const auto at =
+        std::find_if(watched.begin(), watched.end(), [&](const Json& w) { return w["frame"] == results[0]["frame"]; });
     ASSERT_NE(at, watched.end());
     EXPECT_NEAR((*at)["position"][0].get<float>(), -3.0f, 0.2f);
     EXPECT_NEAR((*at)["position"][2].get<float>(), 36.0f - 0.4f - 0.4f, 0.3f);  // front faces meet
@@ -167,10 +169,10 @@ TEST(RunnerScenarioCommandLine, BothRunsPlayFromTheCommandLine)
     };
     const auto folder = freshFolder("runner-scenarios");
     for (const Case c : {Case{"win_cycle1.jsonl", "16", R"("event":"result","completed":true)"},
-                         Case{"fail_cycle1.jsonl", "9", R"("event":"result","completed":false)"}}) {
+             Case{"fail_cycle1.jsonl", "9", R"("event":"result","completed":false)"}}) {
         const auto traceFile = folder / (std::string(c.script) + ".trace");
         const CommandResult r = runEscort("sim --scene runner --seconds " + std::string(c.seconds) + " --input " +
-                                          script(c.script).string() + " --trace " + traceFile.string());
+            script(c.script).string() + " --trace " + traceFile.string());
         EXPECT_EQ(r.exitCode, 0) << r.output;
         std::ifstream in(traceFile);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

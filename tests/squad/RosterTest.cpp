@@ -178,7 +178,7 @@ TEST_F(Roster, AColumnOfSixReachingTheFinishFromTheBackIsSpentWholeFromTheFrontO
         std::vector<int> spentRecruits;  // which of the column's six, by their slot at the start
     };
     for (const Case& c : {Case{"slot 5 down", {5, 4, 3, 2, 1, 0}, 6, {5, 4, 3, 2, 1, 0}},
-                          Case{"slot 0 up", {0, 1, 2, 3, 4, 5}, 3, {0, 2, 4}}}) {
+             Case{"slot 0 up", {0, 1, 2, 3, 4, 5}, 3, {0, 2, 4}}}) {
         SquadWorld fresh;
         std::vector<SceneObject*> column;
         for (int i = 0; i < 12; ++i) {
@@ -201,7 +201,7 @@ TEST_F(Roster, OtherContactsOfASlotColliderDoNothing)
 {
     threeEach();
     for (const auto& [name, tag] : {std::pair{"Proig", "Untagged"}, std::pair{"proig(Clone)", "slot"},
-                                    std::pair{"Finish", "Ymn"}, std::pair{"ohranik", "HeroMax"}}) {
+             std::pair{"Finish", "Ymn"}, std::pair{"ohranik", "HeroMax"}}) {
         SceneObject& other = hazard(name, tag);
         squad.hit(kFirst, 0, other);
     }

@@ -37,26 +37,34 @@ inline std::string squadObjects(float speed = 10.0f)
         for (int i = 0; i < 12; ++i) {
             const std::string sep = places.empty() ? "" : ",";
             places += sep + R"({"name": ")" + placeField(first, i) + R"(", "position": [)" + (first ? "1" : "-1") +
-                      ", 0, " + std::to_string(2 * i) + "]}";
+                ", 0, " + std::to_string(2 * i) + "]}";
             slots += sep + R"({"name": ")" + slotName(first, i) + R"(", "position": [)" + (first ? "1" : "-1") +
-                     ", 0, " + std::to_string(2 * i) + R"(], "tag": "slot", "components": [{"type": "BoxCollider", "enabled": false, "isTrigger": true},
+                ", 0, " + std::to_string(2 * i) +
+                R"(], "tag": "slot", "components": [{"type": "BoxCollider", "enabled": false, "isTrigger": true},
                         {"type": "ohrannik", "bs": {"ref": "Squad"}, "num": )" +
-                     std::to_string(i) + R"(, "ryd": )" + (first ? "true" : "false") + "}]}";
+                std::to_string(i) + R"(, "ryd": )" + (first ? "true" : "false") + "}]}";
             refs += R"(, ")" + placeField(first, i) + R"(": {"ref": "Places/)" + placeField(first, i) + R"("})";
         }
     const std::string empty = "null,null,null,null,null,null,null,null,null,null,null,null";
     const std::string off = "false,false,false,false,false,false,false,false,false,false,false,false";
     return R"({"name": "Places", "children": [)" + places + R"(]},
-      {"name": "Slots", "children": [)" + slots + R"(]},
+      {"name": "Slots", "children": [)" +
+        slots + R"(]},
       {"name": "Facing", "position": [0, 0, 100]},
       {"name": "Count", "components": [{"type": "TextLabel", "text": "-"}]},
       {"name": "Squad", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 3]},
-        {"type": "BotScript", "ohrana_1": [)" + empty + R"(], "ohrana_2": [)" + empty + R"(],
-         "slot_1": [)" + off + R"(], "slot_2": [)" + off + R"(],
-         "ohrana_Collider1": [)" + list(R"({"ref": ")", "Slots/C1_") + R"(],
-         "ohrana_Collider2": [)" + list(R"({"ref": ")", "Slots/C2_") + R"(],
-         "EndRotation": {"ref": "Facing"}, "speed": )" + std::to_string(speed) + R"(,
-         "countElement": {"ref": "Count"})" + refs + "}]}";
+        {"type": "BotScript", "ohrana_1": [)" +
+        empty + R"(], "ohrana_2": [)" + empty + R"(],
+         "slot_1": [)" +
+        off + R"(], "slot_2": [)" + off + R"(],
+         "ohrana_Collider1": [)" +
+        list(R"({"ref": ")", "Slots/C1_") + R"(],
+         "ohrana_Collider2": [)" +
+        list(R"({"ref": ")", "Slots/C2_") + R"(],
+         "EndRotation": {"ref": "Facing"}, "speed": )" +
+        std::to_string(speed) + R"(,
+         "countElement": {"ref": "Count"})" +
+        refs + "}]}";
 }
 
 class SquadWorld {
@@ -88,7 +96,10 @@ public:
         for (int i = 0; i < count; ++i) recruit();
     }
 
-    SceneObject& slotCollider(bool firstColumn, int slot) { return world.object("Slots/" + slotName(firstColumn, slot)); }
+    SceneObject& slotCollider(bool firstColumn, int slot)
+    {
+        return world.object("Slots/" + slotName(firstColumn, slot));
+    }
     bool slotOn(bool firstColumn, int slot) { return slotCollider(firstColumn, slot).component<BoxCollider>().enabled; }
     // What runs into a slot collider: delivered only while the slot's box is on.
     bool hit(bool firstColumn, int slot, SceneObject& what) { return meet(slotCollider(firstColumn, slot), what); }

@@ -76,11 +76,7 @@ public:
         return *found;
     }
 
-    template <class T>
-    T& component(std::string_view path)
-    {
-        return object(path).component<T>();
-    }
+    template <class T> T& component(std::string_view path) { return object(path).component<T>(); }
 
     const std::vector<ProgressionEvent> events() const { return outbox_->events(); }
     std::string traceText() const { return trace.str(); }

@@ -61,7 +61,8 @@ public:
     std::vector<ProgressionEvent> events() const override
     {
         std::vector<ProgressionEvent> out;
-        Statement rows(const_cast<SqliteDatabase&>(db_), "SELECT sequence, time_ms, status, text FROM outbox ORDER BY sequence");
+        Statement rows(
+            const_cast<SqliteDatabase&>(db_), "SELECT sequence, time_ms, status, text FROM outbox ORDER BY sequence");
         while (sqlite3_step(rows.get()) == SQLITE_ROW) {
             ProgressionEvent e;
             e.sequence = sqlite3_column_int64(rows.get(), 0);
@@ -91,7 +92,7 @@ OpenedOutbox openOutbox(const fs::path& folder)
         opened.outbox = std::make_unique<MemoryOutbox>();
         opened.keepsEvents = false;
         opened.notice = "escort: the analytics outbox in " + folder.string() + " cannot be written (" +
-                        oneLine(reason) + "); events of this session stay in memory";
+            oneLine(reason) + "); events of this session stay in memory";
         return std::move(opened);
     };
     // A folder that cannot be written holds no damaged outbox to move aside.
@@ -108,7 +109,7 @@ OpenedOutbox openOutbox(const fs::path& folder)
                 const fs::path aside = keepDamagedFileAside(file);
                 opened.outbox = std::make_unique<SqliteOutbox>(file);
                 opened.notice = "escort: the analytics outbox " + file.string() + " could not be read (" +
-                                oneLine(damage.what()) + "); it was kept as " + aside.string();
+                    oneLine(damage.what()) + "); it was kept as " + aside.string();
                 return opened;
             } catch (const std::exception&) {
             }

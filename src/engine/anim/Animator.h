@@ -16,7 +16,7 @@ namespace escort {
 class Animator final : public Component {
 public:
     bool enabled = true;
-    std::string state = "idle";   // the state it starts in
+    std::string state = "idle";  // the state it starts in
 
     static void describe(TypeBuilder<Animator>& t)
     {
@@ -72,8 +72,8 @@ private:
 // Plays one of its object's animation clips by name ("zlo" angry sign, "plach" crying sign).
 class AnimationPlayer final : public Component {
 public:
-    std::string clip;        // playing now; empty when none
-    float clipTime = 0.0f;   // seconds since it started; drawing advances it
+    std::string clip;  // playing now; empty when none
+    float clipTime = 0.0f;  // seconds since it started; drawing advances it
     std::uint32_t plays = 0;
 
     static void describe(TypeBuilder<AnimationPlayer>& t) { t.field("clip", &AnimationPlayer::clip); }

@@ -8,7 +8,7 @@ namespace escort {
 
 // Loads every scene and template file under the given files or folders, without running
 // anything; prints one line per file and returns the number of files that failed.
-int checkAssets(const std::vector<std::filesystem::path>& paths, const std::filesystem::path& assets,
-                std::ostream& out, std::ostream& errors);
+int checkAssets(const std::vector<std::filesystem::path>& paths, const std::filesystem::path& assets, std::ostream& out,
+    std::ostream& errors);
 
 }  // namespace escort

@@ -44,8 +44,10 @@ void FrameCapture::draw(Engine& engine)
     renderer_->drawFrame(frame_, size_);
     shot_ = window_->readPixels();
     if (!file_) return;
-    if (shot_.savePng(file_->string())) ++written_;
-    else failed_.push_back(*file_);
+    if (shot_.savePng(file_->string()))
+        ++written_;
+    else
+        failed_.push_back(*file_);
     file_.reset();
 }
 

@@ -35,8 +35,10 @@ public:
         const RunSummary& summary = run.summary();
         if (!resultAt_ && !summary.results.empty()) resultAt_ = t;
         if (resultAt_) {
-            if (!shotResult_ && t >= *resultAt_ + 2.6) shotResult_ = shoot("result");
-            else if (!shotReward_ && t >= *resultAt_ + 4.7) shotReward_ = shoot("reward");
+            if (!shotResult_ && t >= *resultAt_ + 2.6)
+                shotResult_ = shoot("result");
+            else if (!shotReward_ && t >= *resultAt_ + 4.7)
+                shotReward_ = shoot("reward");
             return;
         }
         if (!shotStart_ && t >= 0.4) {

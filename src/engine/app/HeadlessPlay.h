@@ -16,7 +16,7 @@ namespace escort {
 struct HeadlessPlayOptions {
     std::vector<std::string> scenes{"runner", "dome"};
     std::optional<std::filesystem::path> data;  // save folder; none: saved state in memory
-    std::filesystem::path frames;               // where the PNG frames go
+    std::filesystem::path frames;  // where the PNG frames go
     glm::ivec2 frameSize{540, 960};
     double levelSeconds = 120.0;  // a level still going after this long is left there
     int fps = 60;

@@ -39,8 +39,8 @@ HeadlessRun::HeadlessRun(RunOptions options) : options_(std::move(options))
         analytics_ = std::make_unique<Analytics>(std::make_unique<MemoryOutbox>());
     }
     for (const auto& [key, value] : options_.saved) store_->write(key, value);
-    engine_ = std::make_unique<Engine>(EngineServices{*store_, *analytics_, options_.assets, options_.trace,
-                                                      options_.seed, options_.screen});
+    engine_ = std::make_unique<Engine>(
+        EngineServices{*store_, *analytics_, options_.assets, options_.trace, options_.seed, options_.screen});
     engine_->trace().setObserver([this](const Trace::Fields& line) { observe(line); });
     watched_.resize(options_.watch.size());
     engine_->loadScene(sceneFileFor(options_.scene, options_.assets));
@@ -73,7 +73,7 @@ void HeadlessRun::addInput(InputEvent event)
 {
     auto& script = options_.input;
     const auto after = std::upper_bound(script.begin() + std::ptrdiff_t(nextEvent_), script.end(), event.time,
-                                        [](double t, const InputEvent& e) { return t < e.time; });
+        [](double t, const InputEvent& e) { return t < e.time; });
     script.insert(after, std::move(event));
 }
 
@@ -96,7 +96,9 @@ void HeadlessRun::applyInput()
             if (!pointer.held) pointer.wentDown = true;
             pointer.held = true;
             break;
-        case InputEvent::Kind::Move: pointer.position = e.position; break;
+        case InputEvent::Kind::Move:
+            pointer.position = e.position;
+            break;
         case InputEvent::Kind::Release:
             if (pointer.held) pointer.wentUp = true;
             pointer.held = false;
@@ -104,8 +106,8 @@ void HeadlessRun::applyInput()
         case InputEvent::Kind::Tap: {
             const std::optional<Vec2> at = tapPointOf(*engine_, e.target);
             if (!at)
-                throw InputScriptError(options_.inputName + ":" + std::to_string(e.line) + ": nothing named \"" + e.target +
-                                       "\" can be tapped at " + std::to_string(e.time) + " s");
+                throw InputScriptError(options_.inputName + ":" + std::to_string(e.line) + ": nothing named \"" +
+                    e.target + "\" can be tapped at " + std::to_string(e.time) + " s");
             pointer.position = *at;
             pointer.held = true;
             pointer.wentDown = true;
@@ -169,9 +171,8 @@ void HeadlessRun::runFor(double seconds)
 
 void printSummary(std::ostream& out, const RunSummary& s, const RunOptions& options)
 {
-    out << "escort: ran scene " << options.scene << " headless for " << s.frames << " frames ("
-        << std::fixed << std::setprecision(2) << s.seconds << " s at " << options.fps << " fps, seed "
-        << options.seed << ")\n";
+    out << "escort: ran scene " << options.scene << " headless for " << s.frames << " frames (" << std::fixed
+        << std::setprecision(2) << s.seconds << " s at " << options.fps << " fps, seed " << options.seed << ")\n";
     out << "  scene loads: " << s.sceneLoads.size();
     for (const auto& name : s.sceneLoads) out << " " << name;
     out << "\n  saved-state writes: " << s.storeWrites;

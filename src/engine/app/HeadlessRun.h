@@ -19,17 +19,17 @@
 namespace escort {
 
 struct RunOptions {
-    std::string scene = "runner";                  // name under assets/scenes/, or a path
-    std::filesystem::path assets;                  // empty: the game's own assets folder
-    std::optional<std::filesystem::path> data;     // save folder; none: saved state in memory
+    std::string scene = "runner";  // name under assets/scenes/, or a path
+    std::filesystem::path assets;  // empty: the game's own assets folder
+    std::optional<std::filesystem::path> data;  // save folder; none: saved state in memory
     int fps = 60;
     std::uint64_t seed = 1;
     Vec2 screen{1080.0f, 1920.0f};
     std::vector<InputEvent> input;
-    std::string inputName = "input";               // the script, as its errors name it
-    std::vector<std::string> watch;                // objects whose positions go to the trace
+    std::string inputName = "input";  // the script, as its errors name it
+    std::vector<std::string> watch;  // objects whose positions go to the trace
     std::ostream* trace = nullptr;
-    std::map<std::string, std::int32_t> saved;     // written to the store before the scene loads
+    std::map<std::string, std::int32_t> saved;  // written to the store before the scene loads
 };
 
 // What a run did, summed up from its trace.
@@ -39,10 +39,10 @@ struct RunSummary {
     std::vector<std::string> sceneLoads;
     std::map<std::string, std::int32_t> lastWrites;
     std::uint64_t storeWrites = 0;
-    std::vector<std::string> analytics;            // "start Level 1"
-    std::vector<std::string> results;              // "completed money 4 multiplier 4"
+    std::vector<std::string> analytics;  // "start Level 1"
+    std::vector<std::string> results;  // "completed money 4 multiplier 4"
     std::uint64_t faults = 0;
-    std::vector<std::string> notices;              // save and outbox problems
+    std::vector<std::string> notices;  // save and outbox problems
 };
 void printSummary(std::ostream& out, const RunSummary& summary, const RunOptions& options);
 
@@ -53,8 +53,8 @@ public:
     explicit HeadlessRun(RunOptions options);
     ~HeadlessRun();
 
-    void step();                       // one frame
-    void runFor(double seconds);       // whole frames until `seconds` more have passed
+    void step();  // one frame
+    void runFor(double seconds);  // whole frames until `seconds` more have passed
     Engine& engine() noexcept { return *engine_; }
     KeyValueStore& store() noexcept { return *store_; }
     Analytics& analytics() noexcept { return *analytics_; }

@@ -71,8 +71,8 @@ std::vector<InputEvent> parseInputScript(std::istream& in, const std::string& di
         if (actions != 1) throw InputScriptError(where + ": each line holds exactly one action");
         events.push_back(std::move(event));
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
+    std::stable_sort(
+        events.begin(), events.end(), [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
     return events;
 }
 

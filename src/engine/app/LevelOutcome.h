@@ -12,8 +12,10 @@ public:
     void observe(const Trace::Fields& line)
     {
         const std::string event = line.value("event", "");
-        if (event == "scene") lost_ = false;
-        else if (event == "result") lost_ = !line.value("completed", false);
+        if (event == "scene")
+            lost_ = false;
+        else if (event == "result")
+            lost_ = !line.value("completed", false);
     }
     bool lost() const noexcept { return lost_; }
 

@@ -24,9 +24,9 @@ std::map<std::string, PilotMaker, std::less<>>& pilots()
 const SceneObject* newestCanvasButton(const SceneObject& object, const SceneObject* best, std::uint64_t& bestOrder)
 {
     if (!object.activeSelf()) return best;
-    if (const auto* tap = object.findComponent<TapCollider>();
-        tap != nullptr && tap->enabled && canvasOf(object) != nullptr && object.tag() != "free_tag_1" &&
-        object.tag() != "free_tag_2" && (best == nullptr || tap->order() > bestOrder)) {
+    if (const auto* tap = object.findComponent<TapCollider>(); tap != nullptr && tap->enabled &&
+        canvasOf(object) != nullptr && object.tag() != "free_tag_1" && object.tag() != "free_tag_2" &&
+        (best == nullptr || tap->order() > bestOrder)) {
         best = &object;
         bestOrder = tap->order();
     }

@@ -60,7 +60,7 @@ private:
 // they come through the window's own path. A tap presses now and lets go a frame later.
 class ScriptedMouse {
 public:
-    explicit ScriptedMouse(std::vector<InputEvent> script) : script_(std::move(script)) {}
+    explicit ScriptedMouse(std::vector<InputEvent> script) : script_(std::move(script)) { }
 
     void queue(double now, Engine& engine, const render::Window& window)
     {
@@ -71,9 +71,15 @@ public:
         while (next_ < script_.size() && script_[next_].time <= now + 1e-9) {
             const InputEvent& e = script_[next_++];
             switch (e.kind) {
-            case InputEvent::Kind::Press: push(SDL_MOUSEBUTTONDOWN, at_ = e.position, window); break;
-            case InputEvent::Kind::Move: push(SDL_MOUSEMOTION, at_ = e.position, window); break;
-            case InputEvent::Kind::Release: push(SDL_MOUSEBUTTONUP, at_, window); break;
+            case InputEvent::Kind::Press:
+                push(SDL_MOUSEBUTTONDOWN, at_ = e.position, window);
+                break;
+            case InputEvent::Kind::Move:
+                push(SDL_MOUSEMOTION, at_ = e.position, window);
+                break;
+            case InputEvent::Kind::Release:
+                push(SDL_MOUSEBUTTONUP, at_, window);
+                break;
             case InputEvent::Kind::Tap:
                 if (const std::optional<Vec2> point = tapPointOf(engine, e.target)) {
                     push(SDL_MOUSEBUTTONDOWN, at_ = *point, window);
@@ -126,7 +132,9 @@ void applyToPointer(const render::WindowEvent& event, Pointer& pointer)
         if (!pointer.held) pointer.wentDown = true;
         pointer.held = true;
         return;
-    case render::WindowEventType::PointerMove: pointer.position = event.position; return;
+    case render::WindowEventType::PointerMove:
+        pointer.position = event.position;
+        return;
     case render::WindowEventType::PointerUp:
         if (event.button != 0) return;
         pointer.position = event.position;
@@ -134,7 +142,8 @@ void applyToPointer(const render::WindowEvent& event, Pointer& pointer)
         pointer.held = false;
         return;
     case render::WindowEventType::Resized:
-    case render::WindowEventType::Quit: return;
+    case render::WindowEventType::Quit:
+        return;
     }
 }
 

@@ -19,15 +19,15 @@ namespace escort {
 
 struct WindowedPlayOptions {
     std::string scene = "runner";
-    std::filesystem::path data;            // the save folder
-    glm::ivec2 windowSize{450, 800};       // window units, 9:16
+    std::filesystem::path data;  // the save folder
+    glm::ivec2 windowSize{450, 800};  // window units, 9:16
     std::uint64_t seed = 1;
-    std::optional<double> quitAfter;       // seconds; for smoke tests of the window itself
+    std::optional<double> quitAfter;  // seconds; for smoke tests of the window itself
     // For tests and tools: a finger script played into the window as real mouse events, and
     // frames of a fixed length instead of the wall clock's, so a run repeats exactly.
     std::vector<InputEvent> input;
     std::optional<int> fixedFps;
-    std::ostream* trace = nullptr;         // JSON lines as for `escort sim`; none when null
+    std::ostream* trace = nullptr;  // JSON lines as for `escort sim`; none when null
 };
 
 // Whether this session has a display to open a window on: an X or Wayland display, or a video

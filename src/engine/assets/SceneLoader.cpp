@@ -20,7 +20,10 @@ LoadError::LoadError(std::string file, std::string objectPath, std::string field
               if (!part->empty()) text += (text.empty() ? "" : ": ") + *part;
           return text + (text.empty() ? "" : ": ") + message;
       }()),
-      file_(std::move(file)), objectPath_(std::move(objectPath)), field_(std::move(field)), reason_(message)
+      file_(std::move(file)),
+      objectPath_(std::move(objectPath)),
+      field_(std::move(field)),
+      reason_(message)
 {
 }
 
@@ -31,7 +34,9 @@ namespace {
 class FileLoader final : public ReferenceResolver {
 public:
     FileLoader(std::string displayName, TemplateLibrary& templates)
-        : file_(std::move(displayName)), templates_(templates) {}
+        : file_(std::move(displayName)), templates_(templates)
+    {
+    }
 
     Json parse(const std::string& text)
     {
@@ -82,11 +87,13 @@ public:
             if (!reference.contains("path")) return const_cast<SceneObject&>(root);
             if (!reference["path"].is_string()) throw FieldError("a template's \"path\" is a text");
             SceneObject* at = walk(const_cast<SceneObject&>(root), reference["path"].get<std::string>());
-            if (at == nullptr) throw FieldError("no object at " + reference["path"].dump() + " in " + reference["template"].dump());
+            if (at == nullptr)
+                throw FieldError("no object at " + reference["path"].dump() + " in " + reference["template"].dump());
             return *at;
         }
         throw FieldError("expected a reference {\"ref\": \"Path/To/Object\"}, {\"ref\": \"#id\"} or "
-                         "{\"template\": \"templates/file.json\"}, found " + describeJsonType(reference));
+                         "{\"template\": \"templates/file.json\"}, found " +
+            describeJsonType(reference));
     }
 
 private:
@@ -131,7 +138,8 @@ private:
     std::unique_ptr<SceneObject> build(const Json& j, const std::string& parentPath, int depth = 0)
     {
         if (!j.is_object()) fail(parentPath, "", "expected an object, found " + describeJsonType(j));
-        if (depth > kDeepestNesting) fail(parentPath, "children", "objects are nested more than " + std::to_string(kDeepestNesting) + " deep");
+        if (depth > kDeepestNesting)
+            fail(parentPath, "children", "objects are nested more than " + std::to_string(kDeepestNesting) + " deep");
         std::unique_ptr<SceneObject> object;
         std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
         const std::string here = parentPath.empty() ? (name.empty() ? "(unnamed)" : name) : parentPath + "/" + name;
@@ -221,7 +229,8 @@ private:
             if (colon != std::string::npos) {
                 target = walk(object, key.substr(0, colon));
                 typeName = key.substr(colon + 1);
-                if (target == nullptr) fail(path, "fields", "no object at \"" + key.substr(0, colon) + "\" in this instance");
+                if (target == nullptr)
+                    fail(path, "fields", "no object at \"" + key.substr(0, colon) + "\" in this instance");
             }
             Component* component = nullptr;
             for (const auto& c : target->components())
@@ -303,7 +312,7 @@ private:
             if (found.empty()) throw FieldError("no object at \"" + walked + "\"");
             if (found.size() > 1)
                 throw FieldError("\"" + walked + "\" names " + std::to_string(found.size()) +
-                                 " objects; give the one you mean an \"id\" and refer to \"#id\"");
+                    " objects; give the one you mean an \"id\" and refer to \"#id\"");
             level = found;
             first = false;
         }
@@ -358,8 +367,8 @@ Scene loadSceneFile(const fs::path& file, TemplateLibrary& templates)
     return scene;
 }
 
-std::unique_ptr<SceneObject> loadTemplateText(const std::string& text, const std::string& displayName,
-                                              TemplateLibrary& templates)
+std::unique_ptr<SceneObject> loadTemplateText(
+    const std::string& text, const std::string& displayName, TemplateLibrary& templates)
 {
     FileLoader loader(displayName, templates);
     return loader.loadTemplate(loader.parse(text));

@@ -16,8 +16,8 @@ class TemplateLibrary;
 Scene loadSceneFile(const std::filesystem::path& file, TemplateLibrary& templates);
 Scene loadSceneText(const std::string& text, const std::string& displayName, TemplateLibrary& templates);
 std::unique_ptr<SceneObject> loadTemplateFile(const std::filesystem::path& file, TemplateLibrary& templates);
-std::unique_ptr<SceneObject> loadTemplateText(const std::string& text, const std::string& displayName,
-                                              TemplateLibrary& templates);
+std::unique_ptr<SceneObject> loadTemplateText(
+    const std::string& text, const std::string& displayName, TemplateLibrary& templates);
 
 // The file of a scene given by name ("runner" -> assets/scenes/runner.json) or by path.
 std::filesystem::path sceneFileFor(const std::string& nameOrPath, const std::filesystem::path& assets);

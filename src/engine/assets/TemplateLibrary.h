@@ -14,7 +14,7 @@ namespace escort {
 // live: no hooks, no physics; the game only clones them.
 class TemplateLibrary {
 public:
-    explicit TemplateLibrary(std::filesystem::path assets) : assets_(std::move(assets)) {}
+    explicit TemplateLibrary(std::filesystem::path assets) : assets_(std::move(assets)) { }
 
     // `file` is relative to the assets folder ("templates/coin.json"). Throws LoadError.
     const SceneObject& get(const std::string& file);

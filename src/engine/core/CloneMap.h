@@ -27,8 +27,7 @@ public:
         return it == components_.end() ? nullptr : it->second;
     }
 
-    template <class T>
-    Ref<T> remap(const Ref<T>& ref) const;
+    template <class T> Ref<T> remap(const Ref<T>& ref) const;
 
 private:
     std::unordered_map<const SceneObject*, SceneObject*> objects_;

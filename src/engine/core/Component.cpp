@@ -15,7 +15,8 @@ Engine& Component::engine() const
 void Behaviour::invoke(std::string_view method, float delay)
 {
     const MethodThunk thunk = type().method(method);
-    if (thunk == nullptr) throw Fault("unknown method", type().name + " has no method " + std::string(method) + " to call by name");
+    if (thunk == nullptr)
+        throw Fault("unknown method", type().name + " has no method " + std::string(method) + " to call by name");
     const auto it = type().methods.find(method);
     engine().scheduler().callAfter(*this, thunk, it->first, delay);
 }

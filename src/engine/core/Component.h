@@ -37,8 +37,8 @@ public:
 protected:
     // Engine-side life of built-in components: the component has become part of the running
     // world (its object was first active) or is leaving it (destroyed, or its scene unloaded).
-    virtual void attach() {}
-    virtual void detach() {}
+    virtual void attach() { }
+    virtual void detach() { }
 
 private:
     friend class Engine;
@@ -60,13 +60,13 @@ public:
     bool enabled = true;
 
     // Hooks, in the order the engine calls them.
-    virtual void onCreate() {}                      // once, when the object is first active
-    virtual void onFirstFrame() {}                  // once, before the first physics or frame tick
-    virtual void onPhysicsTick() {}                 // each fixed step (frame time = the step)
-    virtual void onFrameTick() {}                   // each frame
-    virtual void onLateTick() {}                    // each frame, after routines
+    virtual void onCreate() { }  // once, when the object is first active
+    virtual void onFirstFrame() { }  // once, before the first physics or frame tick
+    virtual void onPhysicsTick() { }  // each fixed step (frame time = the step)
+    virtual void onFrameTick() { }  // each frame
+    virtual void onLateTick() { }  // each frame, after routines
     virtual void onTriggerContact(Collider& other) { (void)other; }  // enabled or not
-    virtual void onTap() {}                         // pointer went down on this object's tap box
+    virtual void onTap() { }  // pointer went down on this object's tap box
 
     // Calls one of this component's own registered methods by name after `delay` seconds of
     // scaled time. It ends with the object.

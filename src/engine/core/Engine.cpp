@@ -64,9 +64,9 @@ void Engine::unloadScene()
     dropRemoved();
     scene_.roots.clear();
     doomedObjects_.clear();
-    doomedComponents_.erase(std::remove_if(doomedComponents_.begin(), doomedComponents_.end(),
-                                           [](Component* c) { return !c->isAlive(); }),
-                            doomedComponents_.end());
+    doomedComponents_.erase(
+        std::remove_if(doomedComponents_.begin(), doomedComponents_.end(), [](Component* c) { return !c->isAlive(); }),
+        doomedComponents_.end());
     scheduler_.dropEnded();
 }
 
@@ -179,8 +179,8 @@ void Engine::keepAcrossLoads(SceneObject& object)
 {
     SceneObject& root = object.root();
     if (root.survivesLoads_) return;
-    const auto it = std::find_if(scene_.roots.begin(), scene_.roots.end(),
-                                 [&](const auto& r) { return r.get() == &root; });
+    const auto it =
+        std::find_if(scene_.roots.begin(), scene_.roots.end(), [&](const auto& r) { return r.get() == &root; });
     if (it == scene_.roots.end()) return;
     root.survivesLoads_ = true;
     kept_.push_back(std::move(*it));
@@ -274,7 +274,7 @@ void Engine::removeDestroyed()
     for (Component* component : doomedComponents_) {
         auto& owned = component->object().components_;
         owned.erase(std::remove_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == component; }),
-                    owned.end());
+            owned.end());
     }
     doomedComponents_.clear();
 
@@ -293,7 +293,8 @@ void Engine::removeDestroyed()
             continue;
         }
         for (auto* roots : {&scene_.roots, &kept_}) {
-            const auto it = std::find_if(roots->begin(), roots->end(), [&](const auto& r) { return r.get() == object; });
+            const auto it =
+                std::find_if(roots->begin(), roots->end(), [&](const auto& r) { return r.get() == object; });
             if (it != roots->end()) {
                 roots->erase(it);
                 break;

@@ -37,10 +37,10 @@ public:
 struct EngineServices {
     KeyValueStore& store;
     Analytics& analytics;
-    std::filesystem::path assets;        // the assets folder: scenes/, templates/
-    std::ostream* trace = nullptr;       // JSON lines; none when null
+    std::filesystem::path assets;  // the assets folder: scenes/, templates/
+    std::ostream* trace = nullptr;  // JSON lines; none when null
     std::uint64_t seed = 1;
-    Vec2 screen{1080.0f, 1920.0f};       // pixels
+    Vec2 screen{1080.0f, 1920.0f};  // pixels
 };
 
 // The running world: the current scene and the objects kept across loads, the frame loop
@@ -73,8 +73,7 @@ public:
 
     // Objects.
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
-    template <class T>
-    T& addComponent(SceneObject& object);
+    template <class T> T& addComponent(SceneObject& object);
 
     // A copy of `original` and everything under it, named with "(Clone)" appended. The first
     // form keeps the original's own transform as the clone's, at the root; the second places
@@ -116,8 +115,7 @@ public:
     std::uint64_t faultCount() const noexcept { return faults_; }
 
     // Runs one hook of a behaviour; a Fault stops it alone and is counted (Guarded.h).
-    template <class Hook>
-    void guarded(Behaviour& behaviour, const char* hookName, Hook&& hook);
+    template <class Hook> void guarded(Behaviour& behaviour, const char* hookName, Hook&& hook);
 
     // Behaviours that take part in ticks, in scene order then creation order.
     std::span<Behaviour* const> behaviours() const noexcept { return behaviours_; }
@@ -138,8 +136,7 @@ private:
     void endTree(SceneObject& object);
     void dropRemoved();
 
-    template <class Hook>
-    void tickAll(const char* hookName, Hook&& hook);
+    template <class Hook> void tickAll(const char* hookName, Hook&& hook);
 
     Clock clock_;
     Scheduler scheduler_{clock_};
@@ -156,12 +153,12 @@ private:
     Scene scene_;
     std::vector<std::unique_ptr<SceneObject>> kept_;
     std::vector<Behaviour*> behaviours_;
-    std::vector<Behaviour*> joining_;       // created since the last phase boundary
-    std::vector<Behaviour*> merged_;        // room for the next join
+    std::vector<Behaviour*> joining_;  // created since the last phase boundary
+    std::vector<Behaviour*> merged_;  // room for the next join
     std::vector<Behaviour*> pendingStart_;  // created, first-frame hook not yet run
     std::vector<Behaviour*> stillWaiting_;
     std::vector<SceneObject*> doomedObjects_;
-    std::vector<SceneObject*> removing_;    // the doomed being removed now
+    std::vector<SceneObject*> removing_;  // the doomed being removed now
     std::vector<Component*> doomedComponents_;
     std::uint64_t nextOrder_ = 0;
     std::uint64_t faults_ = 0;
@@ -171,8 +168,7 @@ private:
     FrameDrawer* drawer_ = nullptr;
 };
 
-template <class T>
-T& Engine::addComponent(SceneObject& object)
+template <class T> T& Engine::addComponent(SceneObject& object)
 {
     auto component = makeComponent(typeid(T));
     T& added = static_cast<T&>(*component);

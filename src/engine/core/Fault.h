@@ -13,8 +13,7 @@ namespace escort {
 // it to the trace; the player sees nothing.
 class Fault : public std::runtime_error {
 public:
-    Fault(std::string kind, const std::string& detail)
-        : std::runtime_error(detail), kind_(std::move(kind)) {}
+    Fault(std::string kind, const std::string& detail) : std::runtime_error(detail), kind_(std::move(kind)) { }
     const std::string& kind() const noexcept { return kind_; }
 
 private:
@@ -25,15 +24,13 @@ private:
 [[noreturn]] void indexOutOfRange(std::size_t index, std::size_t size);
 
 // Element i of an array the scene gave; past its end is a fault, as a missing reference is.
-template <class T>
-const T& at(const std::vector<T>& items, std::size_t i)
+template <class T> const T& at(const std::vector<T>& items, std::size_t i)
 {
     if (i >= items.size()) indexOutOfRange(i, items.size());
     return items[i];
 }
 
-template <class T>
-T& at(std::vector<T>& items, std::size_t i)
+template <class T> T& at(std::vector<T>& items, std::size_t i)
 {
     if (i >= items.size()) indexOutOfRange(i, items.size());
     return items[i];

@@ -42,11 +42,9 @@ std::string describeJsonType(const Json& value);
 [[noreturn]] void wrongType(const char* expected, const Json& value);
 
 // How each kind of field value is read from a file, copied into a clone and written out.
-template <class T, class Enable = void>
-struct FieldTraits;
+template <class T, class Enable = void> struct FieldTraits;
 
-template <>
-struct FieldTraits<bool> {
+template <> struct FieldTraits<bool> {
     static void load(bool& v, const Json& j, ReferenceResolver&)
     {
         if (!j.is_boolean()) wrongType("true or false", j);
@@ -56,14 +54,13 @@ struct FieldTraits<bool> {
     static Json dump(const bool& v) { return v; }
 };
 
-template <>
-struct FieldTraits<std::int32_t> {
+template <> struct FieldTraits<std::int32_t> {
     static void load(std::int32_t& v, const Json& j, ReferenceResolver&)
     {
         if (!j.is_number_integer()) wrongType("a whole number", j);
         // Read above 2^63 as signed, 18446744073709551615 would come back as -1.
-        const bool aboveSigned = j.is_number_unsigned() &&
-                                 j.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max());
+        const bool aboveSigned =
+            j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max());
         const auto wide = aboveSigned ? std::numeric_limits<std::int64_t>::max() : j.get<std::int64_t>();
         if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max())
             throw FieldError("the number " + j.dump() + " does not fit a 32-bit integer");
@@ -73,8 +70,7 @@ struct FieldTraits<std::int32_t> {
     static Json dump(const std::int32_t& v) { return v; }
 };
 
-template <>
-struct FieldTraits<float> {
+template <> struct FieldTraits<float> {
     static void load(float& v, const Json& j, ReferenceResolver&)
     {
         if (!j.is_number()) wrongType("a number", j);
@@ -87,8 +83,7 @@ struct FieldTraits<float> {
     static Json dump(const float& v) { return v; }
 };
 
-template <>
-struct FieldTraits<std::string> {
+template <> struct FieldTraits<std::string> {
     static void load(std::string& v, const Json& j, ReferenceResolver&)
     {
         if (!j.is_string()) wrongType("a text", j);
@@ -98,8 +93,7 @@ struct FieldTraits<std::string> {
     static Json dump(const std::string& v) { return v; }
 };
 
-template <>
-struct FieldTraits<Picture> {
+template <> struct FieldTraits<Picture> {
     static void load(Picture& v, const Json& j, ReferenceResolver&)
     {
         if (!j.is_string()) wrongType("a picture name", j);
@@ -111,29 +105,25 @@ struct FieldTraits<Picture> {
 
 void loadNumbers(float* out, std::size_t count, std::size_t minimum, const Json& j, const char* what);
 
-template <>
-struct FieldTraits<Vec2> {
+template <> struct FieldTraits<Vec2> {
     static void load(Vec2& v, const Json& j, ReferenceResolver&) { loadNumbers(&v.x, 2, 2, j, "2 numbers [x, y]"); }
     static void copy(Vec2& to, const Vec2& from, const CloneMap&) { to = from; }
     static Json dump(const Vec2& v) { return Json::array({v.x, v.y}); }
 };
 
-template <>
-struct FieldTraits<Vec3> {
+template <> struct FieldTraits<Vec3> {
     static void load(Vec3& v, const Json& j, ReferenceResolver&) { loadNumbers(&v.x, 3, 3, j, "3 numbers [x, y, z]"); }
     static void copy(Vec3& to, const Vec3& from, const CloneMap&) { to = from; }
     static Json dump(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
 };
 
-template <>
-struct FieldTraits<Color> {
+template <> struct FieldTraits<Color> {
     static void load(Color& v, const Json& j, ReferenceResolver&);
     static void copy(Color& to, const Color& from, const CloneMap&) { to = from; }
     static Json dump(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
 };
 
-template <class T>
-struct FieldTraits<Ref<T>> {
+template <class T> struct FieldTraits<Ref<T>> {
     static void load(Ref<T>& v, const Json& j, ReferenceResolver& resolver)
     {
         if (j.is_null()) {
@@ -146,8 +136,7 @@ struct FieldTraits<Ref<T>> {
         } else {
             T* component = target.findComponent<T>();
             if (component == nullptr)
-                throw FieldError("the object " + target.path() + " has no " +
-                                 readableTypeName(typeid(T)));
+                throw FieldError("the object " + target.path() + " has no " + readableTypeName(typeid(T)));
             v = Ref<T>(*component);
         }
     }
@@ -155,8 +144,7 @@ struct FieldTraits<Ref<T>> {
     static Json dump(const Ref<T>& v);
 };
 
-template <class T>
-struct FieldTraits<std::vector<T>> {
+template <class T> struct FieldTraits<std::vector<T>> {
     static void load(std::vector<T>& v, const Json& j, ReferenceResolver& resolver)
     {
         if (!j.is_array()) wrongType("a list", j);
@@ -200,22 +188,19 @@ struct FieldTraits<std::vector<T>> {
     }
 };
 
-template <class T>
-Ref<T> CloneMap::remap(const Ref<T>& ref) const
+template <class T> Ref<T> CloneMap::remap(const Ref<T>& ref) const
 {
     T* target = ref.get();
     if (target == nullptr) return ref;
     if constexpr (std::is_same_v<T, SceneObject>) {
         if (SceneObject* copy = copyOf(target)) return Ref<T>(*copy);
     } else {
-        if (Component* copy = copyOf(static_cast<const Component*>(target)))
-            return Ref<T>(*static_cast<T*>(copy));
+        if (Component* copy = copyOf(static_cast<const Component*>(target))) return Ref<T>(*static_cast<T*>(copy));
     }
     return ref;
 }
 
-template <class T>
-Json FieldTraits<Ref<T>>::dump(const Ref<T>& v)
+template <class T> Json FieldTraits<Ref<T>>::dump(const Ref<T>& v)
 {
     const T* target = v.get();
     if (target == nullptr) return nullptr;

@@ -5,9 +5,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Guarded.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/input/Taps.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/core/TypeInfo.h"
 
 namespace escort {
 
@@ -34,8 +34,8 @@ void Engine::joinPending()
     // Merged into a list kept from the last time, not in place: an in-place merge borrows a
     // buffer from the heap every time.
     merged_.clear();
-    std::merge(behaviours_.begin(), behaviours_.end(), joining_.begin(), joining_.end(), std::back_inserter(merged_),
-               byOrder);
+    std::merge(
+        behaviours_.begin(), behaviours_.end(), joining_.begin(), joining_.end(), std::back_inserter(merged_), byOrder);
     behaviours_.swap(merged_);
     joining_.clear();
 }
@@ -61,8 +61,7 @@ void Engine::startPending()
     joinPending();
 }
 
-template <class Hook>
-void Engine::tickAll(const char* hookName, Hook&& hook)
+template <class Hook> void Engine::tickAll(const char* hookName, Hook&& hook)
 {
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {

@@ -7,8 +7,7 @@
 
 namespace escort {
 
-template <class Hook>
-void Engine::guarded(Behaviour& behaviour, const char* hookName, Hook&& hook)
+template <class Hook> void Engine::guarded(Behaviour& behaviour, const char* hookName, Hook&& hook)
 {
     try {
         hook();

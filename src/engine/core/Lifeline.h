@@ -23,7 +23,7 @@ public:
     static LifelineHandle create() { return LifelineHandle(new Lifeline); }
 
     LifelineHandle(const LifelineHandle& other) noexcept : line_(other.line_) { hold(); }
-    LifelineHandle(LifelineHandle&& other) noexcept : line_(std::exchange(other.line_, nullptr)) {}
+    LifelineHandle(LifelineHandle&& other) noexcept : line_(std::exchange(other.line_, nullptr)) { }
     LifelineHandle& operator=(LifelineHandle other) noexcept
     {
         std::swap(line_, other.line_);

@@ -43,8 +43,8 @@ Vec3 moveTowards(Vec3 current, Vec3 target, float maxStep)
 Color lerp(const Color& from, const Color& to, float t)
 {
     t = std::clamp(t, 0.0f, 1.0f);
-    return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
-            from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+    return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+        from.a + (to.a - from.a) * t};
 }
 
 Quat slerpClamped(Quat from, Quat to, float t)

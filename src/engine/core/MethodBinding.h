@@ -23,8 +23,7 @@ struct MethodBinding {
     void call() const;
 };
 
-template <>
-struct FieldTraits<MethodBinding> {
+template <> struct FieldTraits<MethodBinding> {
     static void load(MethodBinding& v, const Json& j, ReferenceResolver& resolver);
     static void copy(MethodBinding& to, const MethodBinding& from, const CloneMap& map)
     {

@@ -10,7 +10,7 @@ namespace escort {
 // gives the same numbers on every platform.
 class Random {
 public:
-    explicit Random(std::uint64_t seed = 1) : engine_(static_cast<std::uint32_t>(seed ^ (seed >> 32))) {}
+    explicit Random(std::uint64_t seed = 1) : engine_(static_cast<std::uint32_t>(seed ^ (seed >> 32))) { }
 
     // Uniform integer in [low, high); `low` when the range is empty.
     std::int32_t range(std::int32_t low, std::int32_t high)

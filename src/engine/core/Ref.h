@@ -12,11 +12,10 @@ class SceneObject;
 // A weak handle to a scene object or a component. It reads as empty once its target is
 // destroyed. Dereferencing an empty handle is a missing reference: a Fault that stops the hook
 // or routine step using it.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
-    Ref(T& target) : target_(&target), line_(target.lifeline()) {}  // NOLINT: handles convert
+    Ref(T& target) : target_(&target), line_(target.lifeline()) { }  // NOLINT: handles convert
     Ref(T* target)  // NOLINT
     {
         if (target != nullptr) *this = Ref(*target);

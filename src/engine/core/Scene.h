@@ -11,9 +11,9 @@
 namespace escort {
 
 struct SceneSettings {
-    float physicsStep = 0.02f;          // seconds of one physics tick
+    float physicsStep = 0.02f;  // seconds of one physics tick
     Vec3 gravity{0.0f, -9.81f, 0.0f};
-    float maxFrameTime = 1.0f / 3.0f;   // a longer real frame counts as this long
+    float maxFrameTime = 1.0f / 3.0f;  // a longer real frame counts as this long
 };
 
 // A scene as loaded from its file: its root objects in file order, and its settings.

@@ -6,7 +6,7 @@
 
 namespace escort {
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
+SceneObject::SceneObject(std::string name) : name_(std::move(name)) { }
 
 SceneObject::~SceneObject()
 {
@@ -50,8 +50,7 @@ SceneObject& SceneObject::addChild(std::unique_ptr<SceneObject> child)
 
 std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject& child)
 {
-    const auto it = std::find_if(children_.begin(), children_.end(),
-                                 [&](const auto& c) { return c.get() == &child; });
+    const auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
     if (it == children_.end()) return nullptr;
     std::unique_ptr<SceneObject> detached = std::move(*it);
     children_.erase(it);

@@ -89,13 +89,10 @@ public:
     // Components.
     std::span<const std::unique_ptr<Component>> components() const noexcept { return components_; }
     Component& addComponent(std::unique_ptr<Component> component);
-    template <class T>
-    T* findComponent() const noexcept;
+    template <class T> T* findComponent() const noexcept;
     // The first component of type T; none is a missing reference.
-    template <class T>
-    T& component() const;
-    template <class T>
-    std::vector<T*> findComponents() const;
+    template <class T> T& component() const;
+    template <class T> std::vector<T*> findComponents() const;
 
     // The engine this object lives in; templates live in none.
     Engine* engine() const noexcept { return engine_; }
@@ -134,23 +131,20 @@ private:
 [[noreturn]] void missingComponent(const SceneObject& object, const char* typeName);
 const char* readableTypeName(const std::type_info& type);
 
-template <class T>
-T* SceneObject::findComponent() const noexcept
+template <class T> T* SceneObject::findComponent() const noexcept
 {
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
 }
 
-template <class T>
-T& SceneObject::component() const
+template <class T> T& SceneObject::component() const
 {
     if (T* t = findComponent<T>()) return *t;
     missingComponent(*this, readableTypeName(typeid(T)));
 }
 
-template <class T>
-std::vector<T*> SceneObject::findComponents() const
+template <class T> std::vector<T*> SceneObject::findComponents() const
 {
     std::vector<T*> found;
     for (const auto& c : components_)

@@ -21,7 +21,7 @@ public:
 
     using Observer = std::function<void(const Fields& line)>;
 
-    explicit Trace(const Clock& clock) : clock_(&clock) {}
+    explicit Trace(const Clock& clock) : clock_(&clock) { }
 
     void setOutput(std::ostream* out) noexcept { out_ = out; }
     // Sees every line as it is written, e.g. to sum a run up.

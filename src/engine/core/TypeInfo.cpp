@@ -31,8 +31,7 @@ ComponentRegistry& ComponentRegistry::instance()
 
 void ComponentRegistry::add(std::unique_ptr<TypeInfo> type, std::type_index cppType)
 {
-    if (byName_.count(type->name) != 0)
-        throw std::logic_error("component type registered twice: " + type->name);
+    if (byName_.count(type->name) != 0) throw std::logic_error("component type registered twice: " + type->name);
     byCppType_[cppType] = type.get();
     byName_[type->name] = std::move(type);
 }
@@ -73,15 +72,22 @@ std::unique_ptr<Component> makeComponent(const std::type_info& cppType)
 std::string describeJsonType(const Json& value)
 {
     switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "true/false";
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::boolean:
+        return "true/false";
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "the number " + value.dump();
-    case Json::value_t::string: return "the text " + value.dump();
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return "an unreadable value";
+    case Json::value_t::number_float:
+        return "the number " + value.dump();
+    case Json::value_t::string:
+        return "the text " + value.dump();
+    case Json::value_t::array:
+        return "a list";
+    case Json::value_t::object:
+        return "an object";
+    default:
+        return "an unreadable value";
     }
 }
 
@@ -140,8 +146,7 @@ void FieldTraits<Color>::load(Color& v, const Json& j, ReferenceResolver&)
 
 const char* readableTypeName(const std::type_info& type)
 {
-    if (const TypeInfo* info = ComponentRegistry::instance().find(std::type_index(type)))
-        return info->name.c_str();
+    if (const TypeInfo* info = ComponentRegistry::instance().find(std::type_index(type))) return info->name.c_str();
     return type.name();
 }
 

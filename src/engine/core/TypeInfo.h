@@ -22,7 +22,7 @@ enum class Access { Public, Private, Runtime };
 
 class FieldInfo {
 public:
-    FieldInfo(std::string name, Access access) : name_(std::move(name)), access_(access) {}
+    FieldInfo(std::string name, Access access) : name_(std::move(name)), access_(access) { }
     virtual ~FieldInfo() = default;
     const std::string& name() const noexcept { return name_; }
     Access access() const noexcept { return access_; }
@@ -52,11 +52,9 @@ struct TypeInfo {
     RoutineThunk routine(std::string_view routineName) const;
 };
 
-template <class C, class M>
-class MemberField final : public FieldInfo {
+template <class C, class M> class MemberField final : public FieldInfo {
 public:
-    MemberField(std::string name, Access access, M C::*member)
-        : FieldInfo(std::move(name), access), member_(member) {}
+    MemberField(std::string name, Access access, M C::*member) : FieldInfo(std::move(name), access), member_(member) { }
     void load(Component& into, const Json& value, ReferenceResolver& resolver) const override
     {
         FieldTraits<M>::load(static_cast<C&>(into).*member_, value, resolver);
@@ -78,35 +76,30 @@ private:
 //   static void describe(TypeBuilder<MyHero>& t) {
 //       t.field("speedHero", &MyHero::speedHero).method<&MyHero::onClick>("onClick");
 //   }
-template <class C>
-class TypeBuilder {
+template <class C> class TypeBuilder {
 public:
-    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+    explicit TypeBuilder(TypeInfo& info) : info_(info) { }
 
-    template <class M>
-    TypeBuilder& field(std::string name, M C::*member, Access access = Access::Public)
+    template <class M> TypeBuilder& field(std::string name, M C::*member, Access access = Access::Public)
     {
         info_.fields.push_back(std::make_unique<MemberField<C, M>>(std::move(name), access, member));
         return *this;
     }
 
-    template <auto Method>
-    TypeBuilder& method(std::string name)
+    template <auto Method> TypeBuilder& method(std::string name)
     {
         info_.methods[std::move(name)] = [](Behaviour& b) { (static_cast<C&>(b).*Method)(); };
         return *this;
     }
 
-    template <auto Method>
-    TypeBuilder& routine(std::string name)
+    template <auto Method> TypeBuilder& routine(std::string name)
     {
         info_.routines[std::move(name)] = [](Behaviour& b) { return (static_cast<C&>(b).*Method)(); };
         return *this;
     }
 
     // Fields of a base class, declared once there.
-    template <class Base>
-    TypeBuilder& inherit()
+    template <class Base> TypeBuilder& inherit()
     {
         TypeBuilder<Base> base(info_);
         Base::describe(base);
@@ -129,8 +122,7 @@ public:
 
     // A new, unattached component of the given type, with its type set.
     std::unique_ptr<Component> make(const TypeInfo& type) const;
-    template <class C>
-    std::unique_ptr<C> make() const
+    template <class C> std::unique_ptr<C> make() const
     {
         const TypeInfo* type = find(std::type_index(typeid(C)));
         if (type == nullptr) throw std::logic_error(std::string("component type not registered: ") + typeid(C).name());
@@ -142,8 +134,7 @@ private:
     std::unordered_map<std::type_index, const TypeInfo*> byCppType_;
 };
 
-template <class C>
-bool registerComponent(std::string name)
+template <class C> bool registerComponent(std::string name)
 {
     auto type = std::make_unique<TypeInfo>();
     type->name = std::move(name);

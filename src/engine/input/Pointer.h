@@ -10,7 +10,7 @@ struct Pointer {
     bool held = false;
     Vec2 position{0.0f, 0.0f};
     bool wentDown = false;  // pressed since the previous frame
-    bool wentUp = false;    // released since the previous frame
+    bool wentUp = false;  // released since the previous frame
 };
 
 }  // namespace escort

@@ -17,7 +17,9 @@ public:
 
     static void describe(TypeBuilder<TapCollider>& t)
     {
-        t.field("enabled", &TapCollider::enabled).field("size", &TapCollider::size).field("offset", &TapCollider::offset);
+        t.field("enabled", &TapCollider::enabled)
+            .field("size", &TapCollider::size)
+            .field("offset", &TapCollider::offset);
     }
 };
 

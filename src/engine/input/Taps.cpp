@@ -25,8 +25,7 @@ struct Target {
 
 // Every tappable object in tree order, handed to `visit` as it is found; a press finds its
 // target without building a list.
-template <class Visit>
-void collect(SceneObject& object, Visit& visit, std::size_t& order)
+template <class Visit> void collect(SceneObject& object, Visit& visit, std::size_t& order)
 {
     if (!object.isActive()) return;
     const auto* tap = object.findComponent<TapCollider>();
@@ -46,8 +45,7 @@ void collect(SceneObject& object, Visit& visit, std::size_t& order)
     for (std::size_t i = 0; i < object.childCount(); ++i) collect(object.child(i), visit, order);
 }
 
-template <class Visit>
-void forEachTarget(Engine& engine, Visit&& visit)
+template <class Visit> void forEachTarget(Engine& engine, Visit&& visit)
 {
     std::size_t order = 0;
     for (const auto roots : {engine.roots(), engine.keptAcrossLoads()})
@@ -60,7 +58,7 @@ bool corners(const Target& t, Engine& engine, Vec2 (&out)[4], float& depth)
 {
     const Vec2 half = t.size * 0.5f;
     const Vec2 local[4] = {{t.offset.x - half.x, t.offset.y - half.y}, {t.offset.x + half.x, t.offset.y - half.y},
-                           {t.offset.x + half.x, t.offset.y + half.y}, {t.offset.x - half.x, t.offset.y + half.y}};
+        {t.offset.x + half.x, t.offset.y + half.y}, {t.offset.x - half.x, t.offset.y + half.y}};
     const Vec2 screen = engine.screenSize();
     depth = 0.0f;
     if (t.canvas != nullptr) {
@@ -105,7 +103,8 @@ bool inFront(const Target& a, float depthA, const Target& b, float depthB)
 
 void press(Engine& engine, SceneObject& object)
 {
-    if (auto* button = object.findComponent<Button>(); button != nullptr && button->enabled && button->onPress.bound()) {
+    if (auto* button = object.findComponent<Button>();
+        button != nullptr && button->enabled && button->onPress.bound()) {
         try {
             button->onPress.call();
         } catch (const Fault& fault) {

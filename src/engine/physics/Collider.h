@@ -17,7 +17,9 @@ public:
 
     static void describe(TypeBuilder<Collider>& t)
     {
-        t.field("enabled", &Collider::enabled).field("isTrigger", &Collider::isTrigger).field("center", &Collider::center);
+        t.field("enabled", &Collider::enabled)
+            .field("isTrigger", &Collider::isTrigger)
+            .field("center", &Collider::center);
     }
 
 protected:
@@ -29,10 +31,7 @@ protected:
 class BoxCollider final : public Collider {
 public:
     Vec3 size{1.0f};
-    static void describe(TypeBuilder<BoxCollider>& t)
-    {
-        t.inherit<Collider>().field("size", &BoxCollider::size);
-    }
+    static void describe(TypeBuilder<BoxCollider>& t) { t.inherit<Collider>().field("size", &BoxCollider::size); }
 };
 
 class SphereCollider final : public Collider {

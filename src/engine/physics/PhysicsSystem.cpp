@@ -67,7 +67,7 @@ physics::Shape shapeOf(const Collider& collider, ColliderClass kind)
 bool sameShape(const physics::Shape& a, const physics::Shape& b)
 {
     return a.kind == b.kind && a.center == b.center && a.size == b.size && a.radius == b.radius &&
-           a.height == b.height && a.axis == b.axis;
+        a.height == b.height && a.axis == b.axis;
 }
 
 }  // namespace
@@ -79,10 +79,10 @@ struct PhysicsSystem::BodyEntry {
     bool kinematic = false;
     bool gravity = true;
     bool frozen = false;
-    physics::Pose written;      // where the world last put the object
-    std::uint64_t seen = 0;     // the object's placement when its pose was last looked at
+    physics::Pose written;  // where the world last put the object
+    std::uint64_t seen = 0;  // the object's placement when its pose was last looked at
     Vec3 writtenVelocity{0.0f};
-    bool writtenAsleep = false; // written back since it fell asleep
+    bool writtenAsleep = false;  // written back since it fell asleep
 };
 
 struct PhysicsSystem::ColliderEntry {
@@ -99,7 +99,7 @@ struct PhysicsSystem::ColliderEntry {
     bool trigger = false;
 };
 
-PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine), world_(std::make_unique<physics::PhysicsWorld>()) {}
+PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine), world_(std::make_unique<physics::PhysicsWorld>()) { }
 
 PhysicsSystem::~PhysicsSystem() = default;
 
@@ -120,7 +120,8 @@ void PhysicsSystem::add(RigidBody& rb)
     entry->written = worldPose(rb.object());
     entry->seen = rb.object().placement();
     entry->writtenVelocity = rb.velocity;
-    entry->id = world_->addBody(entry->written, {rb.isKinematic, rb.useGravity, rb.mass, rb.velocity, rb.freezeRotation});
+    entry->id =
+        world_->addBody(entry->written, {rb.isKinematic, rb.useGravity, rb.mass, rb.velocity, rb.freezeRotation});
     entry->enabled = true;
     BodyEntry* body = entry.get();
     bodies_.push_back(std::move(entry));

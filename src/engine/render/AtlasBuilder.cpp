@@ -14,56 +14,60 @@ constexpr int padding = 4;
 
 }  // namespace
 
-std::size_t AtlasBuilder::add(RgbaImage image) {
-  images_.push_back(std::move(image));
-  return images_.size() - 1;
+std::size_t AtlasBuilder::add(RgbaImage image)
+{
+    images_.push_back(std::move(image));
+    return images_.size() - 1;
 }
 
-bool AtlasBuilder::pack() {
-  constexpr std::array<glm::ivec2, 4> sizes{glm::ivec2(1024, 1024), glm::ivec2(2048, 1024),
-                                            glm::ivec2(2048, 2048), glm::ivec2(4096, 4096)};
-  for (const glm::ivec2 size : sizes) {
-    std::vector<stbrp_rect> rects(images_.size());
-    for (std::size_t i = 0; i < images_.size(); ++i) {
-      rects[i].id = static_cast<int>(i);
-      rects[i].w = images_[i].width + 2 * padding;
-      rects[i].h = images_[i].height + 2 * padding;
-    }
-    std::vector<stbrp_node> nodes(static_cast<std::size_t>(size.x));
-    stbrp_context context;
-    stbrp_init_target(&context, size.x, size.y, nodes.data(), static_cast<int>(nodes.size()));
-    if (stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size())) == 0) continue;
-
-    atlas_ = RgbaImage(size.x, size.y);
-    placed_.assign(images_.size(), glm::ivec2(0));
-    for (const stbrp_rect& rect : rects) {
-      const RgbaImage& image = images_[static_cast<std::size_t>(rect.id)];
-      const glm::ivec2 origin{rect.x + padding, rect.y + padding};
-      placed_[static_cast<std::size_t>(rect.id)] = origin;
-      for (int y = -padding; y < image.height + padding; ++y) {
-        for (int x = -padding; x < image.width + padding; ++x) {
-          const int sx = std::clamp(x, 0, image.width - 1);
-          const int sy = std::clamp(y, 0, image.height - 1);
-          // The image's top row goes highest: atlas rows count up from v = 0.
-          atlas_.set(origin.x + x, origin.y + (image.height - 1 - y), image.at(sx, sy));
+bool AtlasBuilder::pack()
+{
+    constexpr std::array<glm::ivec2, 4> sizes{
+        glm::ivec2(1024, 1024), glm::ivec2(2048, 1024), glm::ivec2(2048, 2048), glm::ivec2(4096, 4096)};
+    for (const glm::ivec2 size : sizes) {
+        std::vector<stbrp_rect> rects(images_.size());
+        for (std::size_t i = 0; i < images_.size(); ++i) {
+            rects[i].id = static_cast<int>(i);
+            rects[i].w = images_[i].width + 2 * padding;
+            rects[i].h = images_[i].height + 2 * padding;
         }
-      }
+        std::vector<stbrp_node> nodes(static_cast<std::size_t>(size.x));
+        stbrp_context context;
+        stbrp_init_target(&context, size.x, size.y, nodes.data(), static_cast<int>(nodes.size()));
+        if (stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size())) == 0) continue;
+
+        atlas_ = RgbaImage(size.x, size.y);
+        placed_.assign(images_.size(), glm::ivec2(0));
+        for (const stbrp_rect& rect : rects) {
+            const RgbaImage& image = images_[static_cast<std::size_t>(rect.id)];
+            const glm::ivec2 origin{rect.x + padding, rect.y + padding};
+            placed_[static_cast<std::size_t>(rect.id)] = origin;
+            for (int y = -padding; y < image.height + padding; ++y) {
+                for (int x = -padding; x < image.width + padding; ++x) {
+                    const int sx = std::clamp(x, 0, image.width - 1);
+                    const int sy = std::clamp(y, 0, image.height - 1);
+                    // The image's top row goes highest: atlas rows count up from v = 0.
+                    atlas_.set(origin.x + x, origin.y + (image.height - 1 - y), image.at(sx, sy));
+                }
+            }
+        }
+        return true;
     }
-    return true;
-  }
-  return false;
+    return false;
 }
 
-void AtlasBuilder::releasePixels() {
-  for (RgbaImage& image : images_) std::vector<std::uint8_t>().swap(image.pixels);
-  std::vector<std::uint8_t>().swap(atlas_.pixels);
+void AtlasBuilder::releasePixels()
+{
+    for (RgbaImage& image : images_) std::vector<std::uint8_t>().swap(image.pixels);
+    std::vector<std::uint8_t>().swap(atlas_.pixels);
 }
 
-AtlasRegion AtlasBuilder::region(std::size_t handle) const {
-  const glm::vec2 texel = 1.0f / glm::vec2(atlas_.width, atlas_.height);
-  const glm::vec2 origin(placed_[handle]);
-  const glm::vec2 size(images_[handle].width, images_[handle].height);
-  return {origin * texel, (origin + size) * texel, texel};
+AtlasRegion AtlasBuilder::region(std::size_t handle) const
+{
+    const glm::vec2 texel = 1.0f / glm::vec2(atlas_.width, atlas_.height);
+    const glm::vec2 origin(placed_[handle]);
+    const glm::vec2 size(images_[handle].width, images_[handle].height);
+    return {origin * texel, (origin + size) * texel, texel};
 }
 
 }  // namespace escort::render

@@ -10,29 +10,29 @@
 namespace escort::render {
 
 struct AtlasRegion {
-  glm::vec2 uvMin{0.0f};      // the image's bottom-left corner
-  glm::vec2 uvMax{0.0f};      // its top-right corner
-  glm::vec2 texelSize{0.0f};  // one texel, in uv
+    glm::vec2 uvMin{0.0f};  // the image's bottom-left corner
+    glm::vec2 uvMax{0.0f};  // its top-right corner
+    glm::vec2 texelSize{0.0f};  // one texel, in uv
 };
 
 class AtlasBuilder {
- public:
-  // Images are top row first; returns the handle that region() takes after pack().
-  std::size_t add(RgbaImage image);
-  // Places everything; false if it cannot fit the largest atlas we allow.
-  bool pack();
+public:
+    // Images are top row first; returns the handle that region() takes after pack().
+    std::size_t add(RgbaImage image);
+    // Places everything; false if it cannot fit the largest atlas we allow.
+    bool pack();
 
-  AtlasRegion region(std::size_t handle) const;
-  // Row 0 is the texture's v = 0, ready to upload as it is.
-  const RgbaImage& atlas() const { return atlas_; }
-  // Once the atlas is uploaded its pixels and those of the images in it are of no more use:
-  // they go (sizes and regions stay), a dozen megabytes or more.
-  void releasePixels();
+    AtlasRegion region(std::size_t handle) const;
+    // Row 0 is the texture's v = 0, ready to upload as it is.
+    const RgbaImage& atlas() const { return atlas_; }
+    // Once the atlas is uploaded its pixels and those of the images in it are of no more use:
+    // they go (sizes and regions stay), a dozen megabytes or more.
+    void releasePixels();
 
- private:
-  std::vector<RgbaImage> images_;
-  std::vector<glm::ivec2> placed_;  // bottom-left texel of each image
-  RgbaImage atlas_;
+private:
+    std::vector<RgbaImage> images_;
+    std::vector<glm::ivec2> placed_;  // bottom-left texel of each image
+    RgbaImage atlas_;
 };
 
 }  // namespace escort::render

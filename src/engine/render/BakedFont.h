@@ -13,31 +13,31 @@
 namespace escort::render {
 
 struct BakedLetter {
-  char32_t code = 0;
-  glm::vec2 quadMin{0.0f};
-  glm::vec2 quadMax{0.0f};
-  float advance = 0.0f;
-  bool visible = false;
-  int width = 0;   // of the distances, when visible
-  int height = 0;
-  std::vector<std::uint8_t> distances;  // width * height, row 0 at the top
+    char32_t code = 0;
+    glm::vec2 quadMin{0.0f};
+    glm::vec2 quadMax{0.0f};
+    float advance = 0.0f;
+    bool visible = false;
+    int width = 0;  // of the distances, when visible
+    int height = 0;
+    std::vector<std::uint8_t> distances;  // width * height, row 0 at the top
 };
 
 struct BakedFont {
-  float capHeight = 0.0f;
-  float lineSpacing = 0.0f;
-  float distancePerLineHeight = 0.0f;
-  std::vector<BakedLetter> letters;
-  std::vector<float> asciiKerning;
+    float capHeight = 0.0f;
+    float lineSpacing = 0.0f;
+    float distancePerLineHeight = 0.0f;
+    std::vector<BakedLetter> letters;
+    std::vector<float> asciiKerning;
 };
 
 // What a baked font was made from: the font file as it was (path, size, last change) and the
 // recipe, a number that changes whenever the way of baking does.
 struct FontStamp {
-  std::string path;
-  std::uintmax_t size = 0;
-  std::int64_t modified = 0;
-  std::uint32_t recipe = 0;
+    std::string path;
+    std::uintmax_t size = 0;
+    std::int64_t modified = 0;
+    std::uint32_t recipe = 0;
 };
 
 // None when the font file cannot be looked at.

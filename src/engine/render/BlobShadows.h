@@ -11,16 +11,16 @@
 namespace escort::render {
 
 struct BlobShadow {
-  glm::vec2 centre;  // x, z on the ground
-  glm::vec2 radius;  // along x and z
-  float strength;    // 0..1, times the draw list's shadow strength
+    glm::vec2 centre;  // x, z on the ground
+    glm::vec2 radius;  // along x and z
+    float strength;  // 0..1, times the draw list's shadow strength
 };
 static_assert(sizeof(BlobShadow) == 5 * sizeof(float), "shadow data must stay tightly packed");
 
-void collectBlobShadows(const std::vector<MeshInstance>& meshes, const GroundShadows& ground,
-                        glm::vec3 lightDirection, std::vector<BlobShadow>& out);
+void collectBlobShadows(const std::vector<MeshInstance>& meshes, const GroundShadows& ground, glm::vec3 lightDirection,
+    std::vector<BlobShadow>& out);
 // The same, adding to what `out` holds already.
-void appendBlobShadows(const std::vector<MeshInstance>& meshes, const GroundShadows& ground,
-                       glm::vec3 lightDirection, std::vector<BlobShadow>& out);
+void appendBlobShadows(const std::vector<MeshInstance>& meshes, const GroundShadows& ground, glm::vec3 lightDirection,
+    std::vector<BlobShadow>& out);
 
 }  // namespace escort::render

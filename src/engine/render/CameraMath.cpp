@@ -9,31 +9,35 @@ namespace {
 constexpr float canvasDepth = 500.0f;
 }  // namespace
 
-glm::mat4 viewMatrix(const Camera& camera) {
-  const glm::mat4 pose = glm::translate(glm::mat4(1.0f), camera.position) *
-                         glm::mat4_cast(glm::normalize(camera.rotation));
-  return glm::inverse(pose);
+glm::mat4 viewMatrix(const Camera& camera)
+{
+    const glm::mat4 pose =
+        glm::translate(glm::mat4(1.0f), camera.position) * glm::mat4_cast(glm::normalize(camera.rotation));
+    return glm::inverse(pose);
 }
 
-glm::mat4 projectionMatrix(const Camera& camera, float aspect) {
-  return glm::perspectiveLH_NO(glm::radians(camera.verticalFovDegrees), aspect, camera.nearPlane,
-                               camera.farPlane);
+glm::mat4 projectionMatrix(const Camera& camera, float aspect)
+{
+    return glm::perspectiveLH_NO(glm::radians(camera.verticalFovDegrees), aspect, camera.nearPlane, camera.farPlane);
 }
 
-glm::vec2 canvasSize(glm::ivec2 framebufferSize) {
-  const float height = static_cast<float>(std::max(framebufferSize.y, 1));
-  return {canvasHeight * static_cast<float>(framebufferSize.x) / height, canvasHeight};
+glm::vec2 canvasSize(glm::ivec2 framebufferSize)
+{
+    const float height = static_cast<float>(std::max(framebufferSize.y, 1));
+    return {canvasHeight * static_cast<float>(framebufferSize.x) / height, canvasHeight};
 }
 
-glm::mat4 canvasProjection(glm::ivec2 framebufferSize) {
-  const glm::vec2 half = canvasSize(framebufferSize) * 0.5f;
-  return glm::orthoLH_NO(-half.x, half.x, -half.y, half.y, -canvasDepth, canvasDepth);
+glm::mat4 canvasProjection(glm::ivec2 framebufferSize)
+{
+    const glm::vec2 half = canvasSize(framebufferSize) * 0.5f;
+    return glm::orthoLH_NO(-half.x, half.x, -half.y, half.y, -canvasDepth, canvasDepth);
 }
 
-glm::vec2 screenToCanvas(glm::vec2 pixel, glm::ivec2 framebufferSize) {
-  const float scale = canvasHeight / static_cast<float>(std::max(framebufferSize.y, 1));
-  return {(pixel.x - 0.5f * static_cast<float>(framebufferSize.x)) * scale,
-          (0.5f * static_cast<float>(framebufferSize.y) - pixel.y) * scale};
+glm::vec2 screenToCanvas(glm::vec2 pixel, glm::ivec2 framebufferSize)
+{
+    const float scale = canvasHeight / static_cast<float>(std::max(framebufferSize.y, 1));
+    return {(pixel.x - 0.5f * static_cast<float>(framebufferSize.x)) * scale,
+        (0.5f * static_cast<float>(framebufferSize.y) - pixel.y) * scale};
 }
 
 }  // namespace escort::render

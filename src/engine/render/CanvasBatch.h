@@ -13,47 +13,48 @@
 namespace escort::render {
 
 struct UiVertex {
-  glm::vec2 position;  // canvas units
-  glm::vec2 uv;
-  glm::u8vec4 colour;   // straight alpha
-  glm::u8vec4 outline;  // letters only
-  // x: 0 for a picture, 1 for a letter; y: the letter's edge in the distance field; z: where
-  // its outline ends; w: how much softer than a pixel the edge is (drop shadows).
-  glm::vec4 shading;
+    glm::vec2 position;  // canvas units
+    glm::vec2 uv;
+    glm::u8vec4 colour;  // straight alpha
+    glm::u8vec4 outline;  // letters only
+    // x: 0 for a picture, 1 for a letter; y: the letter's edge in the distance field; z: where
+    // its outline ends; w: how much softer than a pixel the edge is (drop shadows).
+    glm::vec4 shading;
 };
 
 struct CanvasQuads {
-  std::vector<UiVertex> vertices;  // four per quad: bottom-left, bottom-right, top-right, top-left
-  std::size_t quadsUnderModels = 0;
+    std::vector<UiVertex> vertices;  // four per quad: bottom-left, bottom-right, top-right, top-left
+    std::size_t quadsUnderModels = 0;
 
-  std::size_t quadCount() const { return vertices.size() / 4; }
-  void clear() {
-    vertices.clear();
-    quadsUnderModels = 0;
-  }
+    std::size_t quadCount() const { return vertices.size() / 4; }
+    void clear()
+    {
+        vertices.clear();
+        quadsUnderModels = 0;
+    }
 };
 
 class CanvasBatcher {
- public:
-  explicit CanvasBatcher(const UiAtlas& atlas) : atlas_(atlas) {}
+public:
+    explicit CanvasBatcher(const UiAtlas& atlas) : atlas_(atlas) { }
 
-  // Replaces `out` with the canvas's quads. Reuses its own scratch memory between calls.
-  void build(const Canvas& canvas, CanvasQuads& out);
+    // Replaces `out` with the canvas's quads. Reuses its own scratch memory between calls.
+    void build(const Canvas& canvas, CanvasQuads& out);
 
- private:
-  struct Item {
-    int sortingOrder;
-    int kind;  // sprites, then fill images, then texts at equal sorting order
-    std::size_t index;
-  };
+private:
+    struct Item {
+        int sortingOrder;
+        int kind;  // sprites, then fill images, then texts at equal sorting order
+        std::size_t index;
+    };
 
-  void addPicture(const glm::mat4& model, const Picture& picture, glm::vec4 colour, float fill,
-                  FillDirection direction, CanvasQuads& out) const;
-  void addText(const TextLabel& label, CanvasQuads& out);
+    void addPicture(const glm::mat4& model, const Picture& picture, glm::vec4 colour, float fill,
+        FillDirection direction, CanvasQuads& out) const;
+    void addText(const TextLabel& label, CanvasQuads& out);
 
-  const UiAtlas& atlas_;
-  std::vector<Item> items_;
-  std::vector<GlyphQuad> glyphQuads_;
+    const UiAtlas& atlas_;
+    std::vector<Item> items_;
+    std::vector<GlyphQuad> glyphQuads_;
 };
 
 }  // namespace escort::render

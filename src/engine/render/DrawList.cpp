@@ -2,17 +2,19 @@
 
 namespace escort::render {
 
-void Canvas::clear() {
-  models.clear();
-  sprites.clear();
-  fills.clear();
-  texts.clear();
+void Canvas::clear()
+{
+    models.clear();
+    sprites.clear();
+    fills.clear();
+    texts.clear();
 }
 
-void DrawList::clear() {
-  meshes.clear();
-  shadowCasters.clear();
-  for (Canvas& canvas : canvases) canvas.clear();
+void DrawList::clear()
+{
+    meshes.clear();
+    shadowCasters.clear();
+    for (Canvas& canvas : canvases) canvas.clear();
 }
 
 }  // namespace escort::render

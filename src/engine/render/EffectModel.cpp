@@ -55,7 +55,7 @@ vec4 lighter(vec4 c, float towardsWhite)
 
 class Emitter {
 public:
-    Emitter(const mat4& where, std::vector<MeshInstance>& out) : where_(where), out_(out) {}
+    Emitter(const mat4& where, std::vector<MeshInstance>& out) : where_(where), out_(out) { }
 
     // How much what comes next shines by itself rather than being lit: sparks and flames glow,
     // smoke and debris do not.
@@ -99,7 +99,10 @@ public:
     }
 
 private:
-    void add(MeshKind kind, const mat4& local, vec4 colour) { out_.push_back({kind, where_ * local, colour, false, glow_}); }
+    void add(MeshKind kind, const mat4& local, vec4 colour)
+    {
+        out_.push_back({kind, where_ * local, colour, false, glow_});
+    }
 
     const mat4& where_;
     std::vector<MeshInstance>& out_;
@@ -126,7 +129,7 @@ void hit(Emitter& e, float u, float s, vec4 c, std::uint32_t seed)
         const vec3 d = anywhere(seed, i);
         const float speed = 0.7f + 0.6f * random01(seed, i + 40u);
         e.streak(d * (s * 0.9f * speed * reach), d, s * 0.32f * (1.0f - u), s * 0.1f * (1.0f - u),
-                 i % 3 == 0 ? lighter(c, 0.6f) : c);
+            i % 3 == 0 ? lighter(c, 0.6f) : c);
     }
     e.ball({}, s * 0.5f * (1.0f - u) * (1.0f - u), lighter(c, 0.8f));
     e.ring({}, s * (0.3f + 1.6f * reach), {c.x, c.y, c.z, 0.55f * (1.0f - u) * c.w});
@@ -145,7 +148,8 @@ void blast(Emitter& e, float u, float s, vec4 c, std::uint32_t seed)
         if (t <= 0.0f || t >= 1.0f) continue;
         const float reach = s * (0.35f + 0.45f * random01(seed, i + 65u));
         const vec3 at = d * (reach * easeOut(t)) + vec3(0.0f, s * 0.35f * t, 0.0f);
-        const float grow = s * (0.32f + 0.18f * random01(seed, i + 70u)) * std::sqrt(1.0f - t) * std::min(1.0f, t * 8.0f);
+        const float grow =
+            s * (0.32f + 0.18f * random01(seed, i + 70u)) * std::sqrt(1.0f - t) * std::min(1.0f, t * 8.0f);
         const vec4 colour = t < 0.35f ? glm::mix(hot, c, t / 0.35f) : glm::mix(c, ember, (t - 0.35f) / 0.65f);
         e.glowing(1.0f - 0.5f * t);
         e.ball(at, grow, colour);
@@ -162,14 +166,16 @@ void blast(Emitter& e, float u, float s, vec4 c, std::uint32_t seed)
     for (std::uint32_t i = 0; i < 8; ++i) {
         const vec3 d = outwards(seed, i + 20u, 1.6f);
         const float speed = s * (1.6f + 1.2f * random01(seed, i + 80u));
-        const vec3 at = vec3(d.x, 0.0f, d.z) * (speed * u) + vec3(0.0f, d.y * speed * 1.4f * u - 3.2f * s * u * u, 0.0f);
+        const vec3 at =
+            vec3(d.x, 0.0f, d.z) * (speed * u) + vec3(0.0f, d.y * speed * 1.4f * u - 3.2f * s * u * u, 0.0f);
         if (at.y < -0.05f * s) continue;
         e.chip(at, s * 0.12f * (1.0f - 0.5f * u), 540.0f * u + 60.0f * float(i), d + vec3(0.3f, 0.0f, 0.0f),
-               i % 2 == 0 ? vec4(0.3f, 0.28f, 0.28f, c.w) : ember);
+            i % 2 == 0 ? vec4(0.3f, 0.28f, 0.28f, c.w) : ember);
     }
     e.glowing(1.0f);
     e.ball({}, s * 0.9f * std::max(0.0f, 1.0f - u * 6.0f), hot);  // the first instant's flash
-    e.ring({0.0f, 0.02f * s, 0.0f}, s * (0.5f + 2.0f * easeOut(u)), {1.0f, 0.9f, 0.7f, 0.3f * (1.0f - u) * (1.0f - u) * c.w});
+    e.ring({0.0f, 0.02f * s, 0.0f}, s * (0.5f + 2.0f * easeOut(u)),
+        {1.0f, 0.9f, 0.7f, 0.3f * (1.0f - u) * (1.0f - u) * c.w});
 }
 
 void fireworks(Emitter& e, float u, float s, vec4 c, std::uint32_t seed)
@@ -181,7 +187,7 @@ void fireworks(Emitter& e, float u, float s, vec4 c, std::uint32_t seed)
         const float life = (u - start) / 0.78f;
         if (life <= 0.0f || life >= 1.0f) continue;
         const vec3 top{s * (random01(seed, rocket) * 2.0f - 1.0f), s * (2.0f + random01(seed, rocket + 9u)),
-                       s * 0.4f * (random01(seed, rocket + 17u) - 0.5f)};
+            s * 0.4f * (random01(seed, rocket + 17u) - 0.5f)};
         const vec4 tint{glm::mix(palette[(seed + rocket) % 5], vec3(c), 0.25f), c.w};
         if (life < 0.3f) {
             const float climb = easeOut(life / 0.3f);
@@ -205,10 +211,11 @@ void sparkle(Emitter& e, float u, float s, vec4 c, std::uint32_t seed)
     for (std::uint32_t i = 0; i < 10; ++i) {
         const float a = kTau * (float(i) / 10.0f + 0.35f * u) + random01(seed, i);
         const float r = s * (0.25f + 0.55f * easeOut(u)) * (0.7f + 0.3f * random01(seed, i + 30u));
-        const vec3 at{r * std::cos(a), s * (0.2f + 1.3f * u * (0.6f + 0.4f * random01(seed, i + 50u))), r * std::sin(a)};
+        const vec3 at{
+            r * std::cos(a), s * (0.2f + 1.3f * u * (0.6f + 0.4f * random01(seed, i + 50u))), r * std::sin(a)};
         const float twinkle = 0.6f + 0.4f * std::sin(kTau * (u * 3.0f + random01(seed, i + 70u)));
         e.chip(at, s * 0.16f * (1.0f - u) * twinkle, 45.0f + 360.0f * u, {0.2f, 1.0f, 0.5f},
-               i % 2 == 0 ? lighter(c, 0.7f) : c);
+            i % 2 == 0 ? lighter(c, 0.7f) : c);
     }
     e.ring({0.0f, 0.05f * s, 0.0f}, s * (0.4f + 1.6f * easeOut(u)), {c.x, c.y, c.z, 0.5f * (1.0f - u) * c.w});
 }
@@ -241,12 +248,18 @@ EffectKind effectKindNamed(std::string_view name)
 float effectCycleSeconds(EffectKind kind)
 {
     switch (kind) {
-    case EffectKind::Flash: return 0.12f;
-    case EffectKind::Hit: return 0.5f;
-    case EffectKind::Blast: return 1.2f;
-    case EffectKind::Fireworks: return 2.4f;
-    case EffectKind::Sparkle: return 0.8f;
-    case EffectKind::Smoke: return 1.6f;
+    case EffectKind::Flash:
+        return 0.12f;
+    case EffectKind::Hit:
+        return 0.5f;
+    case EffectKind::Blast:
+        return 1.2f;
+    case EffectKind::Fireworks:
+        return 2.4f;
+    case EffectKind::Sparkle:
+        return 0.8f;
+    case EffectKind::Smoke:
+        return 1.6f;
     }
     return 1.0f;
 }
@@ -267,12 +280,24 @@ void buildEffect(const EffectLook& look, const glm::mat4& where, std::vector<Mes
         look.seed + (look.duration > 0.0f ? 0u : 977u * std::uint32_t(look.age / effectCycleSeconds(look.kind)));
     Emitter e(where, out);
     switch (look.kind) {
-    case EffectKind::Flash: flash(e, u, look.size, look.colour); break;
-    case EffectKind::Hit: hit(e, u, look.size, look.colour, seed); break;
-    case EffectKind::Blast: blast(e, u, look.size, look.colour, seed); break;
-    case EffectKind::Fireworks: fireworks(e, u, look.size, look.colour, seed); break;
-    case EffectKind::Sparkle: sparkle(e, u, look.size, look.colour, seed); break;
-    case EffectKind::Smoke: smoke(e, u, look.size, look.colour, seed); break;
+    case EffectKind::Flash:
+        flash(e, u, look.size, look.colour);
+        break;
+    case EffectKind::Hit:
+        hit(e, u, look.size, look.colour, seed);
+        break;
+    case EffectKind::Blast:
+        blast(e, u, look.size, look.colour, seed);
+        break;
+    case EffectKind::Fireworks:
+        fireworks(e, u, look.size, look.colour, seed);
+        break;
+    case EffectKind::Sparkle:
+        sparkle(e, u, look.size, look.colour, seed);
+        break;
+    case EffectKind::Smoke:
+        smoke(e, u, look.size, look.colour, seed);
+        break;
     }
 }
 

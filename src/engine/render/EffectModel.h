@@ -24,10 +24,10 @@ float effectCycleSeconds(EffectKind kind);
 struct EffectLook {
     EffectKind kind = EffectKind::Hit;
     glm::vec4 colour{1.0f};
-    float size = 1.0f;      // the effect's reach, in its object's units
-    float age = 0.0f;       // seconds since it was switched on
+    float size = 1.0f;  // the effect's reach, in its object's units
+    float age = 0.0f;  // seconds since it was switched on
     float duration = 0.6f;  // a play is stretched over this; 0 repeats it for good
-    std::uint32_t seed = 0; // tells two effects of one kind apart
+    std::uint32_t seed = 0;  // tells two effects of one kind apart
 };
 
 // Appends the particles of the effect at its age, placed by `where`. Nothing once a play with

@@ -36,10 +36,10 @@ vec4 shade(vec4 colour, float f)
 }
 
 struct Proportions {
-    vec3 body;       // torso capsule scale
-    float limb;      // arm thickness
-    float leg;       // leg thickness
-    bool dressed;    // skin, shoes and a face; stickmen have none
+    vec3 body;  // torso capsule scale
+    float limb;  // arm thickness
+    float leg;  // leg thickness
+    bool dressed;  // skin, shoes and a face; stickmen have none
 };
 
 Proportions proportionsOf(FigureKind kind)
@@ -76,11 +76,13 @@ Skeleton skeletonOf(FigureKind kind, const FigurePose& pose)
         mat4 arm = translate(s.upper, vec3(float(side) * shoulderWidth, 0.6f, 0.0f));
         arm = turn(arm, float(side) * (left ? pose.armRaiseLeft : pose.armRaiseRight), vec3(0, 0, 1));
         arm = turn(arm, -(left ? pose.armSwingLeft : pose.armSwingRight), vec3(1, 0, 0));
-        s.parts[std::size_t(left ? FigurePart::ArmLeft : FigurePart::ArmRight)] = translate(arm, vec3(0.0f, -0.3f, 0.0f));
+        s.parts[std::size_t(left ? FigurePart::ArmLeft : FigurePart::ArmRight)] =
+            translate(arm, vec3(0.0f, -0.3f, 0.0f));
 
         mat4 leg = translate(s.root, vec3(float(side) * 0.13f, kHipHeight, 0.0f));
         leg = turn(leg, -(left ? pose.legSwingLeft : pose.legSwingRight), vec3(1, 0, 0));
-        s.parts[std::size_t(left ? FigurePart::LegLeft : FigurePart::LegRight)] = translate(leg, vec3(0.0f, -0.4f, 0.0f));
+        s.parts[std::size_t(left ? FigurePart::LegLeft : FigurePart::LegRight)] =
+            translate(leg, vec3(0.0f, -0.4f, 0.0f));
     }
     return s;
 }
@@ -149,7 +151,8 @@ void dressHead(Builder& b, FigureKind kind, vec4 colour)
         b.piece(MeshKind::Cylinder, {0.0f, 0.05f, 0.0f}, {0.6f, 0.025f, 0.6f}, shade(olive, 0.85f));
         break;
     }
-    case FigureKind::Stickman: return;
+    case FigureKind::Stickman:
+        return;
     }
     for (const float x : {-0.085f, 0.085f}) b.piece(MeshKind::Sphere, {x, 0.03f, 0.2f}, vec3(0.075f), kInk);
 }
@@ -169,19 +172,18 @@ glm::mat4 figurePartFrame(FigureKind kind, const FigurePose& pose, FigurePart pa
 }
 
 void buildFigure(FigureKind kind, glm::vec4 colour, const FigurePose& pose, const glm::mat4& world,
-                 std::vector<MeshInstance>& meshes, std::vector<MeshInstance>* shadows,
-                 const RagdollPlacement* ragdoll)
+    std::vector<MeshInstance>& meshes, std::vector<MeshInstance>* shadows, const RagdollPlacement* ragdoll)
 {
     if (colour.w <= 0.0f) return;
     const Proportions look = proportionsOf(kind);
     const Skeleton s = skeletonOf(kind, pose);
     const auto& part = s.parts;
     const vec4 skin = look.dressed ? vec4(vec3(kSkin), colour.w) : colour;
-    const vec4 trousers = kind == FigureKind::Hero      ? vec4(0.18f, 0.2f, 0.32f, colour.w)
-                          : kind == FigureKind::Thug    ? vec4(0.26f, 0.28f, 0.36f, colour.w)
-                          : kind == FigureKind::Guard   ? shade(colour, 0.45f)
-                          : kind == FigureKind::Shooter ? shade(colour, 0.7f)
-                                                        : colour;
+    const vec4 trousers = kind == FigureKind::Hero ? vec4(0.18f, 0.2f, 0.32f, colour.w)
+        : kind == FigureKind::Thug                 ? vec4(0.26f, 0.28f, 0.36f, colour.w)
+        : kind == FigureKind::Guard                ? shade(colour, 0.45f)
+        : kind == FigureKind::Shooter              ? shade(colour, 0.7f)
+                                                   : colour;
     Builder b(meshes, world, ragdoll, part[std::size_t(FigurePart::Body)]);
 
     b.at(FigurePart::Body, part[std::size_t(FigurePart::Body)]);

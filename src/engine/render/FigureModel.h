@@ -33,8 +33,8 @@ glm::mat4 figurePartFrame(FigureKind kind, const FigurePose& pose, FigurePart pa
 // and one footprint to `shadows` when it is given. `colour` is the renderer's material colour:
 // the clothes of people, everything of a stickman.
 void buildFigure(FigureKind kind, glm::vec4 colour, const FigurePose& pose, const glm::mat4& world,
-                 std::vector<MeshInstance>& meshes, std::vector<MeshInstance>* shadows = nullptr,
-                 const RagdollPlacement* ragdoll = nullptr);
+    std::vector<MeshInstance>& meshes, std::vector<MeshInstance>* shadows = nullptr,
+    const RagdollPlacement* ragdoll = nullptr);
 
 // The most pieces any figure has.
 inline constexpr std::size_t maxFigurePieces = 20;

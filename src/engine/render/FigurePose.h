@@ -16,17 +16,17 @@ FigureKind figureKindNamed(std::string_view name);
 // Angles in degrees, lengths in figure units (a figure stands about 1.8 tall). Positive swings
 // go forward, positive raises go out to the side.
 struct FigurePose {
-    float bob = 0.0f;    // the whole figure lifts off the ground
-    float lean = 0.0f;   // the upper body tips forward about the hips
+    float bob = 0.0f;  // the whole figure lifts off the ground
+    float lean = 0.0f;  // the upper body tips forward about the hips
     float twist = 0.0f;  // the upper body turns about the spine
-    float sway = 0.0f;   // the upper body tilts to its left
+    float sway = 0.0f;  // the upper body tilts to its left
     float armSwingLeft = 0.0f;
     float armSwingRight = 0.0f;
     float armRaiseLeft = 0.0f;
     float armRaiseRight = 0.0f;
     float legSwingLeft = 0.0f;
     float legSwingRight = 0.0f;
-    float nod = 0.0f;   // the head tips forward
+    float nod = 0.0f;  // the head tips forward
     float fall = 0.0f;  // 0 upright, 1 lying on its back
 };
 
@@ -42,10 +42,10 @@ struct PoseInput {
     float stateTime = 0.0f;
     std::string_view previousState;  // empty: no change of state to blend from
     float previousStateTime = 0.0f;  // how long the previous state had run when it was left
-    float phase = 0.0f;              // the figure's own offset in its cycles, 0 to 1
-    float groundSpeed = 0.0f;        // world units per second
-    float strides = 0.0f;            // stride cycles walked so far
-    float fallTime = 0.0f;           // seconds spent falling since the level was lost
+    float phase = 0.0f;  // the figure's own offset in its cycles, 0 to 1
+    float groundSpeed = 0.0f;  // world units per second
+    float strides = 0.0f;  // stride cycles walked so far
+    float fallTime = 0.0f;  // seconds spent falling since the level was lost
 };
 
 // Seconds a change of state takes to blend over.

@@ -2,22 +2,25 @@
 
 namespace escort::render {
 
-GlBuffer makeBuffer() {
-  GLuint name = 0;
-  glGenBuffers(1, &name);
-  return GlBuffer(name);
+GlBuffer makeBuffer()
+{
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    return GlBuffer(name);
 }
 
-GlVertexArray makeVertexArray() {
-  GLuint name = 0;
-  glGenVertexArrays(1, &name);
-  return GlVertexArray(name);
+GlVertexArray makeVertexArray()
+{
+    GLuint name = 0;
+    glGenVertexArrays(1, &name);
+    return GlVertexArray(name);
 }
 
-GlTexture makeTexture() {
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  return GlTexture(name);
+GlTexture makeTexture()
+{
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    return GlTexture(name);
 }
 
 }  // namespace escort::render

@@ -8,41 +8,60 @@
 
 namespace escort::render {
 
-template <void (*Delete)(GLuint)>
-class GlObject {
- public:
-  GlObject() = default;
-  explicit GlObject(GLuint name) : name_(name) {}
-  ~GlObject() { reset(); }
-  GlObject(const GlObject&) = delete;
-  GlObject& operator=(const GlObject&) = delete;
-  GlObject(GlObject&& other) noexcept : name_(std::exchange(other.name_, 0)) {}
-  GlObject& operator=(GlObject&& other) noexcept {
-    if (this != &other) {
-      reset();
-      name_ = std::exchange(other.name_, 0);
+template <void (*Delete)(GLuint)> class GlObject {
+public:
+    GlObject() = default;
+    explicit GlObject(GLuint name) : name_(name) { }
+    ~GlObject() { reset(); }
+    GlObject(const GlObject&) = delete;
+    GlObject& operator=(const GlObject&) = delete;
+    GlObject(GlObject&& other) noexcept : name_(std::exchange(other.name_, 0)) { }
+    GlObject& operator=(GlObject&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            name_ = std::exchange(other.name_, 0);
+        }
+        return *this;
     }
-    return *this;
-  }
 
-  GLuint get() const { return name_; }
-  explicit operator bool() const { return name_ != 0; }
-  void reset() {
-    if (name_ != 0) Delete(name_);
-    name_ = 0;
-  }
+    GLuint get() const { return name_; }
+    explicit operator bool() const { return name_ != 0; }
+    void reset()
+    {
+        if (name_ != 0) Delete(name_);
+        name_ = 0;
+    }
 
- private:
-  GLuint name_ = 0;
+private:
+    GLuint name_ = 0;
 };
 
 namespace gl_delete {
-inline void buffer(GLuint name) { glDeleteBuffers(1, &name); }
-inline void vertexArray(GLuint name) { glDeleteVertexArrays(1, &name); }
-inline void texture(GLuint name) { glDeleteTextures(1, &name); }
-inline void program(GLuint name) { glDeleteProgram(name); }
-inline void framebuffer(GLuint name) { glDeleteFramebuffers(1, &name); }
-inline void renderbuffer(GLuint name) { glDeleteRenderbuffers(1, &name); }
+inline void buffer(GLuint name)
+{
+    glDeleteBuffers(1, &name);
+}
+inline void vertexArray(GLuint name)
+{
+    glDeleteVertexArrays(1, &name);
+}
+inline void texture(GLuint name)
+{
+    glDeleteTextures(1, &name);
+}
+inline void program(GLuint name)
+{
+    glDeleteProgram(name);
+}
+inline void framebuffer(GLuint name)
+{
+    glDeleteFramebuffers(1, &name);
+}
+inline void renderbuffer(GLuint name)
+{
+    glDeleteRenderbuffers(1, &name);
+}
 }  // namespace gl_delete
 
 using GlBuffer = GlObject<gl_delete::buffer>;

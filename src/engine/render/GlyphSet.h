@@ -14,49 +14,48 @@
 
 namespace escort::render {
 
-inline constexpr const char* defaultFontPath =
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+inline constexpr const char* defaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 struct FontError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+    using std::runtime_error::runtime_error;
 };
 
 // Sizes are in line heights (one line of text is 1 tall), y up, from the pen on the baseline.
 struct Glyph {
-  glm::vec2 quadMin{0.0f};
-  glm::vec2 quadMax{0.0f};
-  float advance = 0.0f;
-  bool visible = false;  // a space has an advance but nothing to draw
-  AtlasRegion region;
+    glm::vec2 quadMin{0.0f};
+    glm::vec2 quadMax{0.0f};
+    float advance = 0.0f;
+    bool visible = false;  // a space has an advance but nothing to draw
+    AtlasRegion region;
 };
 
 class GlyphSet {
- public:
-  // Throws FontError when the font file is missing or unreadable. With a cache file, letters
-  // baked from the same font file the same way are read from it instead of baked again, and
-  // freshly baked ones are kept there for next time.
-  GlyphSet(const std::string& fontPath, AtlasBuilder& atlas, const std::filesystem::path& cacheFile = {});
-  void locate(const AtlasBuilder& atlas);
+public:
+    // Throws FontError when the font file is missing or unreadable. With a cache file, letters
+    // baked from the same font file the same way are read from it instead of baked again, and
+    // freshly baked ones are kept there for next time.
+    GlyphSet(const std::string& fontPath, AtlasBuilder& atlas, const std::filesystem::path& cacheFile = {});
+    void locate(const AtlasBuilder& atlas);
 
-  // Characters the font lacks come back as '?'.
-  const Glyph& glyph(char32_t code) const;
-  float kerning(char32_t left, char32_t right) const;
-  float capHeight() const { return capHeight_; }
-  float lineSpacing() const { return lineSpacing_; }
-  // How far the stored distance moves per line height; an outline of width w (in line
-  // heights) reaches down to edge - w * distancePerLineHeight.
-  float distancePerLineHeight() const { return distancePerLineHeight_; }
-  static constexpr float edgeValue = 128.0f / 255.0f;
-  // Changes with anything in how the letters are baked: a font baked another way is baked again.
-  static constexpr std::uint32_t bakeRecipe = 1;
+    // Characters the font lacks come back as '?'.
+    const Glyph& glyph(char32_t code) const;
+    float kerning(char32_t left, char32_t right) const;
+    float capHeight() const { return capHeight_; }
+    float lineSpacing() const { return lineSpacing_; }
+    // How far the stored distance moves per line height; an outline of width w (in line
+    // heights) reaches down to edge - w * distancePerLineHeight.
+    float distancePerLineHeight() const { return distancePerLineHeight_; }
+    static constexpr float edgeValue = 128.0f / 255.0f;
+    // Changes with anything in how the letters are baked: a font baked another way is baked again.
+    static constexpr std::uint32_t bakeRecipe = 1;
 
- private:
-  std::unordered_map<char32_t, Glyph> glyphs_;
-  std::unordered_map<char32_t, std::size_t> handles_;
-  std::vector<float> asciiKerning_;  // [left - 32][right - 32]
-  float capHeight_ = 0.7f;
-  float lineSpacing_ = 1.0f;
-  float distancePerLineHeight_ = 1.0f;
+private:
+    std::unordered_map<char32_t, Glyph> glyphs_;
+    std::unordered_map<char32_t, std::size_t> handles_;
+    std::vector<float> asciiKerning_;  // [left - 32][right - 32]
+    float capHeight_ = 0.7f;
+    float lineSpacing_ = 1.0f;
+    float distancePerLineHeight_ = 1.0f;
 };
 
 }  // namespace escort::render

@@ -9,21 +9,21 @@
 namespace escort::render {
 
 class MeshBank {
- public:
-  MeshBank();
+public:
+    MeshBank();
 
-  // Draws `count` instances of `kind` read from `instances` (InstanceGpu records) starting at
-  // record `first`. Returns the triangles drawn.
-  std::int64_t draw(MeshKind kind, GLuint instances, std::size_t first, std::size_t count) const;
+    // Draws `count` instances of `kind` read from `instances` (InstanceGpu records) starting at
+    // record `first`. Returns the triangles drawn.
+    std::int64_t draw(MeshKind kind, GLuint instances, std::size_t first, std::size_t count) const;
 
- private:
-  struct GpuMesh {
-    GlVertexArray vertexArray;
-    GlBuffer vertices;
-    GlBuffer indices;
-    GLsizei indexCount = 0;
-  };
-  std::array<GpuMesh, meshKindCount> meshes_;
+private:
+    struct GpuMesh {
+        GlVertexArray vertexArray;
+        GlBuffer vertices;
+        GlBuffer indices;
+        GLsizei indexCount = 0;
+    };
+    std::array<GpuMesh, meshKindCount> meshes_;
 };
 
 }  // namespace escort::render

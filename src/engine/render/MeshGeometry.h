@@ -11,16 +11,16 @@
 namespace escort::render {
 
 struct MeshVertex {
-  glm::vec3 position;
-  glm::vec3 normal;
+    glm::vec3 position;
+    glm::vec3 normal;
 };
 
 // Triangles wind so that cross(b - a, c - a) points out of the shape.
 struct MeshGeometry {
-  std::vector<MeshVertex> vertices;
-  std::vector<std::uint16_t> indices;
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint16_t> indices;
 
-  std::size_t triangleCount() const { return indices.size() / 3; }
+    std::size_t triangleCount() const { return indices.size() / 3; }
 };
 
 MeshGeometry buildMesh(MeshKind kind);

@@ -18,30 +18,33 @@ MeshPass::MeshPass(GlslDialect dialect)
       viewer_(program_.uniform("uViewer")),
       fogColour_(program_.uniform("uFogColour")),
       fogRange_(program_.uniform("uFogRange")),
-      transparent_(program_.uniform("uTransparent")) {}
-
-void MeshPass::begin(const MeshView& view, const Light& light, glm::vec3 lightDirection) const {
-  program_.use();
-  setUniform(viewProjection_, view.viewProjection);
-  setUniform(lightDirection_, glm::normalize(lightDirection));
-  setUniform(lightColour_, light.colour);
-  setUniform(ambient_, light.ambient);
-  setUniform(skyColour_, light.skyColour);
-  setUniform(groundColour_, light.groundColour);
-  setUniform(rim_, light.rim);
-  setUniform(viewer_, view.viewer);
-  setUniform(fogColour_, view.fogColour);
-  glUniform2fv(fogRange_, 1, glm::value_ptr(view.fogRange));
+      transparent_(program_.uniform("uTransparent"))
+{
 }
 
-void MeshPass::draw(const std::vector<InstanceRun>& runs, GLuint instances, bool transparent,
-                    FrameStats& stats) const {
-  setUniform(transparent_, transparent ? 1.0f : 0.0f);
-  for (const InstanceRun& run : runs) {
-    stats.triangles += meshes_.draw(run.kind, instances, run.first, run.count);
-    stats.instances += static_cast<int>(run.count);
-    ++stats.drawCalls;
-  }
+void MeshPass::begin(const MeshView& view, const Light& light, glm::vec3 lightDirection) const
+{
+    program_.use();
+    setUniform(viewProjection_, view.viewProjection);
+    setUniform(lightDirection_, glm::normalize(lightDirection));
+    setUniform(lightColour_, light.colour);
+    setUniform(ambient_, light.ambient);
+    setUniform(skyColour_, light.skyColour);
+    setUniform(groundColour_, light.groundColour);
+    setUniform(rim_, light.rim);
+    setUniform(viewer_, view.viewer);
+    setUniform(fogColour_, view.fogColour);
+    glUniform2fv(fogRange_, 1, glm::value_ptr(view.fogRange));
+}
+
+void MeshPass::draw(const std::vector<InstanceRun>& runs, GLuint instances, bool transparent, FrameStats& stats) const
+{
+    setUniform(transparent_, transparent ? 1.0f : 0.0f);
+    for (const InstanceRun& run : runs) {
+        stats.triangles += meshes_.draw(run.kind, instances, run.first, run.count);
+        stats.instances += static_cast<int>(run.count);
+        ++stats.drawCalls;
+    }
 }
 
 }  // namespace escort::render

@@ -11,11 +11,11 @@
 namespace escort::render {
 
 struct PictureArt {
-  std::string name;
-  RgbaImage image;  // premultiplied alpha, top row first
-  // Texels at the left/right and bottom/top edges that keep their size when the picture is
-  // stretched (nine-slice), so rounded corners stay round on any panel shape.
-  glm::vec2 border{0.0f};
+    std::string name;
+    RgbaImage image;  // premultiplied alpha, top row first
+    // Texels at the left/right and bottom/top edges that keep their size when the picture is
+    // stretched (nine-slice), so rounded corners stay round on any panel shape.
+    glm::vec2 border{0.0f};
 };
 
 std::vector<PictureArt> paintPanelPictures();  // white, panel, button, bars, banner

@@ -13,35 +13,33 @@
 namespace escort::render {
 
 struct Picture {
-  std::string name;
-  glm::vec2 size{0.0f};    // texels
-  glm::vec2 border{0.0f};  // texels kept unstretched at each edge (nine-slice), x and y
-  AtlasRegion region;
+    std::string name;
+    glm::vec2 size{0.0f};  // texels
+    glm::vec2 border{0.0f};  // texels kept unstretched at each edge (nine-slice), x and y
+    AtlasRegion region;
 };
 
 class PictureLibrary {
- public:
-  // Paints every picture and hands it to the atlas; call locate() once the atlas is packed.
-  explicit PictureLibrary(AtlasBuilder& atlas);
-  void locate(const AtlasBuilder& atlas);
+public:
+    // Paints every picture and hands it to the atlas; call locate() once the atlas is packed.
+    explicit PictureLibrary(AtlasBuilder& atlas);
+    void locate(const AtlasBuilder& atlas);
 
-  // nullptr for a name we do not have.
-  const Picture* find(std::string_view name) const;
-  // What a sprite with an unknown picture shows: plain white, so the mistake stays visible.
-  const Picture& fallback() const;
-  const std::vector<Picture>& all() const { return pictures_; }
+    // nullptr for a name we do not have.
+    const Picture* find(std::string_view name) const;
+    // What a sprite with an unknown picture shows: plain white, so the mistake stays visible.
+    const Picture& fallback() const;
+    const std::vector<Picture>& all() const { return pictures_; }
 
- private:
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const {
-      return std::hash<std::string_view>{}(name);
-    }
-  };
+private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
 
-  std::vector<Picture> pictures_;
-  std::vector<std::size_t> handles_;
-  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> byName_;
+    std::vector<Picture> pictures_;
+    std::vector<std::size_t> handles_;
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> byName_;
 };
 
 }  // namespace escort::render

@@ -84,18 +84,19 @@ void moveOn(Animator& animator, const Mat4& m, const ViewSettings& s)
         motion.strides += std::min(distance, 30.0f * dt) / strideLength;
         motion.lastPosition = at;
     }
-    if (animator.state == "dead" && s.levelLost) motion.fallTime += dt;
-    else if (animator.state != "dead") motion.fallTime = 0.0f;
+    if (animator.state == "dead" && s.levelLost)
+        motion.fallTime += dt;
+    else if (animator.state != "dead")
+        motion.fallTime = 0.0f;
 }
 
 }  // namespace
 
 bool ragdollPartNamed(std::string_view name, FigurePart& part)
 {
-    static constexpr std::pair<std::string_view, FigurePart> names[] = {
-        {"Body", FigurePart::Body},       {"Hips", FigurePart::Body},         {"Head", FigurePart::Head},
-        {"ArmLeft", FigurePart::ArmLeft}, {"ArmRight", FigurePart::ArmRight}, {"LegLeft", FigurePart::LegLeft},
-        {"LegRight", FigurePart::LegRight}};
+    static constexpr std::pair<std::string_view, FigurePart> names[] = {{"Body", FigurePart::Body},
+        {"Hips", FigurePart::Body}, {"Head", FigurePart::Head}, {"ArmLeft", FigurePart::ArmLeft},
+        {"ArmRight", FigurePart::ArmRight}, {"LegLeft", FigurePart::LegLeft}, {"LegRight", FigurePart::LegRight}};
     for (const auto& [known, which] : names) {
         if (name != known) continue;
         part = which;
@@ -186,9 +187,12 @@ void SceneView::walk(SceneObject& object, const Mat4& parent, int canvas, Animat
     AnimationPlayer* player = nullptr;
     for (const auto& component : object.components()) {
         const std::type_info& type = typeid(*component);
-        if (type == typeid(escort::Canvas)) ownCanvas = static_cast<escort::Canvas*>(component.get());
-        else if (type == typeid(AnimationPlayer)) player = static_cast<AnimationPlayer*>(component.get());
-        else if (type == typeid(Animator)) animator = static_cast<Animator*>(component.get());
+        if (type == typeid(escort::Canvas))
+            ownCanvas = static_cast<escort::Canvas*>(component.get());
+        else if (type == typeid(AnimationPlayer))
+            player = static_cast<AnimationPlayer*>(component.get());
+        else if (type == typeid(Animator))
+            animator = static_cast<Animator*>(component.get());
         else if (type == typeid(escort::Light) && !lightFound_) {
             const auto& sun = static_cast<const escort::Light&>(*component);
             const glm::vec3 along = glm::mat3(parent * object.localMatrix()) * glm::vec3(0.0f, 0.0f, 1.0f);
@@ -245,8 +249,8 @@ void SceneView::mesh(const escort::MeshRenderer& renderer, const Mat4& m, int ca
     glm::vec3 half(0.0f);
     for (int axis = 0; axis < 3; ++axis) half += glm::abs(glm::vec3(m[axis])) * extents[axis];
     const glm::vec3 centre(m[3]);
-    grounds_.push_back({centre.y + half.y, {centre.x - half.x, centre.z - half.z}, {centre.x + half.x, centre.z + half.z},
-                        4.0f * half.x * half.z});
+    grounds_.push_back({centre.y + half.y, {centre.x - half.x, centre.z - half.z},
+        {centre.x + half.x, centre.z + half.z}, 4.0f * half.x * half.z});
 }
 
 void SceneView::effect(const escort::Effect& effect, const Mat4& m, int canvas)
@@ -275,9 +279,8 @@ void SceneView::fillImage(const escort::FillImage& bar, const Mat4& m, int canva
 {
     glm::mat4 model = scaled(m, bar.size);
     if (canvas < 0 && !overlay(m, bar.size, model)) return;
-    frame_->canvases[std::size_t(std::max(canvas, kWorldOverlay))].fills.push_back(
-        {model, bar.picture.name, toVec4(bar.color), std::clamp(bar.fill, 0.0f, 1.0f), FillDirection::LeftToRight,
-         bar.sortingOrder});
+    frame_->canvases[std::size_t(std::max(canvas, kWorldOverlay))].fills.push_back({model, bar.picture.name,
+        toVec4(bar.color), std::clamp(bar.fill, 0.0f, 1.0f), FillDirection::LeftToRight, bar.sortingOrder});
 }
 
 void SceneView::label(const escort::TextLabel& label, const Mat4& m, int canvas)
@@ -300,8 +303,8 @@ void SceneView::label(const escort::TextLabel& label, const Mat4& m, int canvas)
     text.sortingOrder = label.sortingOrder;
 }
 
-void SceneView::figure(SceneObject& object, const escort::SkinnedMeshRenderer& renderer, const Mat4& m, int canvas,
-                       Animator* animator)
+void SceneView::figure(
+    SceneObject& object, const escort::SkinnedMeshRenderer& renderer, const Mat4& m, int canvas, Animator* animator)
 {
     if (!renderer.enabled) return;
     PoseInput in;
@@ -334,8 +337,7 @@ void SceneView::figure(SceneObject& object, const escort::SkinnedMeshRenderer& r
         }
     }
     buildFigure(in.kind, toVec4(renderer.color), pose, m, meshesFor(canvas),
-                canvas < 0 && renderer.castShadow ? &frame_->shadowCasters : nullptr,
-                ragdoll.any() ? &ragdoll : nullptr);
+        canvas < 0 && renderer.castShadow ? &frame_->shadowCasters : nullptr, ragdoll.any() ? &ragdoll : nullptr);
 }
 
 bool SceneView::overlay(const Mat4& m, Vec2 size, glm::mat4& model) const

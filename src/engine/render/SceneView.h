@@ -31,7 +31,7 @@ namespace escort::render {
 struct ViewSettings {
     glm::ivec2 framebufferSize{1080, 1920};
     float frameSeconds = 0.0f;  // scaled seconds since the previous frame: moves animations on
-    bool levelLost = false;     // the level has failed: a figure told "dead" falls over
+    bool levelLost = false;  // the level has failed: a figure told "dead" falls over
 };
 
 // 3D models of a canvas draw over its 2D items with a lower sorting order than this, and under
@@ -64,7 +64,7 @@ private:
     void drawComponents(SceneObject& object, const Mat4& m, int canvas, Animator* animator);
     void mesh(const escort::MeshRenderer& renderer, const Mat4& m, int canvas);
     void figure(SceneObject& object, const escort::SkinnedMeshRenderer& renderer, const Mat4& m, int canvas,
-                Animator* animator);
+        Animator* animator);
     void effect(const escort::Effect& effect, const Mat4& m, int canvas);
     void sprite(const escort::Sprite& sprite, const Mat4& m, int canvas);
     void fillImage(const escort::FillImage& bar, const Mat4& m, int canvas);

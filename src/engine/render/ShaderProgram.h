@@ -12,21 +12,21 @@
 namespace escort::render {
 
 struct ShaderError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+    using std::runtime_error::runtime_error;
 };
 
 class ShaderProgram {
- public:
-  // Compiles and links; throws ShaderError carrying the driver's log, naming the program.
-  ShaderProgram(std::string_view name, GlslDialect dialect, std::string_view vertexBody,
-                std::string_view fragmentBody);
+public:
+    // Compiles and links; throws ShaderError carrying the driver's log, naming the program.
+    ShaderProgram(
+        std::string_view name, GlslDialect dialect, std::string_view vertexBody, std::string_view fragmentBody);
 
-  void use() const { glUseProgram(program_.get()); }
-  GLint uniform(const char* name) const { return glGetUniformLocation(program_.get(), name); }
-  GLuint id() const { return program_.get(); }
+    void use() const { glUseProgram(program_.get()); }
+    GLint uniform(const char* name) const { return glGetUniformLocation(program_.get(), name); }
+    GLuint id() const { return program_.get(); }
 
- private:
-  GlProgram program_;
+private:
+    GlProgram program_;
 };
 
 void setUniform(GLint location, float value);

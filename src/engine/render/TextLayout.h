@@ -11,14 +11,13 @@
 namespace escort::render {
 
 struct GlyphQuad {
-  glm::vec2 min;
-  glm::vec2 max;
-  const AtlasRegion* region;
+    glm::vec2 min;
+    glm::vec2 max;
+    const AtlasRegion* region;
 };
 
 // Appends one quad per visible letter to `out`.
-void layoutText(std::string_view text, TextAlign align, const GlyphSet& glyphs,
-                std::vector<GlyphQuad>& out);
+void layoutText(std::string_view text, TextAlign align, const GlyphSet& glyphs, std::vector<GlyphQuad>& out);
 
 // Width of the widest line, in line heights: lets UI code size a panel to its label.
 float measureText(std::string_view text, const GlyphSet& glyphs);

@@ -5,10 +5,11 @@
 namespace escort::render {
 
 UiAtlas::UiAtlas(const std::string& fontPath, const std::filesystem::path& fontCache)
-    : pictures_(builder_), glyphs_(fontPath, builder_, fontCache) {
-  if (!builder_.pack()) throw std::runtime_error("the UI pictures and font do not fit one atlas");
-  pictures_.locate(builder_);
-  glyphs_.locate(builder_);
+    : pictures_(builder_), glyphs_(fontPath, builder_, fontCache)
+{
+    if (!builder_.pack()) throw std::runtime_error("the UI pictures and font do not fit one atlas");
+    pictures_.locate(builder_);
+    glyphs_.locate(builder_);
 }
 
 }  // namespace escort::render

@@ -10,21 +10,21 @@
 namespace escort::render {
 
 class UiAtlas {
- public:
-  // Throws FontError if the font cannot be read. `fontCache`: see GlyphSet.
-  explicit UiAtlas(const std::string& fontPath = defaultFontPath, const std::filesystem::path& fontCache = {});
+public:
+    // Throws FontError if the font cannot be read. `fontCache`: see GlyphSet.
+    explicit UiAtlas(const std::string& fontPath = defaultFontPath, const std::filesystem::path& fontCache = {});
 
-  const PictureLibrary& pictures() const { return pictures_; }
-  const GlyphSet& glyphs() const { return glyphs_; }
-  // Row 0 is v = 0. Empty of pixels once they are released.
-  const RgbaImage& image() const { return builder_.atlas(); }
-  // After the upload: see AtlasBuilder::releasePixels.
-  void releasePixels() { builder_.releasePixels(); }
+    const PictureLibrary& pictures() const { return pictures_; }
+    const GlyphSet& glyphs() const { return glyphs_; }
+    // Row 0 is v = 0. Empty of pixels once they are released.
+    const RgbaImage& image() const { return builder_.atlas(); }
+    // After the upload: see AtlasBuilder::releasePixels.
+    void releasePixels() { builder_.releasePixels(); }
 
- private:
-  AtlasBuilder builder_;
-  PictureLibrary pictures_;
-  GlyphSet glyphs_;
+private:
+    AtlasBuilder builder_;
+    PictureLibrary pictures_;
+    GlyphSet glyphs_;
 };
 
 }  // namespace escort::render

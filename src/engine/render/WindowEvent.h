@@ -10,10 +10,10 @@ namespace escort::render {
 enum class WindowEventType : std::uint8_t { PointerDown, PointerUp, PointerMove, Resized, Quit };
 
 struct WindowEvent {
-  WindowEventType type = WindowEventType::Quit;
-  glm::vec2 position{0.0f};  // pointer events: drawable pixels, origin top-left, y down
-  glm::ivec2 size{0};        // Resized: the new drawable size in pixels
-  int button = 0;            // pointer down/up: 0 is the primary button or the finger
+    WindowEventType type = WindowEventType::Quit;
+    glm::vec2 position{0.0f};  // pointer events: drawable pixels, origin top-left, y down
+    glm::ivec2 size{0};  // Resized: the new drawable size in pixels
+    int button = 0;  // pointer down/up: 0 is the primary button or the finger
 };
 
 }  // namespace escort::render

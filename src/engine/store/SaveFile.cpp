@@ -28,8 +28,7 @@ std::string oneLine(std::string reason)
 
 fs::path defaultDataFolder()
 {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
-        return fs::path(xdg) / "escort";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') return fs::path(xdg) / "escort";
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
         return fs::path(home) / ".local" / "share" / "escort";
     return fs::current_path() / "escort-data";
@@ -59,7 +58,8 @@ fs::path keepDamagedFileAside(const fs::path& file)
 
 namespace {
 
-OpenedSave inMemory(const std::string& reason, const fs::path& folder, const std::map<std::string, std::int32_t, std::less<>>& keep = {})
+OpenedSave inMemory(const std::string& reason, const fs::path& folder,
+    const std::map<std::string, std::int32_t, std::less<>>& keep = {})
 {
     OpenedSave opened;
     auto memory = std::make_unique<MemoryStore>();
@@ -67,7 +67,7 @@ OpenedSave inMemory(const std::string& reason, const fs::path& folder, const std
     opened.store = std::move(memory);
     opened.keepsProgress = false;
     opened.notice = "escort: the save folder " + folder.string() + " cannot be written (" + oneLine(reason) +
-                    "); playing without saving: progress will not be kept";
+        "); playing without saving: progress will not be kept";
     return opened;
 }
 
@@ -123,7 +123,7 @@ OpenedSave openSave(const fs::path& folder)
             return inMemory(again.what(), folder);
         }
         opened.notice = "escort: the save file " + file.string() + " could not be read (" + oneLine(reason) +
-                        "); it was kept as " + aside.string() + " and the game starts from a fresh save";
+            "); it was kept as " + aside.string() + " and the game starts from a fresh save";
         return opened;
     }
 }

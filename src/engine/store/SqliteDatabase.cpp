@@ -38,7 +38,8 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, Opening how)
         rc = sqlite3_open_v2(uriOf(file, "?mode=ro").c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         break;
     case Opening::Immutable:
-        rc = sqlite3_open_v2(uriOf(file, "?immutable=1").c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        rc =
+            sqlite3_open_v2(uriOf(file, "?immutable=1").c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         break;
     }
     if (rc != SQLITE_OK) {
@@ -77,7 +78,7 @@ std::string SqliteDatabase::lastError() const
     return sqlite3_errmsg(db_);
 }
 
-Statement::Statement(SqliteDatabase& db, const char* sql) : stmt_(db.prepare(sql)) {}
+Statement::Statement(SqliteDatabase& db, const char* sql) : stmt_(db.prepare(sql)) { }
 
 Statement::~Statement()
 {

@@ -14,7 +14,7 @@ class SqliteDatabase {
 public:
     enum class Opening {
         ReadWrite,  // created when absent
-        ReadOnly,   // as it is, with its write-ahead log when one is there to read
+        ReadOnly,  // as it is, with its write-ahead log when one is there to read
         Immutable,  // the main file alone, for a folder where not even the log's index can be made
     };
     explicit SqliteDatabase(const std::filesystem::path& file, Opening how = Opening::ReadWrite);

@@ -47,8 +47,7 @@ void SqliteStore::checkAndLoad()
 {
     {
         Statement check(*db_, "PRAGMA quick_check");
-        if (sqlite3_step(check.get()) != SQLITE_ROW)
-            throw std::runtime_error(db_->lastError());
+        if (sqlite3_step(check.get()) != SQLITE_ROW) throw std::runtime_error(db_->lastError());
         const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
         if (verdict == nullptr || std::string(verdict) != "ok")
             throw std::runtime_error("damaged: " + firstProblem(verdict ? verdict : "unknown"));

@@ -16,8 +16,8 @@ public:
     // Opens or creates the file; throws std::runtime_error saying what is wrong with it when it
     // is not a save file of ours (unreadable, damaged, foreign tables, values out of range).
     // Opened other than ReadWrite, it only reads: writes stay in memory.
-    explicit SqliteStore(const std::filesystem::path& file,
-                         SqliteDatabase::Opening how = SqliteDatabase::Opening::ReadWrite);
+    explicit SqliteStore(
+        const std::filesystem::path& file, SqliteDatabase::Opening how = SqliteDatabase::Opening::ReadWrite);
     ~SqliteStore() override;
 
     bool has(std::string_view key) const override;

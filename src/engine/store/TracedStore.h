@@ -8,7 +8,7 @@ namespace escort {
 // The saved state as the game sees it: every write also goes to the trace.
 class TracedStore final : public KeyValueStore {
 public:
-    TracedStore(KeyValueStore& inner, Trace& trace) : inner_(inner), trace_(trace) {}
+    TracedStore(KeyValueStore& inner, Trace& trace) : inner_(inner), trace_(trace) { }
     bool has(std::string_view key) const override { return inner_.has(key); }
     std::int32_t read(std::string_view key) const override { return inner_.read(key); }
     void write(std::string_view key, std::int32_t value) override

@@ -26,12 +26,12 @@ public:
         }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
-        void return_void() noexcept {}
+        void return_void() noexcept { }
         void unhandled_exception() noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
-    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) { }
     Routine& operator=(Routine&& other) noexcept
     {
         if (this != &other) {
@@ -48,7 +48,7 @@ public:
     Handle release() noexcept { return std::exchange(handle_, nullptr); }
 
 private:
-    explicit Routine(Handle handle) noexcept : handle_(handle) {}
+    explicit Routine(Handle handle) noexcept : handle_(handle) { }
     void reset() noexcept
     {
         if (handle_) handle_.destroy();
@@ -63,7 +63,7 @@ struct Wait {
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle routine) const;
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { }
 };
 
 }  // namespace escort

@@ -26,8 +26,7 @@ void Scheduler::wakeAfter(Routine::Handle routine, float seconds)
     push({clock_.now() + seconds, nextOrder_++, &owner, owner.lifeline(), routine, nullptr, {}});
 }
 
-void Scheduler::callAfter(Behaviour& owner, MethodThunk method, std::string_view name,
-                          float seconds)
+void Scheduler::callAfter(Behaviour& owner, MethodThunk method, std::string_view name, float seconds)
 {
     push({clock_.now() + seconds, nextOrder_++, &owner, owner.lifeline(), nullptr, method, name});
 }
@@ -69,9 +68,7 @@ void Scheduler::run(Step& step, Engine& engine)
     try {
         step.method(*step.owner);
     } catch (const Fault& f) {
-        engine.reportFault(f.kind(),
-                           step.owner->type().name + " delayed call " + std::string(step.name),
-                           f.what());
+        engine.reportFault(f.kind(), step.owner->type().name + " delayed call " + std::string(step.name), f.what());
     }
 }
 
@@ -94,8 +91,7 @@ void Scheduler::runDue(Engine& engine)
 
 void Scheduler::dropEnded()
 {
-    auto ended = std::partition(heap_.begin(), heap_.end(),
-                                [](const Step& s) { return s.ownerLine.alive(); });
+    auto ended = std::partition(heap_.begin(), heap_.end(), [](const Step& s) { return s.ownerLine.alive(); });
     for (auto it = ended; it != heap_.end(); ++it)
         if (it->routine) it->routine.destroy();
     heap_.erase(ended, heap_.end());

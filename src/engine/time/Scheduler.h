@@ -20,7 +20,7 @@ using MethodThunk = void (*)(Behaviour&);
 // next frame and nothing can spin within one frame.
 class Scheduler {
 public:
-    explicit Scheduler(const Clock& clock) : clock_(clock) {}
+    explicit Scheduler(const Clock& clock) : clock_(clock) { }
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -49,7 +49,7 @@ private:
         LifelineHandle ownerLine;
         Routine::Handle routine;  // empty for a delayed call
         MethodThunk method;
-        std::string_view name;    // of the delayed call's method
+        std::string_view name;  // of the delayed call's method
     };
     static bool later(const Step& a, const Step& b) noexcept
     {

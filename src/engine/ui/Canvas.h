@@ -14,7 +14,7 @@ namespace escort {
 // with a higher sorting order draw over lower ones, and all of them over the 3D world.
 class Canvas final : public Component {
 public:
-    Ref<Camera> camera;          // the camera it is bound to; the main camera when drawing
+    Ref<Camera> camera;  // the camera it is bound to; the main camera when drawing
     std::int32_t sortingOrder = 0;
 
     static void describe(TypeBuilder<Canvas>& t)

@@ -21,7 +21,10 @@ public:
 
     static void describe(TypeBuilder<Effect>& t)
     {
-        t.field("kind", &Effect::kind).field("color", &Effect::color).field("size", &Effect::size).field("duration", &Effect::duration);
+        t.field("kind", &Effect::kind)
+            .field("color", &Effect::color)
+            .field("size", &Effect::size)
+            .field("duration", &Effect::duration);
     }
 
     void onFrameTick() override;

@@ -18,7 +18,9 @@ public:
 
     static void describe(TypeBuilder<Renderer>& t)
     {
-        t.field("enabled", &Renderer::enabled).field("color", &Renderer::color).field("castShadow", &Renderer::castShadow);
+        t.field("enabled", &Renderer::enabled)
+            .field("color", &Renderer::color)
+            .field("castShadow", &Renderer::castShadow);
     }
 };
 

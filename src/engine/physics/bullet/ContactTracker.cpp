@@ -24,9 +24,9 @@ void ContactTracker::add(PairMember first, PairMember second)
 void ContactTracker::finishStep()
 {
     const bool sameAsLast = !lastIncoming_.empty() && incoming_.size() == lastIncoming_.size() &&
-                            std::equal(incoming_.begin(), incoming_.end(), lastIncoming_.begin(), [](const Pair& x, const Pair& y) {
-                                return same(x, y) && x.firstUser == y.firstUser && x.secondUser == y.secondUser;
-                            });
+        std::equal(incoming_.begin(), incoming_.end(), lastIncoming_.begin(), [](const Pair& x, const Pair& y) {
+            return same(x, y) && x.firstUser == y.firstUser && x.secondUser == y.secondUser;
+        });
     if (sameAsLast) {
         begun_.clear();
         incoming_.clear();

@@ -40,8 +40,8 @@ public:
     {
         test_.processCollision(a, b, info, result);
     }
-    btScalar calculateTimeOfImpact(btCollisionObject* a, btCollisionObject* b, const btDispatcherInfo& info,
-        btManifoldResult* result) override
+    btScalar calculateTimeOfImpact(
+        btCollisionObject* a, btCollisionObject* b, const btDispatcherInfo& info, btManifoldResult* result) override
     {
         return test_.calculateTimeOfImpact(a, b, info, result);
     }

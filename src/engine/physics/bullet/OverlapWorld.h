@@ -62,7 +62,7 @@ private:
         btBroadphaseProxy handle;  // what the pair cache knows it by
         bool trigger = false;
         std::uint64_t changedIn = 0;  // the last round before which it was added or moved
-        bool listed = false;          // in changed_
+        bool listed = false;  // in changed_
     };
 
     // Lets a pair through only when a trigger is in it and the two are not parts of one body.
@@ -104,7 +104,7 @@ private:
     std::vector<std::unique_ptr<Entry>> entries_;  // by collider slot; stable, the cache points in
     std::vector<Entry*> changed_;  // added or moved since the last round
     std::vector<ProxyOverlap> overlaps_;
-    std::uint64_t round_ = 0;      // findOverlaps calls so far
+    std::uint64_t round_ = 0;  // findOverlaps calls so far
 };
 
 }  // namespace escort::physics
