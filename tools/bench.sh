@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every benchmark program on one core (taskset -c 0), five repetitions of each (set
+# Runs every benchmark program on one core (taskset -c 0, or BENCH_CORE), five repetitions of each (set
 # BENCH_REPETITIONS for more or fewer), keeps their JSON results in BUILD/bench-results/ and
 # prints the results table of bench/README.md from them. The windowed runs need a display: when
 # there is none and Xvfb is installed, a virtual one is started for them and stopped after.
@@ -7,6 +7,7 @@ set -euo pipefail
 build=${1:-build}
 out="$build/bench-results"
 repetitions=${BENCH_REPETITIONS:-5}
+core=${BENCH_CORE:-0}
 mkdir -p "$out"
 rm -f "$out"/*.json
 
@@ -29,7 +30,7 @@ for bench in "$build"/bench/*_bench; do
   [ -x "$bench" ] || continue
   name=$(basename "$bench")
   echo "== $name"
-  taskset -c 0 "$bench" --benchmark_repetitions="$repetitions" --benchmark_display_aggregates_only=true \
+  taskset -c "$core" "$bench" --benchmark_repetitions="$repetitions" --benchmark_display_aggregates_only=true \
     --benchmark_out="$out/$name.json" --benchmark_out_format=json || status=1
 done
 echo

@@ -124,9 +124,10 @@ void guards(Sheet& sheet, const BalanceReport& report, const Panel& p)
 
 void dome(Sheet& sheet, const DomeStats& d, bool careless, const Panel& p)
 {
-    sheet.text("Dome level: where the bot's runs ended (" + fixed(d.winRate * 100.0, 0) + "% won, mean multiplier " +
+    // Kept short enough for the sheet's width with the careless runs' share in it too.
+    sheet.text("Dome level: where runs ended (" + fixed(d.winRate * 100.0, 0) + "% won, multiplier " +
             fixed(d.multiplier, 1) + ", " + fixed(d.coins, 1) + " coins" +
-            (careless ? "; careless runs won " + fixed(d.carelessWinRate * 100.0, 0) + "%" : std::string()) + ")",
+            (careless ? "; careless " + fixed(d.carelessWinRate * 100.0, 0) + "%" : std::string()) + ")",
         {p.left, p.base + p.height + 4.0f}, 3.4f, kInk, render::TextAlign::Left);
     sheet.box({(p.left + p.right) * 0.5f, p.base}, {p.right - p.left, 0.25f}, kInk);
     int most = std::max(1, d.lostRuns);
