@@ -125,8 +125,10 @@ TEST(Soak, AThousandLevelsInOneProcessKeepTheCountersAndTheHeap)
     const fs::path data = base / ("escort-soak-" + std::to_string(::getpid()));
     fs::remove_all(data);
     // Mostly runner levels, which are quick to play; a dome level now and then, each block
-    // in a game started afresh over the same save.
-    const int plays = std::max(repetitions("ESCORT_SOAK_PLAYS", 1000, 60), 40);
+    // in a game started afresh over the same save. Under the sanitizers a dome level costs
+    // minutes, and the dome's reloads are theirs in the kill and emptied-reference tests: the
+    // soak there plays runner levels only, enough for the cycle to wrap.
+    const int plays = std::max(repetitions("ESCORT_SOAK_PLAYS", 1000, 30), 20);
     const int domes = plays / 40;
     Tally runner, dome;
     playLevels("runner", (plays - 2 * domes) / 2, data, runner);
@@ -140,6 +142,7 @@ TEST(Soak, AThousandLevelsInOneProcessKeepTheCountersAndTheHeap)
         for (const auto& p : t->problems) ADD_FAILURE() << p;
     EXPECT_EQ(runner.plays + dome.plays, plays);
     EXPECT_GT(runner.completed, 0);
+    EXPECT_GT(runner.wraps, 0) << "the cycle never came round from 10 to 1, so its wrap went unchecked";
     const std::int64_t growth = runner.heapAtEnd - runner.heapAfterWarmUp;
     std::cout << "soak: " << runner.plays + dome.plays << " plays in one process with the "
               << makePilot("runner")->name() << " pilot: runner " << runner.completed << " won, " << runner.failed
