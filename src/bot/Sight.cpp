@@ -17,16 +17,22 @@ Vec2 ground(Vec3 p)
     return {p.x, p.z};
 }
 
+// Below an active object, a child is active when it is switched on itself.
+void visitActiveBelow(const SceneObject& object, const std::function<void(const SceneObject&)>& f)
+{
+    if (!object.activeSelf()) return;
+    f(object);
+    for (const auto& child : object.children()) visitActiveBelow(*child, f);
+}
+
 void visitActive(const SceneObject& object, const std::function<void(const SceneObject&)>& f)
 {
-    if (!object.isActive()) return;
-    f(object);
-    for (const auto& child : object.children()) visitActive(*child, f);
+    if (object.isActive()) visitActiveBelow(object, f);
 }
 
 void visitScene(const Engine& engine, const std::function<void(const SceneObject&)>& f)
 {
-    for (const auto& root : engine.roots()) visitActive(*root, f);
+    for (const auto& root : engine.roots()) visitActiveBelow(*root, f);
 }
 
 const SceneObject* findVisible(const Engine& engine, const std::function<bool(const SceneObject&)>& wanted)

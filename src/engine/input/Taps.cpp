@@ -25,9 +25,16 @@ struct Target {
 
 // Every tappable object in tree order, handed to `visit` as it is found; a press finds its
 // target without building a list.
-template <class Visit> void collect(SceneObject& object, Visit& visit, std::size_t& order)
+// `named`, when not empty, skips the looking up of components on objects of other names: the
+// bot asks where its buttons are every frame, in scenes of thousands of objects.
+template <class Visit> void collect(SceneObject& object, Visit& visit, std::size_t& order, std::string_view named)
 {
-    if (!object.isActive()) return;
+    if (!object.activeSelf()) return;  // walked down from the roots: its parents are active
+    if (!named.empty() && object.name() != named) {
+        ++order;
+        for (std::size_t i = 0; i < object.childCount(); ++i) collect(object.child(i), visit, order, named);
+        return;
+    }
     const auto* tap = object.findComponent<TapCollider>();
     const auto* button = object.findComponent<Button>();
     const bool tappable = (tap != nullptr && tap->enabled) || (button != nullptr && button->enabled);
@@ -42,14 +49,14 @@ template <class Visit> void collect(SceneObject& object, Visit& visit, std::size
         visit(t);
     }
     ++order;
-    for (std::size_t i = 0; i < object.childCount(); ++i) collect(object.child(i), visit, order);
+    for (std::size_t i = 0; i < object.childCount(); ++i) collect(object.child(i), visit, order, named);
 }
 
-template <class Visit> void forEachTarget(Engine& engine, Visit&& visit)
+template <class Visit> void forEachTarget(Engine& engine, Visit&& visit, std::string_view named = {})
 {
     std::size_t order = 0;
     for (const auto roots : {engine.roots(), engine.keptAcrossLoads()})
-        for (const auto& root : roots) collect(*root, visit, order);
+        for (const auto& root : roots) collect(*root, visit, order, named);
 }
 
 // The four corners of a target's box in screen pixels, and its depth from the camera (0 on a
@@ -142,12 +149,16 @@ void dispatchTaps(Engine& engine)
 std::optional<Vec2> tapPointOf(Engine& engine, std::string_view name)
 {
     std::optional<Vec2> point;
-    forEachTarget(engine, [&](const Target& t) {
-        if (point || t.object->name() != name) return;
-        Vec2 quad[4];
-        float depth = 0.0f;
-        if (corners(t, engine, quad, depth)) point = (quad[0] + quad[1] + quad[2] + quad[3]) * 0.25f;
-    });
+    if (name.empty()) return point;
+    forEachTarget(
+        engine,
+        [&](const Target& t) {
+            if (point) return;
+            Vec2 quad[4];
+            float depth = 0.0f;
+            if (corners(t, engine, quad, depth)) point = (quad[0] + quad[1] + quad[2] + quad[3]) * 0.25f;
+        },
+        name);
     return point;
 }
 
