@@ -1,8 +1,9 @@
 // Heap allocations per frame in steady play, counted by a replaced operator new: the runner's
 // cycle 1 running after Start, and the fullest dome level played; each once as headless play
 // runs it and once with every frame's draw list built from the scene, as the window does. A frame that clones an object
-// or starts a routine allocates by design (the copy, the routine's frame); every other frame is
-// steady and should allocate nothing. The counters give both kinds, so a steady frame that
+// or starts a routine allocates by design (the copy, the routine's frame), and so does one that
+// writes a line of the trace (a fault, a saved value, a result: the line is built as JSON);
+// every other frame is steady and should allocate nothing. The counters give both kinds, so a steady frame that
 // allocates shows up beside the frames that may. Each level is played twice in one run, loaded
 // again between as at every level end: the first lap is a fresh process, whose lists still grow
 // to the size the level needs; the second is the game as it runs from then on.
@@ -63,6 +64,7 @@ template <Plan (*Make)(), bool Drawn> void countAllocations(benchmark::State& st
                     Engine& engine = moment->engine();
                     const std::uint64_t clones = engine.clonesMade();
                     const std::uint64_t starts = engine.scheduler().routinesStarted();
+                    const std::uint64_t lines = engine.trace().linesWritten();
                     long long made = 0;
                     {
                         const AllocationWindow window;
@@ -71,7 +73,8 @@ template <Plan (*Make)(), bool Drawn> void countAllocations(benchmark::State& st
                     }
                     const bool cloned = engine.clonesMade() > clones;
                     const bool started = engine.scheduler().routinesStarted() > starts;
-                    (cloned || started ? busy : steady)[lap].add(made);
+                    const bool told = engine.trace().linesWritten() > lines;
+                    (cloned || started || told ? busy : steady)[lap].add(made);
                 }
             }
         }

@@ -14,6 +14,7 @@ double roundedSeconds(double seconds)
 void Trace::write(std::string_view event, const Fields& fields)
 {
     if (!enabled()) return;
+    ++lines_;
     Fields line = Fields::object();
     line["frame"] = clock_->frame();
     line["t"] = roundedSeconds(clock_->runTime());

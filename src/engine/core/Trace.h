@@ -29,8 +29,12 @@ public:
 
     bool enabled() const noexcept { return out_ != nullptr || observer_ != nullptr; }
     void write(std::string_view event, const Fields& fields = Fields::object());
+    // Lines written so far: a frame that writes one has something to tell (a fault, a saved
+    // value, a result), not a frame of steady play.
+    std::uint64_t linesWritten() const noexcept { return lines_; }
 
 private:
+    std::uint64_t lines_ = 0;
     std::ostream* out_ = nullptr;
     Observer observer_;
     const Clock* clock_ = nullptr;
