@@ -16,6 +16,10 @@ void BonusPanel::describe(TypeBuilder<BonusPanel>& t)
 void BonusPanel::onTriggerContact(Collider& other)
 {
     if (other.object().name() != "hero") return;
+    // A dome that shrank away on the ladder has completed the level: the hero runs on through
+    // the panels left, and there is no multiplier to raise. A panel left without its dome in
+    // the scene still stops at the reference.
+    if (field.wasSet() && !field) return;
     field->x1 = nextRung(field->x1);
 }
 

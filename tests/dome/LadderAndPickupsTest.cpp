@@ -64,6 +64,16 @@ TEST_F(Ladder, AValueOffTheLadderStaysAndOnlyTheExactNameHeroClimbs)
     EXPECT_EQ(dome->x1, 1);
 }
 
+TEST_F(Ladder, PanelsAfterTheDomeShrankAwayLetTheHeroPassWithoutAFault)
+{
+    enter("hero");
+    world.engine.destroy(world.object("Dome"));
+    world.frames(1);  // gone at the end of the frame
+    ASSERT_FALSE(world.component<BonusPanel>("Panel").field);
+    EXPECT_NO_THROW(enter("hero"));
+    EXPECT_NO_THROW(enter("hero"));
+}
+
 class Pickup : public ::testing::Test {
 protected:
     void SetUp() override
