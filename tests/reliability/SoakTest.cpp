@@ -1,4 +1,4 @@
-// A thousand levels played in one process by the autoplay pilot, each ending in a scene
+// A thousand levels played in one process by the autoplay bot, each ending in a scene
 // reload: nothing crashes, the saved counters follow the results level by level, and the heap
 // does not grow.
 #include <gtest/gtest.h>
