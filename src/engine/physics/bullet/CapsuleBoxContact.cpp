@@ -87,38 +87,24 @@ bool mayDipInside(const btVector3& from, const btVector3& to, const btVector3& h
 
 }  // namespace
 
+// Made capsule first, so every contact below reads "normal out of the box, point on it".
 CapsuleBoxContact::CapsuleBoxContact(const btCollisionAlgorithmConstructionInfo& info,
     const btCollisionObjectWrapper* first, const btCollisionObjectWrapper* second, bool boxFirst)
-    : btActivatingCollisionAlgorithm(info, first, second), manifold_(info.m_manifold), boxFirst_(boxFirst)
+    : OwnManifold(info, first, second, (boxFirst ? second : first)->getCollisionObject(),
+          (boxFirst ? first : second)->getCollisionObject()),
+      boxFirst_(boxFirst)
 {
-    const btCollisionObject* capsule = (boxFirst ? second : first)->getCollisionObject();
-    const btCollisionObject* box = (boxFirst ? first : second)->getCollisionObject();
-    if (manifold_ == nullptr && m_dispatcher->needsCollision(capsule, box)) {
-        // Made capsule first, so every contact below reads "normal out of the box, point on it".
-        manifold_ = m_dispatcher->getNewManifold(capsule, box);
-        ownManifold_ = true;
-    }
-}
-
-CapsuleBoxContact::~CapsuleBoxContact()
-{
-    if (ownManifold_ && manifold_ != nullptr) m_dispatcher->releaseManifold(manifold_);
-}
-
-void CapsuleBoxContact::getAllContactManifolds(btManifoldArray& manifolds)
-{
-    if (ownManifold_ && manifold_ != nullptr) manifolds.push_back(manifold_);
 }
 
 void CapsuleBoxContact::processCollision(const btCollisionObjectWrapper* first, const btCollisionObjectWrapper* second,
     const btDispatcherInfo&, btManifoldResult* result)
 {
-    if (manifold_ == nullptr) return;
+    if (manifold() == nullptr) return;
     const btCollisionObjectWrapper* capsuleWrap = boxFirst_ ? second : first;
     const btCollisionObjectWrapper* boxWrap = boxFirst_ ? first : second;
     const auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
     const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
-    result->setPersistentManifold(manifold_);
+    result->setPersistentManifold(manifold());
 
     const btTransform& boxPlace = boxWrap->getWorldTransform();
     const btTransform toBox = boxPlace.inverse() * capsuleWrap->getWorldTransform();
@@ -127,7 +113,7 @@ void CapsuleBoxContact::processCollision(const btCollisionObjectWrapper* first, 
     const btVector3 ends[2] = {toBox(halfSpine), toBox(-halfSpine)};
     const btVector3 half = box->getHalfExtentsWithMargin();
     const btScalar radius = capsule->getRadius();
-    const btScalar reach = manifold_->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold;
+    const btScalar reach = manifold()->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold;
 
     const auto touch = [&](const BoxNearest& nearest) {
         const btScalar distance = nearest.signedDistance - radius;
@@ -147,7 +133,7 @@ void CapsuleBoxContact::processCollision(const btCollisionObjectWrapper* first, 
     touch(atEnds[0]);
     touch(atEnds[1]);
 
-    if (ownManifold_) result->refreshContactPoints();
+    if (ownsManifold()) result->refreshContactPoints();
 }
 
 btCollisionAlgorithm* CapsuleBoxContact::CreateFunc::CreateCollisionAlgorithm(

@@ -3,26 +3,20 @@
 // convex test. A capsule log lying on a floor box gets a contact under each end at once, so
 // piles of them stand firm, and it costs a fraction of the general test.
 
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 #include <btBulletCollisionCommon.h>
 
+#include "engine/physics/bullet/OwnManifold.h"
+
 namespace escort::physics {
 
-class CapsuleBoxContact final : public btActivatingCollisionAlgorithm {
+class CapsuleBoxContact final : public OwnManifold {
 public:
     CapsuleBoxContact(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* first,
         const btCollisionObjectWrapper* second, bool boxFirst);
-    ~CapsuleBoxContact() override;
 
     void processCollision(const btCollisionObjectWrapper* first, const btCollisionObjectWrapper* second,
         const btDispatcherInfo& info, btManifoldResult* result) override;
-    btScalar calculateTimeOfImpact(
-        btCollisionObject*, btCollisionObject*, const btDispatcherInfo&, btManifoldResult*) override
-    {
-        return 1.0f;
-    }
-    void getAllContactManifolds(btManifoldArray& manifolds) override;
 
     struct CreateFunc final : btCollisionAlgorithmCreateFunc {
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
@@ -30,8 +24,6 @@ public:
     };
 
 private:
-    btPersistentManifold* manifold_ = nullptr;
-    bool ownManifold_ = false;
     bool boxFirst_ = false;
 };
 

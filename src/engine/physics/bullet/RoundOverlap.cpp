@@ -61,24 +61,8 @@ SegmentsClosest closestOnSegments(const btVector3& p0, const btVector3& p1, cons
 
 RoundOverlap::RoundOverlap(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* first,
     const btCollisionObjectWrapper* second)
-    : btActivatingCollisionAlgorithm(info, first, second), manifold_(info.m_manifold)
+    : OwnManifold(info, first, second, first->getCollisionObject(), second->getCollisionObject())
 {
-    const btCollisionObject* a = first->getCollisionObject();
-    const btCollisionObject* b = second->getCollisionObject();
-    if (manifold_ == nullptr && m_dispatcher->needsCollision(a, b)) {
-        manifold_ = m_dispatcher->getNewManifold(a, b);
-        ownManifold_ = true;
-    }
-}
-
-RoundOverlap::~RoundOverlap()
-{
-    if (ownManifold_ && manifold_ != nullptr) m_dispatcher->releaseManifold(manifold_);
-}
-
-void RoundOverlap::getAllContactManifolds(btManifoldArray& manifolds)
-{
-    if (ownManifold_ && manifold_ != nullptr) manifolds.push_back(manifold_);
 }
 
 namespace {
@@ -121,9 +105,9 @@ ToBox sphereToBox(const btVector3& centre, const btCollisionObjectWrapper& boxWr
 void RoundOverlap::processCollision(const btCollisionObjectWrapper* first, const btCollisionObjectWrapper* second,
     const btDispatcherInfo&, btManifoldResult* result)
 {
-    if (manifold_ == nullptr) return;
-    result->setPersistentManifold(manifold_);
-    const btScalar reach = manifold_->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold;
+    if (manifold() == nullptr) return;
+    result->setPersistentManifold(manifold());
+    const btScalar reach = manifold()->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold;
     const bool firstIsBox = first->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
     const bool secondIsBox = second->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
     if (firstIsBox || secondIsBox) {
@@ -152,7 +136,7 @@ void RoundOverlap::processCollision(const btCollisionObjectWrapper* first, const
             result->addContactPoint(normal, onB + normal * b.radius, distance);
         }
     }
-    if (ownManifold_) result->refreshContactPoints();
+    if (ownsManifold()) result->refreshContactPoints();
 }
 
 btCollisionAlgorithm* RoundOverlap::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,

@@ -6,27 +6,21 @@
 // by a second one for a depth the triggers never ask for whenever the two already overlap: which
 // is what the dome does every step, sunk in the road and full of debris.
 
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 #include <btBulletCollisionCommon.h>
 
+#include "engine/physics/bullet/OwnManifold.h"
+
 namespace escort::physics {
 
-class RoundOverlap final : public btActivatingCollisionAlgorithm {
+class RoundOverlap final : public OwnManifold {
 public:
     RoundOverlap(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* first,
         const btCollisionObjectWrapper* second);
-    ~RoundOverlap() override;
 
     // One contact at the closest points, on the second shape, its normal toward the first.
     void processCollision(const btCollisionObjectWrapper* first, const btCollisionObjectWrapper* second,
         const btDispatcherInfo& info, btManifoldResult* result) override;
-    btScalar calculateTimeOfImpact(
-        btCollisionObject*, btCollisionObject*, const btDispatcherInfo&, btManifoldResult*) override
-    {
-        return 1.0f;
-    }
-    void getAllContactManifolds(btManifoldArray& manifolds) override;
 
     struct CreateFunc final : btCollisionAlgorithmCreateFunc {
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
@@ -34,8 +28,6 @@ public:
     };
 
 private:
-    btPersistentManifold* manifold_ = nullptr;
-    bool ownManifold_ = false;
 };
 
 // The closest points of segments [p0, p1] and [q0, q1] (either may be a single point): the
