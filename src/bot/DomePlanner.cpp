@@ -61,14 +61,9 @@ private:
 DomePlan planDome(const DomeView& view, float committed, const Steering& steering)
 {
     const DomeCosts costs(view);
-    GridShape shape;
-    shape.left = steering.left;
-    shape.right = steering.right;
-    shape.moments = kMoments;
-    shape.step = kStep;
-    shape.reach = steering.lateralSpeed * kStep;
+    GridShape shape = gridFor(steering, kMoments, kStep);
     shape.moveCost = 0.05f;
-    const int freeFrom = std::min(kMoments - 1, int(steering.reaction / kStep));
+    const int freeFrom = firstFreeMoment(steering, kMoments, kStep);
     const GridPath path = cheapestPath(shape, view.hero.x, committed, freeFrom, [&](int moment, float x) {
         return -costs.at(moment, x).value + (moment == kMoments - 1 ? 0.02f * std::abs(x) : 0.0f);
     });

@@ -3,6 +3,7 @@
 // spacing, moments at a fixed step, a cost for being at each place at each moment, and a limit
 // on how far the hero can drift between two moments. Solved backwards, moment by moment.
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -20,6 +21,32 @@ struct GridShape {
     // getting somewhere in time, take the one that gets there early.
     float lateMoveFactor = 3.0f;
 };
+
+// How the finger can move the hero: both planners lay their grids out from it.
+struct Steering {
+    float reaction = 0.2f;  // seconds before the finger acts on a decision
+    float lateralSpeed = 10.0f;  // road units a second the finger can move the hero
+    float left = -4.0f;  // how far the hero can go
+    float right = 4.0f;
+};
+
+// The grid the hero can cover: the road he can reach, each step's drift at the finger's speed.
+inline GridShape gridFor(const Steering& steering, int moments, float step)
+{
+    GridShape shape;
+    shape.left = steering.left;
+    shape.right = steering.right;
+    shape.moments = moments;
+    shape.step = step;
+    shape.reach = steering.lateralSpeed * step;
+    return shape;
+}
+
+// The first moment a decision made now can change: the finger's reaction comes first.
+inline int firstFreeMoment(const Steering& steering, int moments, float step)
+{
+    return std::min(moments - 1, int(steering.reaction / step));
+}
 
 struct GridPath {
     std::vector<float> x;  // the hero's place at each moment 1..moments

@@ -145,13 +145,8 @@ private:
 RunnerPlan planRunner(const RunnerView& view, float committed, const Steering& steering)
 {
     const RunnerCosts costs(view);
-    GridShape shape;
-    shape.left = steering.left;
-    shape.right = steering.right;
-    shape.moments = kMoments;
-    shape.step = kStep;
-    shape.reach = steering.lateralSpeed * kStep;
-    const int freeFrom = std::min(kMoments - 1, int(steering.reaction / kStep));
+    const GridShape shape = gridFor(steering, kMoments, kStep);
+    const int freeFrom = firstFreeMoment(steering, kMoments, kStep);
     const GridPath path = cheapestPath(shape, view.hero.x, committed, freeFrom, [&](int moment, float x) {
         return costs.at(moment, x).total + (moment == kMoments - 1 ? 0.05f * std::abs(x) : 0.0f);
     });

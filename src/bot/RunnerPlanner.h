@@ -6,16 +6,10 @@
 
 #include <vector>
 
+#include "bot/PathGrid.h"
 #include "bot/Seen.h"
 
 namespace escort::bot {
-
-struct Steering {
-    float reaction = 0.2f;  // seconds before the finger acts on a decision
-    float lateralSpeed = 10.0f;  // road units a second the finger can move the hero
-    float left = -4.0f;  // how far the hero can go
-    float right = 4.0f;
-};
 
 struct RunnerPlan {
     float target = 0.0f;  // where the finger should take the hero now

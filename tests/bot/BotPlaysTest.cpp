@@ -13,36 +13,15 @@
 #include "bot/Balance.h"
 #include "engine/app/HeadlessRun.h"
 #include "support/RunEscort.h"
+#include "support/TraceJson.h"
 
 namespace escort::bot {
 namespace {
 
 using Json = nlohmann::json;
-
-std::vector<Json> parse(const std::string& text)
-{
-    std::vector<Json> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] == '{') lines.push_back(Json::parse(line));
-    return lines;
-}
-
-std::vector<Json> only(const std::vector<Json>& lines, const std::string& event)
-{
-    std::vector<Json> found;
-    std::copy_if(
-        lines.begin(), lines.end(), std::back_inserter(found), [&](const Json& l) { return l["event"] == event; });
-    return found;
-}
-
-std::vector<int> writesOf(const std::vector<Json>& lines, const std::string& key)
-{
-    std::vector<int> values;
-    for (const Json& l : only(lines, "store"))
-        if (l["key"] == key) values.push_back(l["value"].get<int>());
-    return values;
-}
+using test::only;
+using test::traceLines;
+using test::writesOf;
 
 int frameOfLast(const std::vector<Json>& lines, const std::string& key)
 {
@@ -71,7 +50,7 @@ Played play(const std::string& scene, std::uint64_t seed, double limit, Skill sk
     run.setBeforeFrame([&bot](HeadlessRun& r) { bot.beforeFrame(r); });
     while (run.time() < limit && run.summary().sceneLoads.size() < 2) run.step();
     run.runFor(2.0);  // the next level comes up and the bot starts it
-    return {parse(trace.str()), bot.presses()};
+    return {traceLines(trace.str()), bot.presses()};
 }
 
 TEST(BotPlays, CycleOneToTheFinishTakesTheRewardAndStartsLevelTwo)

@@ -9,18 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "support/RunEscort.h"
+#include "support/TraceJson.h"
 
 namespace escort::test {
 namespace {
-
-std::vector<nlohmann::json> traceLines(const std::string& output)
-{
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line.front() == '{') lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
 
 std::filesystem::path script(const std::string& name, const std::string& text)
 {

@@ -17,6 +17,7 @@
 #include "run/MyHero.h"
 #include "squad/BotScript.h"
 #include "support/RunEscort.h"
+#include "support/TraceJson.h"
 
 namespace escort::test {
 namespace {
@@ -28,36 +29,11 @@ std::filesystem::path script(const std::string& name)
     return std::filesystem::path(__FILE__).parent_path() / "scripts" / name;
 }
 
-std::vector<Json> parseTrace(const std::string& text)
-{
-    std::vector<Json> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] == '{') lines.push_back(Json::parse(line));
-    return lines;
-}
-
-std::vector<Json> only(const std::vector<Json>& lines, const std::string& event)
-{
-    std::vector<Json> found;
-    for (const Json& l : lines)
-        if (l["event"] == event) found.push_back(l);
-    return found;
-}
-
 std::vector<std::string> reports(const std::vector<Json>& lines)
 {
     std::vector<std::string> out;
     for (const Json& l : only(lines, "analytics"))
         out.push_back(l["status"].get<std::string>() + " " + l["text"].get<std::string>());
-    return out;
-}
-
-std::vector<int> writesOf(const std::vector<Json>& lines, const std::string& key)
-{
-    std::vector<int> out;
-    for (const Json& l : only(lines, "store"))
-        if (l["key"] == key) out.push_back(l["value"].get<int>());
     return out;
 }
 
@@ -93,7 +69,7 @@ protected:
         options.watch = {"Hero"};
         run = std::make_unique<HeadlessRun>(options);
         run->runFor(seconds);
-        lines = parseTrace(trace.str());
+        lines = traceLines(trace.str());
     }
     std::ostringstream trace;
     std::unique_ptr<HeadlessRun> run;

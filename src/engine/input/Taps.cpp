@@ -1,6 +1,7 @@
 #include "engine/input/Taps.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Guarded.h"
@@ -23,31 +24,32 @@ struct Target {
     std::size_t treeOrder = 0;
 };
 
+// The object as a tap target, when it is one.
+std::optional<Target> targetOf(SceneObject& object, std::size_t order)
+{
+    const auto* tap = object.findComponent<TapCollider>();
+    const auto* button = object.findComponent<Button>();
+    const bool onTap = tap != nullptr && tap->enabled;
+    if (!onTap && (button == nullptr || !button->enabled)) return std::nullopt;
+    Target t;
+    t.object = &object;
+    t.size = onTap ? tap->size : button->size;
+    t.offset = onTap ? tap->offset : Vec2(0.0f);
+    t.canvas = canvasOf(object);
+    if (const auto* sprite = object.findComponent<Sprite>()) t.spriteOrder = sprite->sortingOrder;
+    t.treeOrder = order;
+    return t;
+}
+
 // Every tappable object in tree order, handed to `visit` as it is found; a press finds its
-// target without building a list.
-// `named`, when not empty, skips the looking up of components on objects of other names: the
-// bot asks where its buttons are every frame, in scenes of thousands of objects.
+// target without building a list. `named`, when not empty, skips the looking up of components
+// on objects of other names: the bot asks where its buttons are every frame, in scenes of
+// thousands of objects.
 template <class Visit> void collect(SceneObject& object, Visit& visit, std::size_t& order, std::string_view named)
 {
     if (!object.activeSelf()) return;  // walked down from the roots: its parents are active
-    if (!named.empty() && object.name() != named) {
-        ++order;
-        for (std::size_t i = 0; i < object.childCount(); ++i) collect(object.child(i), visit, order, named);
-        return;
-    }
-    const auto* tap = object.findComponent<TapCollider>();
-    const auto* button = object.findComponent<Button>();
-    const bool tappable = (tap != nullptr && tap->enabled) || (button != nullptr && button->enabled);
-    if (tappable) {
-        Target t;
-        t.object = &object;
-        t.size = tap != nullptr && tap->enabled ? tap->size : button->size;
-        t.offset = tap != nullptr && tap->enabled ? tap->offset : Vec2(0.0f);
-        t.canvas = canvasOf(object);
-        if (const auto* sprite = object.findComponent<Sprite>()) t.spriteOrder = sprite->sortingOrder;
-        t.treeOrder = order;
-        visit(t);
-    }
+    if (named.empty() || object.name() == named)
+        if (const std::optional<Target> t = targetOf(object, order)) visit(*t);
     ++order;
     for (std::size_t i = 0; i < object.childCount(); ++i) collect(object.child(i), visit, order, named);
 }
