@@ -152,7 +152,9 @@ void CanvasBatcher::addText(const TextLabel& label, CanvasQuads& out)
         std::max(GlyphSet::edgeValue - label.outlineWidth * glyphs.distancePerLineHeight(), 0.02f);
     const bool outlined = label.outlineWidth > 0.0f && label.outlineColour.w > 0.0f;
     const float silhouette = outlined ? outlineEdge : GlyphSet::edgeValue;
-    const glm::mat4 letters = glm::scale(label.model, glm::vec3(label.height, label.height, 1.0f));
+    // Text too long for its box is set smaller rather than spilling over the panel's edge.
+    const float height = fittedHeight(label.text, label.height, label.box, glyphs);
+    const glm::mat4 letters = glm::scale(label.model, glm::vec3(height, height, 1.0f));
     const auto emit = [&](const glm::mat4& model, glm::u8vec4 colour, glm::u8vec4 outline, glm::vec4 shading) {
         for (const GlyphQuad& quad : glyphQuads_) {
             addQuad(model, {quad.min.x, quad.max.x, quad.region->uvMin.x, quad.region->uvMax.x},
