@@ -30,5 +30,8 @@ Canvas* canvasOf(const SceneObject& object);
 // The object's transform in its canvas's space, where it is drawn and tapped on the screen it
 // runs on: its anchors and its parents' move it with the screen's sides (Anchor.h).
 Mat4 canvasTransform(const SceneObject& object);
+// How far its anchors and its parents' move an object in canvas space on the screen it runs
+// on: (0, 0) on a 9:16 screen, or without anchors.
+Vec2 anchorShift(const SceneObject& object);
 
 }  // namespace escort
