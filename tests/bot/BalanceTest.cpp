@@ -132,8 +132,10 @@ TEST(BalanceCommand, PrintsTheTableAndWritesCsvAndChart)
     std::filesystem::remove_all(folder);
 }
 
-// The content: each layout can be won, and a player who does not look loses it.
-TEST(RunnerLayoutsPlayed, EachIsWonByTheBotAndLostByACarelessPlayer)
+// The content: each layout can be won, and from cycle 3 on, where walls first shut the middle
+// of the road, a player who does not look loses it. The first two only teach: steering, and
+// walls beside the lanes.
+TEST(RunnerLayoutsPlayed, EachIsWonByTheBotAndFromTheThirdLostByACarelessPlayer)
 {
     for (int level = 1; level <= 10; ++level) {
         bool won = false, lost = false;
@@ -141,7 +143,11 @@ TEST(RunnerLayoutsPlayed, EachIsWonByTheBotAndLostByACarelessPlayer)
         for (std::uint64_t seed = 1; seed <= 4 && !lost; ++seed)
             lost = !playRunnerLevel(level, seed, Skill::Careless).won;
         EXPECT_TRUE(won) << "cycle " << level << " was not won by the bot in four tries";
-        EXPECT_TRUE(lost) << "cycle " << level << " was won by a careless player four times out of four";
+        if (level >= 3) {
+            EXPECT_TRUE(lost) << "cycle " << level << " was won by a careless player four times out of four";
+        } else if (level == 1) {
+            EXPECT_FALSE(lost) << "nothing on the first cycle's road may cost the level";
+        }
     }
 }
 
