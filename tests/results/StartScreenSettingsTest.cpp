@@ -6,19 +6,11 @@
 #include <sstream>
 
 #include "engine/app/HeadlessRun.h"
+#include "support/ScriptedTaps.h"
 #include "support/TraceJson.h"
 
 namespace escort::test {
 namespace {
-
-InputEvent tap(double t, const char* target)
-{
-    InputEvent e;
-    e.time = t;
-    e.kind = InputEvent::Kind::Tap;
-    e.target = target;
-    return e;
-}
 
 TEST(StartScreenSettings, SixPressesOnTheSoundSwitchBeforeStartAreSixFlipsEachStoredAsItSpringsBack)
 {
@@ -27,9 +19,9 @@ TEST(StartScreenSettings, SixPressesOnTheSoundSwitchBeforeStartAreSixFlipsEachSt
         RunOptions options;
         options.scene = scene;
         options.trace = &trace;
-        options.input = {tap(0.5, "SettingsButton")};
-        for (int i = 0; i < 6; ++i) options.input.push_back(tap(1.0 + 0.5 * i, "SoundSwitch"));
-        options.input.push_back(tap(4.5, "Start"));
+        options.input = {tapOn(0.5, "SettingsButton")};
+        for (int i = 0; i < 6; ++i) options.input.push_back(tapOn(1.0 + 0.5 * i, "SoundSwitch"));
+        options.input.push_back(tapOn(4.5, "Start"));
         HeadlessRun run(options);
         run.runFor(5.0);
 

@@ -19,6 +19,7 @@
 #include "engine/render/UiAtlas.h"
 #include "results/EASY.h"
 #include "support/RunEscort.h"
+#include "support/ScriptedTaps.h"
 
 namespace escort::test {
 namespace {
@@ -41,15 +42,6 @@ const render::GlyphSet& glyphs()
 {
     static const render::UiAtlas atlas;
     return atlas.glyphs();
-}
-
-InputEvent tap(double t, const char* target)
-{
-    InputEvent e;
-    e.time = t;
-    e.kind = InputEvent::Kind::Tap;
-    e.target = target;
-    return e;
 }
 
 // Plays a scene on one screen shape and reads its screens at set moments.
@@ -131,8 +123,8 @@ TEST_P(LayoutCheck, StartSettingsPlayAndVictoryAreRight)
 {
     const auto& [scene, shape] = GetParam();
     // Settings opened and closed on the start screen, START, then a result with a multiplier.
-    std::vector<InputEvent> input{tap(1.3, "SettingsButton"), tap(1.6, "SettingsButton")};
-    if (scene.hasStart) input.push_back(tap(1.8, "Start"));
+    std::vector<InputEvent> input{tapOn(1.3, "SettingsButton"), tapOn(1.6, "SettingsButton")};
+    if (scene.hasStart) input.push_back(tapOn(1.8, "Start"));
     Screens screens(scene.name, shape.pixels, input);
     // A dome kept big by its player, so that the level does not end before the result is called.
     if (SceneObject* dome = screens.run().engine().find("Runner/Field"))
@@ -157,7 +149,7 @@ TEST_P(LayoutCheck, DefeatIsRight)
 {
     const auto& [scene, shape] = GetParam();
     std::vector<InputEvent> input;
-    if (scene.hasStart) input.push_back(tap(0.5, "Start"));
+    if (scene.hasStart) input.push_back(tapOn(0.5, "Start"));
     Screens screens(scene.name, shape.pixels, input);
     screens.at(1.0, [] { EASY::Fail(0.1f); });
     expectRight("defeat", screens.readAt(2.5), {"DEFEAT", "LEVEL FAILED", "RETRY", "skull"});

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "engine/render/CameraMath.h"
+#include "engine/render/CanvasBatch.h"
 #include "engine/render/TextLayout.h"
 
 namespace escort::test {
@@ -74,33 +75,20 @@ DrawnScreen readScreen(const render::DrawList& frame, glm::ivec2 framebuffer, co
     std::iota(canvases.begin(), canvases.end(), std::size_t(0));
     std::stable_sort(canvases.begin(), canvases.end(),
         [&](std::size_t a, std::size_t b) { return frame.canvases[a].sortingOrder < frame.canvases[b].sortingOrder; });
-    struct Item {
-        int order, kind;
-        std::size_t index;
-    };
+    std::vector<render::CanvasItem> items;
     std::size_t rank = 0;
     std::vector<render::GlyphQuad> quads;
     for (const std::size_t c : canvases) {
         const render::Canvas& canvas = frame.canvases[c];
         if (canvas.sortingOrder == std::numeric_limits<int>::min()) continue;  // signs standing in the world
-        // Within a canvas as CanvasBatcher lays them: sorting order, then sprites, fill images
-        // and labels, then list order.
-        std::vector<Item> items;
-        for (std::size_t i = 0; i < canvas.sprites.size(); ++i) items.push_back({canvas.sprites[i].sortingOrder, 0, i});
-        for (std::size_t i = 0; i < canvas.fills.size(); ++i) items.push_back({canvas.fills[i].sortingOrder, 1, i});
-        for (std::size_t i = 0; i < canvas.texts.size(); ++i) items.push_back({canvas.texts[i].sortingOrder, 2, i});
-        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            if (a.order != b.order) return a.order < b.order;
-            if (a.kind != b.kind) return a.kind < b.kind;
-            return a.index < b.index;
-        });
-        for (const Item& item : items) {
+        render::itemsInDrawingOrder(canvas, items);
+        for (const render::CanvasItem& item : items) {
             ++rank;
-            if (item.kind == 0) {
+            if (item.kind == render::CanvasItem::Kind::Sprite) {
                 const render::Sprite& s = canvas.sprites[item.index];
                 out.pictures.push_back(
                     {s.picture, around(s.model, glm::vec2(-0.5f), glm::vec2(0.5f)), s.colour.w, rank});
-            } else if (item.kind == 1) {
+            } else if (item.kind == render::CanvasItem::Kind::FillImage) {
                 const render::FillImage& f = canvas.fills[item.index];
                 out.pictures.push_back(
                     {f.picture, around(f.model, glm::vec2(-0.5f), glm::vec2(0.5f)), f.colour.w, rank});

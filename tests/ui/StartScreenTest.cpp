@@ -7,6 +7,7 @@
 
 #include "engine/app/HeadlessRun.h"
 #include "engine/ui/Canvas.h"
+#include "support/ScriptedTaps.h"
 
 namespace escort::test {
 namespace {
@@ -37,11 +38,7 @@ TEST(StartScreen, TheHandDragsAndStartPulsesWhileTheLevelWaits)
         EXPECT_GT(right, 5.0f) << scene;
         EXPECT_GT(largest - smallest, 0.1f) << scene << ": START pulses";
 
-        InputEvent tap;
-        tap.time = run.time() + 0.05;
-        tap.kind = InputEvent::Kind::Tap;
-        tap.target = "Start";
-        run.addInput(tap);
+        run.addInput(tapOn(run.time() + 0.05, "Start"));
         run.runFor(0.2);
         EXPECT_EQ(run.engine().clock().scale(), 1.0f) << scene << ": started";
         EXPECT_FALSE(run.engine().find("UI/Play")->activeSelf()) << scene;
