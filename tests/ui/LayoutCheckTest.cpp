@@ -164,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(EveryScreenShape, LayoutCheck,
         return name;
     });
 
-// The dome scene as it was shipped: START eight times the size of the runner's.
+// The dome scene as it was shipped: START eight times the size of the runner's. The layout
+// check fails on it, and so does `escort check`.
 TEST(LayoutCheckFails, OnTheDomeWithItsStartLabelEightTimesTooBig)
 {
     std::ifstream in(gameAssetsFolder() / "scenes" / "dome.json");
@@ -199,6 +200,12 @@ TEST(LayoutCheckFails, OnTheDomeWithItsStartLabelEightTimesTooBig)
         };
         EXPECT_TRUE(about("\"START\" does not fit its box")) << shape.name << joined(problems);
     }
+    // And `escort check` refuses the file, naming the label.
+    const CommandResult check = runEscort("check " + copy.string());
+    EXPECT_NE(check.exitCode, 0);
+    EXPECT_NE(check.output.find("dome.json: UI/Play/Start/Label: TextLabel.box: \"START\" is "), std::string::npos)
+        << check.output;
+    EXPECT_NE(check.output.find("at its font size 40; its box is 27 x 7"), std::string::npos) << check.output;
     std::filesystem::remove_all(folder);
 }
 
