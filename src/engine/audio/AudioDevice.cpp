@@ -2,7 +2,32 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
+
 namespace escort {
+
+namespace {
+
+#if defined(__linux__) && !defined(__ANDROID__)
+extern "C" void unheard(const char*, int, const char*, int, const char*, ...) { }
+
+// ALSA, which SDL loads on Linux, prints a screenful of its own to standard error when there is
+// no sound card; the one line below says all of it.
+void quietenAlsa()
+{
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (alsa == nullptr) return;
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&unheard);
+    dlclose(alsa);
+}
+#else
+void quietenAlsa() { }
+#endif
+
+}  // namespace
 
 void AudioDevice::fill(void* mixer, std::uint8_t* stream, int bytes)
 {
@@ -17,6 +42,7 @@ AudioDevice::AudioDevice(Mixer& mixer, std::ostream& notices) : mixer_(mixer)
         return;
     }
     started_ = true;
+    quietenAlsa();
     SDL_AudioSpec wanted{};
     wanted.freq = kSampleRate;
     wanted.format = AUDIO_F32SYS;

@@ -94,6 +94,7 @@ void Mixer::apply(const Command& command) noexcept
             }
             if (v.started < slot->started) slot = &v;
         }
+        if (slot->data != nullptr) ++stolen_;
         *slot = make(command.sound, command.rate);
         slot->started = ++starts_;
         break;
@@ -131,7 +132,7 @@ void Mixer::mix(std::span<float> stereo) noexcept
         // Instant attack, slow release: the gain never lets a sample past the ceiling.
         const float level = std::abs(sum);
         envelope_ = std::max(level, envelope_ * release_);
-        const float out = envelope_ > kCeiling ? sum * (kCeiling / envelope_) : sum;
+        const float out = envelope_ > kCeiling ? std::clamp(sum * (kCeiling / envelope_), -kCeiling, kCeiling) : sum;
         loudest_ = std::max(loudest_, std::abs(out));
         stereo[2 * f] = out;
         stereo[2 * f + 1] = out;

@@ -37,6 +37,8 @@ public:
     std::size_t busiestVoices() const noexcept { return busiest_; }
     std::size_t playingVoices() const noexcept;
     float loudestSample() const noexcept { return loudest_; }
+    // Effects cut short to make room for a new one.
+    std::uint64_t stolenVoices() const noexcept { return stolen_; }
     std::uint64_t droppedCommands() const noexcept { return dropped_.load(std::memory_order_relaxed); }
 
 private:
@@ -75,6 +77,7 @@ private:
     float envelope_ = 0.0f;  // the limiter's
     float release_ = 0.0f;
     std::size_t busiest_ = 0;
+    std::uint64_t stolen_ = 0;
     float loudest_ = 0.0f;
     std::atomic<std::uint64_t> dropped_{0};
 };
