@@ -38,18 +38,10 @@ protected:
     // would, so frames of a fixed length would run ahead of it.
     CommandResult play(const std::string& driver, const std::string& more = "")
     {
-        const std::string command = "env SDL_AUDIODRIVER=" + driver +
-            " SDL_DISKAUDIOFILE=" + (folder_ / "mix.raw").string() + " xvfb-run -a -s '-screen 0 800x1000x24' " +
-            ESCORT_BINARY + " play --data " + folder_.string() + " --trace " + (folder_ / "trace.jsonl").string() +
-            " --input " + (folder_ / "input.jsonl").string() + " --seed 1 --quit-after 4 " + more + " 2>&1";
-        CommandResult result;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) return result;
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) result.output += buffer;
-        const int status = ::pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+        return runCommand("env SDL_AUDIODRIVER=" + driver + " SDL_DISKAUDIOFILE=" + (folder_ / "mix.raw").string() +
+            " xvfb-run -a -s '-screen 0 800x1000x24' " + ESCORT_BINARY + " play --data " + folder_.string() +
+            " --trace " + (folder_ / "trace.jsonl").string() + " --input " + (folder_ / "input.jsonl").string() +
+            " --seed 1 --quit-after 4 " + more);
     }
 
     std::vector<nlohmann::json> sounds() const

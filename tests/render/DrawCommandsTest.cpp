@@ -98,16 +98,8 @@ TEST(DrawCommands, PlayWithoutADisplaySaysSoThenPlaysHeadlessWritesFramesAndSums
 // to SDL's dummy device: mixed, never heard.
 CommandResult playInAWindow(const std::string& arguments)
 {
-    CommandResult result;
-    const std::string command = "env SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1000x24' " +
-        std::string(ESCORT_BINARY) + " play " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) result.output += buffer;
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return runCommand("env SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1000x24' " + std::string(ESCORT_BINARY) +
+        " play " + arguments);
 }
 
 std::string fileText(const fs::path& file)
