@@ -1,6 +1,6 @@
 // What sound costs: a second of the busiest mix (every voice taken, over the music) as the audio
 // device's thread makes it, in its buffers of 1024 samples; and making every recipe into samples,
-// which a window does once as it opens.
+// which a window does once as it opens, on every core at once.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -44,7 +44,9 @@ void makeEverySound(benchmark::State& state)
     state.counters["sounds"] = double(book.size());
     state.counters["seconds_of_sound"] = seconds;
 }
-BENCHMARK(makeEverySound)->Name("audio/make_sounds")->Unit(benchmark::kMillisecond);
+
+// By the wall clock: the recipes are made on every core at once.
+BENCHMARK(makeEverySound)->Name("audio/make_sounds")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace escort

@@ -70,6 +70,12 @@ void renderTone(const Tone& tone, std::uint32_t seed, float gain, int sampleRate
 
     double pitch = tone.pitchFrom;
     double cutoff = tone.lowpassFrom;
+    // The filter's share of each step, worked out afresh only while the cutoff slides.
+    const auto lowpassShare = [rate](double hertz) {
+        return 1.0 - std::exp(-kTwoPi * std::min(hertz, rate * 0.45) / rate);
+    };
+    double lowpass = cutoff > 0.0 ? lowpassShare(cutoff) : 0.0;
+    const bool sliding = cutoffStep != 1.0;
     double phase = 0.0;
     double low1 = 0.0, low2 = 0.0, below = 0.0;
     std::uint32_t noise = seed;
@@ -85,7 +91,8 @@ void renderTone(const Tone& tone, std::uint32_t seed, float gain, int sampleRate
         case Wave::Square: {
             x = phase < tone.duty ? 1.0 : -1.0;
             x += polyBlep(phase, step);
-            x -= polyBlep(std::fmod(phase + 1.0 - tone.duty, 1.0), step);
+            const double fall = phase + 1.0 - tone.duty;
+            x -= polyBlep(fall >= 1.0 ? fall - 1.0 : fall, step);
             x -= 2.0 * tone.duty - 1.0;  // a narrow pulse is mostly low: centred, it does not thump
             break;
         }
@@ -106,9 +113,8 @@ void renderTone(const Tone& tone, std::uint32_t seed, float gain, int sampleRate
         if (tone.wave == Wave::Noise && (pitch <= 0.0 || wrapped)) held = nextNoise(noise);
 
         if (cutoff > 0.0) {
-            const double a = 1.0 - std::exp(-kTwoPi * std::min(cutoff, rate * 0.45) / rate);
-            low1 += a * (x - low1);
-            low2 += a * (low1 - low2);
+            low1 += lowpass * (x - low1);
+            low2 += lowpass * (low1 - low2);
             x = low2;
         }
         if (highpass > 0.0) {
@@ -131,7 +137,10 @@ void renderTone(const Tone& tone, std::uint32_t seed, float gain, int sampleRate
 
         if (double(i) < lengthSamples) {
             pitch *= pitchStep;
-            cutoff *= cutoffStep;
+            if (sliding) {
+                cutoff *= cutoffStep;
+                lowpass = lowpassShare(cutoff);
+            }
         }
     }
 }
