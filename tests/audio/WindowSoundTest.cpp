@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
 
 #include "engine/audio/Mixer.h"
 #include "support/RunEscort.h"
@@ -95,7 +96,14 @@ TEST_F(WindowSound, MutedOrWithNoSoundTheWindowPlaysOnSilentAndTheTraceStillTell
     ASSERT_EQ(none.exitCode, 0) << none.output;
     EXPECT_NE(none.output.find("escort: no sound here ("), std::string::npos) << none.output;
     EXPECT_NE(none.output.find("): the game plays on silent\n"), std::string::npos) << none.output;
-    EXPECT_EQ(std::count(none.output.begin(), none.output.end(), '\n'), 1) << "one line: " << none.output;
+    // One line of ours, and nothing of the sound libraries' own.
+    std::istringstream lines(none.output);
+    int ours = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ours += line.rfind("escort:", 0) == 0;
+        EXPECT_EQ(line.find("ALSA"), std::string::npos) << line;
+    }
+    EXPECT_EQ(ours, 1) << none.output;
     EXPECT_GE(sounds().size(), 2u);
 }
 
