@@ -34,12 +34,11 @@ void Audio::play(const SoundName& sound, std::int32_t step) noexcept
         // A gap a hair short of the frame it ends in still counts as kept.
         if (now - lastPlayed_[recipe->index] < double(recipe->gap) - 1e-6) return;
         lastPlayed_[recipe->index] = now;
-        if (!trace_.enabled())
-            ;
-        else if (recipe->rise.any())
-            trace_.write("sound", {{"name", recipe->name}, {"step", step}});
-        else
-            trace_.write("sound", {{"name", recipe->name}});
+        if (trace_.enabled()) {
+            Trace::Fields line{{"name", recipe->name}};
+            if (recipe->rise.any()) line["step"] = step;
+            trace_.write("sound", line);
+        }
     } catch (const std::exception&) {
         // The trace could not be written: the sound is still heard.
     }
