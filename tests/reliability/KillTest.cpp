@@ -25,7 +25,7 @@
 #include "TraceLines.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/store/SaveFile.h"
-#include "engine/store/SqliteStore.h"
+#include "engine/store/SaveStore.h"
 
 namespace escort::test {
 namespace {
@@ -162,7 +162,7 @@ Verdict inspect(const Scenario& s, const Reference& r, const fs::path& trial)
     {
         OpenedSave save = openSave(trial / "data");
         if (!save.notice.empty() || !save.keepsProgress) problem("the save did not open as it is: " + save.notice);
-        const auto* sqlite = dynamic_cast<const SqliteStore*>(save.store.get());
+        const auto* sqlite = dynamic_cast<const SaveStore*>(save.store.get());
         if (sqlite == nullptr) return v;
         const SavedState& state = sqlite->values();
         if (state == r.states[traced]) {
