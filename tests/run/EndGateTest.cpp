@@ -128,7 +128,8 @@ TEST_P(EndGateFinish, CompletesWithTheGuardsSpentAsMoneyAndMultiplier)
 
 INSTANTIATE_TEST_SUITE_P(Guards, EndGateFinish,
     ::testing::Values(Spent{4, R"("completed":true,"delay":1.0,"money":4,"multiplier":4.0)"},
-        Spent{0, R"("completed":true,"delay":1.0,"money":0,"multiplier":0.0)"}));
+        Spent{0, R"("completed":true,"delay":1.0,"money":0,"multiplier":0.0)"}),
+    [](const auto& info) { return std::to_string(info.param.guards) + "Spent"; });
 
 TEST_F(EndGate, CompletingTheTenthCycleStartsTheCycleAgain)
 {
