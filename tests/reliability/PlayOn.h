@@ -69,14 +69,16 @@ inline PlayedLevel playALevel(const std::string& scene, const std::filesystem::p
 {
     std::vector<std::string> args = {
         "sim", "--scene", scene, "--data", data.string(), "--trace", (work / "level.jsonl").string()};
+    // Long enough for the result and the reload after it: a dome level reloads at 40 s, a
+    // runner level (every layout, bar-timed) at 19 s, the result screen at 6 s.
     if (scene == "dome") {
-        args.insert(args.end(), {"--bot", "--fps", "50", "--seed", "4", "--seconds", "50"});
+        args.insert(args.end(), {"--bot", "--fps", "50", "--seed", "4", "--seconds", "45"});
     } else if (scene == "results") {
         args.insert(args.end(),
             {"--seconds", "7", "--complete", "0.5,1,100,2", "--input",
                 (testsFolder() / "reliability" / "data" / "three_rewards.jsonl").string()});
     } else {
-        args.insert(args.end(), {"--bot", "--seconds", "40"});
+        args.insert(args.end(), {"--bot", "--seconds", "25"});
     }
     const Finished f = runToTheEnd(args, work);
     PlayedLevel played;
