@@ -1,5 +1,7 @@
 #include "engine/store/SqliteDatabase.h"
 
+#include <cstring>
+
 #include <sqlite3.h>
 
 namespace escort {
@@ -67,9 +69,8 @@ void SqliteDatabase::execute(const char* sql)
 {
     char* error = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const SqliteError failed(error != nullptr ? error : lastError(), sqlite3_extended_errcode(db_));
         sqlite3_free(error);
-        throw failed;
+        throw failure();
     }
 }
 
@@ -80,14 +81,21 @@ sqlite3_stmt* SqliteDatabase::prepare(const char* sql)
     return stmt;
 }
 
-std::string SqliteDatabase::lastError() const
-{
-    return sqlite3_errmsg(db_);
-}
-
 SqliteError SqliteDatabase::failure() const
 {
     return SqliteError(lastError(), sqlite3_extended_errcode(db_));
+}
+
+std::string SqliteDatabase::lastError() const
+{
+    // "disk I/O error" alone does not tell a full disk from a broken one: the system's own
+    // reason goes with it.
+    std::string message = sqlite3_errmsg(db_);
+    const int primary = sqlite3_errcode(db_) & 0xff;
+    if (const int system = sqlite3_system_errno(db_);
+        system != 0 && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL))
+        message += std::string(": ") + std::strerror(system);
+    return message;
 }
 
 Statement::Statement(SqliteDatabase& db, const char* sql) : stmt_(db.prepare(sql)) { }
