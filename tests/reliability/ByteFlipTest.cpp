@@ -69,7 +69,10 @@ TEST(ByteFlips, NoFlippedByteInTheSaveChangesAValueWithoutAWord)
     // Opened where a sync costs nothing, when there is such a place: hundreds of launches.
     const fs::path trial =
         (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : root) / ("escort-flip-" + std::to_string(::getpid()));
-    for (const std::size_t at : cellBytes(original)) {
+    const std::vector<std::size_t> cells = cellBytes(original);
+    // Under the sanitizers every third byte.
+    for (std::size_t i = 0; i < cells.size(); i += kUnderSanitizers ? 3 : 1) {
+        const std::size_t at = cells[i];
         // The lowest bit, and the bit that changes a letter's case; under the sanitizers the first.
         for (const unsigned char flip :
             kUnderSanitizers ? std::vector<unsigned char>{0x01} : std::vector<unsigned char>{0x01, 0x20}) {

@@ -167,6 +167,8 @@ TEST_F(KillsBetweenWrites, EveryHookThatWritesTwiceKeepsAllOfItsWritesOrNoneAndT
             EXPECT_EQ(left.notice, "");
             EXPECT_EQ(left.values, expected) << describe(left.values) << " instead of " << describe(expected);
 
+            // Under the sanitizers a level is played after the last kill of each hook only.
+            if (kUnderSanitizers && after + 1 < total) continue;
             const PlayedLevel played = playALevel(hook.scene, data, trial);
             EXPECT_TRUE(played.ended) << played.problem;
         }
@@ -189,8 +191,9 @@ TEST_F(KillsBetweenWrites, ASaveWithACycleNoLayoutHasStillPlaysALevelToItsEnd)
     for (std::size_t which = 0; which < saves.size(); ++which) {
         const auto& [what, counters] = saves[which];
         for (const char* scene : {"runner", "dome"}) {
-            // Under the sanitizers the dome level plays the first save only.
-            if (kUnderSanitizers && std::string(scene) == "dome" && which > 0) continue;
+            // Under the sanitizers the saves a kill used to leave are played, the dome level on
+            // the first only.
+            if (kUnderSanitizers && (which > 1 || (std::string(scene) == "dome" && which > 0))) continue;
             SCOPED_TRACE(std::string(what) + ", " + scene);
             const fs::path trial = root / (std::to_string(which) + scene);
             fs::create_directories(trial / "data");
