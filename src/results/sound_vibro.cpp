@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/ui/Widgets.h"
+#include "results/FeedbackSwitches.h"
 
 namespace escort {
 
@@ -51,6 +52,7 @@ void sound_vibro::Back()
         sprite.picture = off;
         engine().store().write(key, 0);
     }
+    followFeedbackSwitches(engine());
 }
 
 }  // namespace escort

@@ -148,6 +148,23 @@ TEST_F(EndGate, TheCycleLoadedAtTheStartDecidesNotTheStoredKey)
     EXPECT_EQ(world.store.read("levelNumScore"), 11);
 }
 
+// A level played from a cycle no layout has (played as cycle 1) moves on from the cycle played.
+TEST_F(EndGate, AStoredCycleOutsideOneToTenMovesOnFromTheCyclePlayed)
+{
+    for (const auto& [stored, next] : {std::pair{11, 2}, std::pair{0, 2}, std::pair{2147483647, 2}}) {
+        SCOPED_TRACE(stored);
+        TestWorld w;
+        w.store.write("levelScore", 11);
+        w.store.write("levelNumScore", stored);
+        w.load(endGateScene());
+        w.frames(1, 0.02);
+        w.component<MyHero>("Hero").onClick();
+        meet(w.object("Hero/Body"), thing(w.engine, "Finish", "ymn"));
+        EXPECT_EQ(w.store.read("levelScore"), 12);
+        EXPECT_EQ(w.store.read("levelNumScore"), next);
+    }
+}
+
 TEST_F(EndGate, AFailedLevelThatThenReachesTheFinishStaysFailed)
 {
     start(7, 3);
