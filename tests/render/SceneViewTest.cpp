@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/CameraMath.h"

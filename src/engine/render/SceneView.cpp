@@ -7,6 +7,7 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/RigidBody.h"
@@ -64,10 +65,9 @@ glm::mat4 scaled(const Mat4& m, Vec2 size)
     return glm::scale(m, glm::vec3(size, 1.0f));
 }
 
-void moveOn(Animator& animator, const Mat4& m, const ViewSettings& s)
+void moveOn(const Animator& animator, FigureMotion& motion, const Mat4& m, const ViewSettings& s)
 {
     if (!animator.enabled) return;
-    Animator::Motion& motion = animator.motion;
     const glm::vec3 at(m[3]);
     if (!motion.placed) {
         motion.lastPosition = at;
@@ -226,7 +226,7 @@ void SceneView::drawComponents(SceneObject& object, const Mat4& m, int canvas, A
         if (type == typeid(escort::MeshRenderer))
             mesh(static_cast<const escort::MeshRenderer&>(*component), m, canvas);
         else if (type == typeid(escort::SkinnedMeshRenderer))
-            figure(object, static_cast<const escort::SkinnedMeshRenderer&>(*component), m, canvas, animator);
+            figure(object, static_cast<escort::SkinnedMeshRenderer&>(*component), m, canvas, animator);
         else if (type == typeid(escort::Effect))
             effect(static_cast<const escort::Effect&>(*component), m, canvas);
         else if (type == typeid(escort::Sprite))
@@ -304,21 +304,22 @@ void SceneView::label(const escort::TextLabel& label, const Mat4& m, int canvas)
 }
 
 void SceneView::figure(
-    SceneObject& object, const escort::SkinnedMeshRenderer& renderer, const Mat4& m, int canvas, Animator* animator)
+    SceneObject& object, escort::SkinnedMeshRenderer& renderer, const Mat4& m, int canvas, Animator* animator)
 {
     if (!renderer.enabled) return;
     PoseInput in;
     in.kind = figureKindNamed(renderer.figure);
     in.phase = phaseOf(renderer.order());
     if (animator != nullptr) {
-        moveOn(*animator, m, settings_);
+        FigureMotion& motion = renderer.motion;
+        moveOn(*animator, motion, m, settings_);
         in.state = animator->state;
         in.stateTime = animator->stateTime;
         in.previousState = animator->previousState();
         in.previousStateTime = animator->previousStateTime();
-        in.groundSpeed = animator->motion.speed;
-        in.strides = animator->motion.strides;
-        in.fallTime = animator->motion.fallTime;
+        in.groundSpeed = motion.speed;
+        in.strides = motion.strides;
+        in.fallTime = motion.fallTime;
     }
     const FigurePose pose = figurePose(in);
 

@@ -63,8 +63,8 @@ private:
     void walk(SceneObject& object, const Mat4& parent, int canvas, Animator* animator);
     void drawComponents(SceneObject& object, const Mat4& m, int canvas, Animator* animator);
     void mesh(const escort::MeshRenderer& renderer, const Mat4& m, int canvas);
-    void figure(SceneObject& object, const escort::SkinnedMeshRenderer& renderer, const Mat4& m, int canvas,
-        Animator* animator);
+    void figure(
+        SceneObject& object, escort::SkinnedMeshRenderer& renderer, const Mat4& m, int canvas, Animator* animator);
     void effect(const escort::Effect& effect, const Mat4& m, int canvas);
     void sprite(const escort::Sprite& sprite, const Mat4& m, int canvas);
     void fillImage(const escort::FillImage& bar, const Mat4& m, int canvas);
