@@ -29,6 +29,9 @@ public:
     ObjectRef text_canvas;
     std::int32_t real_money = 0;
     float real_multiplier = 0.0f;
+    // Whether the last result handed over was a failure, from the call on, before its delay:
+    // figures told "dead" fall from then (results/LevelLost.h). Not a scene field.
+    bool level_lost = false;
 
     static void describe(TypeBuilder<FINISH_MENU>& t);
 

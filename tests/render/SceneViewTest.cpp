@@ -14,6 +14,7 @@
 #include "engine/render/SceneView.h"
 #include "engine/ui/Widgets.h"
 #include "engine/view/Camera.h"
+#include "engine/view/Renderers.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -63,12 +64,11 @@ using render::ViewSettings;
 
 constexpr glm::ivec2 kScreen{1080, 1920};
 
-ViewSettings settings(float dt = 1.0f / 60.0f, bool lost = false)
+ViewSettings settings(float dt = 1.0f / 60.0f)
 {
     ViewSettings s;
     s.framebufferSize = kScreen;
     s.frameSeconds = dt;
-    s.levelLost = lost;
     return s;
 }
 
@@ -252,31 +252,50 @@ TEST(SceneView, AnimationsMoveOnWithTheFrameTimeAndAFrozenFigureKeepsItsPose)
     world.object("Sign").setActive(false);
     animator.enabled = false;
     view.build(world.engine, settings(0.1f), a);
-    view.build(world.engine, settings(0.5f, true), b);
+    view.build(world.engine, settings(0.5f), b);
     EXPECT_NEAR(animator.stateTime, 0.2f, 1e-6f);
     ASSERT_EQ(a.meshes.size(), b.meshes.size());
     for (std::size_t i = 0; i < a.meshes.size(); ++i) EXPECT_EQ(a.meshes[i].model, b.meshes[i].model) << i;
 }
 
-TEST(SceneView, AFigureToldDeadFallsOnlyWhereTheLevelIsLost)
+// The test's own falling state: its rule is whatever the test says, and it counts the askings.
+bool slumpRuleHolds = false;
+int slumpRuleAsked = 0;
+bool slumping(Engine&)
+{
+    ++slumpRuleAsked;
+    return slumpRuleHolds;
+}
+const bool slumpRegistered = render::registerPose(
+    "test slump", [](const render::PoseInput&, float) { return render::FigurePose{}; }, &slumping);
+
+TEST(SceneView, AFigureInAFallingStateFallsWhileItsRuleHoldsAndLiesStillWhenItStops)
 {
     TestWorld world;
     world.load(R"({"objects": [
       {"name": "Camera", "position": [0, 2, -8], "components": [{"type": "Camera"}]},
-      {"name": "Hero", "components": [{"type": "SkinnedMeshRenderer", "figure": "hero"}, {"type": "Animator"}]}]})");
+      {"name": "A", "components": [{"type": "SkinnedMeshRenderer"}, {"type": "Animator", "state": "test slump"}]},
+      {"name": "B", "components": [{"type": "SkinnedMeshRenderer"}, {"type": "Animator", "state": "test slump"}]}]})");
     world.frames(1);
-    world.component<Animator>("Hero").setTrigger("dead");
-    const auto highest = [](const DrawList& frame) {
-        float y = -100.0f;
-        for (const auto& m : frame.meshes) y = std::max(y, m.model[3].y);
-        return y;
-    };
+    const FigureMotion& motion = world.component<SkinnedMeshRenderer>("A").motion;
     SceneView view;
     DrawList frame;
-    for (int i = 0; i < 30; ++i) view.build(world.engine, settings(1.0f / 30.0f, false), frame);
-    EXPECT_GT(highest(frame), 1.6f) << "ready, standing";
-    for (int i = 0; i < 30; ++i) view.build(world.engine, settings(1.0f / 30.0f, true), frame);
-    EXPECT_LT(highest(frame), 0.8f) << "lying on the ground";
+    const auto drawFor = [&](int frames, bool holds) {
+        slumpRuleHolds = holds;
+        for (int i = 0; i < frames; ++i) view.build(world.engine, settings(0.25f), frame);
+    };
+    slumpRuleAsked = 0;
+    drawFor(2, false);
+    EXPECT_EQ(motion.fallTime, 0.0f);
+    EXPECT_EQ(slumpRuleAsked, 2) << "once a frame, however many figures";
+    drawFor(3, true);
+    EXPECT_FLOAT_EQ(motion.fallTime, 0.75f);
+    drawFor(2, false);
+    EXPECT_FLOAT_EQ(motion.fallTime, 0.75f) << "it lies as it fell";
+    world.component<Animator>("A").setTrigger("idle");
+    drawFor(1, true);
+    EXPECT_EQ(motion.fallTime, 0.0f) << "a state that cannot fall stands it up";
+    EXPECT_FLOAT_EQ(world.component<SkinnedMeshRenderer>("B").motion.fallTime, 1.0f);
 }
 
 TEST(SceneView, AGoneLimpFigureLiesWherePhysicsThrewItsParts)

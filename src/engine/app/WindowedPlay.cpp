@@ -9,7 +9,6 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/app/DataFolder.h"
 #include "engine/app/HeadlessRun.h"
-#include "engine/app/LevelOutcome.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/input/TapTargets.h"
@@ -31,17 +30,13 @@ bool set(const char* name)
 // Draws each frame into the window, step 7 of the engine's frame.
 class WindowDrawer final : public FrameDrawer {
 public:
-    WindowDrawer(render::Window& window, render::Renderer& renderer, const LevelOutcome& outcome)
-        : window_(window), renderer_(renderer), outcome_(outcome)
-    {
-    }
+    WindowDrawer(render::Window& window, render::Renderer& renderer) : window_(window), renderer_(renderer) { }
 
     void draw(Engine& engine) override
     {
         render::ViewSettings settings;
         settings.framebufferSize = window_.drawableSize();
         settings.frameSeconds = engine.clock().frameTime();
-        settings.levelLost = outcome_.lost();
         view_.build(engine, settings, frame_);
         renderer_.drawFrame(frame_, settings.framebufferSize);
     }
@@ -49,7 +44,6 @@ public:
 private:
     render::Window& window_;
     render::Renderer& renderer_;
-    const LevelOutcome& outcome_;
     render::SceneView view_;
     render::DrawList frame_;
 };
@@ -165,10 +159,8 @@ int playInWindow(const WindowedPlayOptions& options)
     const std::filesystem::path assets = gameAssetsFolder();
     Engine engine(
         EngineServices{*data.store, analytics, assets, options.trace, options.seed, Vec2(window.drawableSize())});
-    LevelOutcome outcome;
-    engine.trace().setObserver([&outcome](const Trace::Fields& line) { outcome.observe(line); });
     engine.loadScene(sceneFileFor(options.scene, assets));
-    WindowDrawer drawer(window, renderer, outcome);
+    WindowDrawer drawer(window, renderer);
     engine.setDrawer(&drawer);
 
     std::vector<render::WindowEvent> events;

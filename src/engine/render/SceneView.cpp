@@ -65,7 +65,9 @@ glm::mat4 scaled(const Mat4& m, Vec2 size)
     return glm::scale(m, glm::vec3(size, 1.0f));
 }
 
-void moveOn(const Animator& animator, FigureMotion& motion, const Mat4& m, const ViewSettings& s)
+}  // namespace
+
+void SceneView::moveOn(const Animator& animator, FigureMotion& motion, const Mat4& m)
 {
     if (!animator.enabled) return;
     const glm::vec3 at(m[3]);
@@ -73,7 +75,7 @@ void moveOn(const Animator& animator, FigureMotion& motion, const Mat4& m, const
         motion.lastPosition = at;
         motion.placed = true;
     }
-    const float dt = s.frameSeconds;
+    const float dt = settings_.frameSeconds;
     if (dt > 0.0f) {
         glm::vec3 step = at - motion.lastPosition;
         step.y = 0.0f;
@@ -84,25 +86,22 @@ void moveOn(const Animator& animator, FigureMotion& motion, const Mat4& m, const
         motion.strides += std::min(distance, 30.0f * dt) / strideLength;
         motion.lastPosition = at;
     }
-    if (animator.state == "dead" && s.levelLost)
-        motion.fallTime += dt;
-    else if (animator.state != "dead")
+    // A state that can fall goes on falling, or stays as it lay, while its rule holds or not;
+    // any other state stands the figure up again.
+    const StatePose* state = PoseTable::instance().find(animator.state);
+    if (state == nullptr || state->falls == nullptr)
         motion.fallTime = 0.0f;
+    else if (holds(state->falls))
+        motion.fallTime += dt;
 }
 
-}  // namespace
-
-bool ragdollPartNamed(std::string_view name, FigurePart& part)
+bool SceneView::holds(FallRule rule)
 {
-    static constexpr std::pair<std::string_view, FigurePart> names[] = {{"Body", FigurePart::Body},
-        {"Hips", FigurePart::Body}, {"Head", FigurePart::Head}, {"ArmLeft", FigurePart::ArmLeft},
-        {"ArmRight", FigurePart::ArmRight}, {"LegLeft", FigurePart::LegLeft}, {"LegRight", FigurePart::LegRight}};
-    for (const auto& [known, which] : names) {
-        if (name != known) continue;
-        part = which;
-        return true;
-    }
-    return false;
+    for (const auto& [asked, answer] : rulesAsked_)
+        if (asked == rule) return answer;
+    const bool answer = rule(*engine_);
+    rulesAsked_.emplace_back(rule, answer);
+    return answer;
 }
 
 void SceneView::advance(Engine& engine, const ViewSettings& settings)
@@ -112,8 +111,10 @@ void SceneView::advance(Engine& engine, const ViewSettings& settings)
 
 void SceneView::build(Engine& engine, const ViewSettings& settings, DrawList& frame)
 {
+    engine_ = &engine;
     frame_ = &frame;
     settings_ = settings;
+    rulesAsked_.clear();
     lightFound_ = false;
     grounds_.clear();
     frame.meshes.clear();
@@ -149,6 +150,7 @@ void SceneView::build(Engine& engine, const ViewSettings& settings, DrawList& fr
     for (std::size_t i = 0; i < canvasesUsed_; ++i) frame.canvases[i].texts.resize(textsUsed_[i]);
     frame.canvases.resize(canvasesUsed_);
     frame_ = nullptr;
+    engine_ = nullptr;
 }
 
 int SceneView::openCanvas(int sortingOrder)
@@ -307,12 +309,13 @@ void SceneView::figure(
     SceneObject& object, escort::SkinnedMeshRenderer& renderer, const Mat4& m, int canvas, Animator* animator)
 {
     if (!renderer.enabled) return;
+    const FigureLook& look = FigureLooks::instance().named(renderer.figure);
     PoseInput in;
-    in.kind = figureKindNamed(renderer.figure);
+    in.kind = look.kind;
     in.phase = phaseOf(renderer.order());
     if (animator != nullptr) {
         FigureMotion& motion = renderer.motion;
-        moveOn(*animator, motion, m, settings_);
+        moveOn(*animator, motion, m);
         in.state = animator->state;
         in.stateTime = animator->stateTime;
         in.previousState = animator->previousState();
@@ -332,12 +335,12 @@ void SceneView::figure(
             const RigidBody* body = child->findComponent<RigidBody>();
             if (body == nullptr || body->isKinematic) continue;
             FigurePart part{};
-            if (!ragdollPartNamed(child->name(), part)) continue;
+            if (!FigureLooks::instance().ragdollPartNamed(child->name(), part)) continue;
             loose[std::size_t(part)] = m * child->localMatrix();
             ragdoll.parts[std::size_t(part)] = &loose[std::size_t(part)];
         }
     }
-    buildFigure(in.kind, toVec4(renderer.color), pose, m, meshesFor(canvas),
+    buildFigure(look, toVec4(renderer.color), pose, m, meshesFor(canvas),
         canvas < 0 && renderer.castShadow ? &frame_->shadowCasters : nullptr, ragdoll.any() ? &ragdoll : nullptr);
 }
 
