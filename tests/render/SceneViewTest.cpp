@@ -11,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/CameraMath.h"
+#include "engine/render/ClipTable.h"
 #include "engine/render/SceneView.h"
 #include "engine/ui/Widgets.h"
 #include "engine/view/Camera.h"
@@ -256,6 +257,38 @@ TEST(SceneView, AnimationsMoveOnWithTheFrameTimeAndAFrozenFigureKeepsItsPose)
     EXPECT_NEAR(animator.stateTime, 0.2f, 1e-6f);
     ASSERT_EQ(a.meshes.size(), b.meshes.size());
     for (std::size_t i = 0; i < a.meshes.size(); ++i) EXPECT_EQ(a.meshes[i].model, b.meshes[i].model) << i;
+}
+
+// The test's own clip: its object rises a unit a second and a ball floats above it.
+const bool hopRegistered = render::registerClip(
+    {"test hop", [](float time) { return glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, time, 0.0f)); },
+        [](float, const glm::mat4& where, std::vector<render::MeshInstance>& out) {
+            out.push_back(
+                {render::MeshKind::Sphere, glm::translate(where, glm::vec3(0.0f, 2.0f, 0.0f)), {1, 1, 1, 1}, false});
+        }});
+
+TEST(SceneView, AClipMovesItsObjectAndAllUnderItAndAClipNobodyRegisteredLeavesItStanding)
+{
+    for (const char* clip : {"test hop", "nobody's clip"}) {
+        TestWorld world;
+        world.load(R"({"objects": [
+          {"name": "Camera", "position": [0, 2, -8], "components": [{"type": "Camera"}]},
+          {"name": "Sign", "position": [1, 0, 0], "components": [{"type": "AnimationPlayer"}, {"type": "MeshRenderer"}],
+           "children": [{"name": "Face", "position": [0, 1, 0], "components": [{"type": "MeshRenderer", "mesh": "quad"}]}]}]})");
+        world.frames(1);
+        world.component<AnimationPlayer>("Sign").play(clip);
+        SceneView view;
+        DrawList frame;
+        view.build(world.engine, settings(0.5f), frame);
+        const bool known = std::string_view(clip) == "test hop";
+        ASSERT_EQ(frame.meshes.size(), known ? 3u : 2u) << clip;
+        const float rise = known ? 0.5f : 0.0f;
+        EXPECT_EQ(frame.meshes[known ? 1 : 0].model[3], glm::vec4(1, rise, 0, 1)) << clip;
+        EXPECT_EQ(frame.meshes[known ? 2 : 1].model[3], glm::vec4(1, 1 + rise, 0, 1)) << clip << ": its child with it";
+        if (known) {
+            EXPECT_EQ(frame.meshes[0].model[3], glm::vec4(1, 2.5f, 0, 1)) << "what the clip adds";
+        }
+    }
 }
 
 // The test's own falling state: its rule is whatever the test says, and it counts the askings.

@@ -12,10 +12,10 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/CameraMath.h"
+#include "engine/render/ClipTable.h"
 #include "engine/render/EffectModel.h"
 #include "engine/render/FigureModel.h"
 #include "engine/render/MeshGeometry.h"
-#include "engine/render/SignClips.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
 #include "engine/view/Camera.h"
@@ -212,8 +212,9 @@ void SceneView::walk(SceneObject& object, const Mat4& parent, int canvas, Animat
     if (player != nullptr) {
         player->advance(settings_.frameSeconds);
         if (!player->clip.empty()) {
-            m = m * clipPose(player->clip, player->clipTime);
-            buildClipExtras(player->clip, player->clipTime, m, meshesFor(canvas));
+            const Clip* clip = ClipTable::instance().find(player->clip);
+            m = m * (clip != nullptr ? clip->pose(player->clipTime) : glm::mat4(1.0f));
+            if (clip != nullptr && clip->extras != nullptr) clip->extras(player->clipTime, m, meshesFor(canvas));
         }
     }
 
