@@ -50,7 +50,7 @@ TextAlign alignmentNamed(std::string_view name)
     return TextAlign::Centre;
 }
 
-// A figure's own offset in its cycles, so a squad does not step in lockstep.
+// A figure's own offset in its cycles, so a crowd does not step in lockstep.
 float phaseOf(std::uint64_t order)
 {
     std::uint64_t x = order * 0x9E3779B97F4A7C15ull;
@@ -351,7 +351,7 @@ bool SceneView::overlay(const Mat4& m, Vec2 size, glm::mat4& model) const
     float k = 0.0f;
     if (!project(m, at, k)) return false;
     // Seen face on, whichever way the object turns; only a roll of its up axis, as the camera
-    // sees it, tilts the picture (a sign shaking with rage).
+    // sees it, tilts the picture (a clip that shakes its object).
     const glm::vec3 up = glm::mat3(view_) * glm::vec3(m[1]);
     const float roll = glm::length(glm::vec2(up)) > 0.3f * glm::length(up) ? std::atan2(-up.x, up.y) : 0.0f;
     const glm::vec2 span(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])));

@@ -36,8 +36,7 @@ struct ViewSettings {
 };
 
 // 3D models of a canvas draw over its 2D items with a lower sorting order than this, and under
-// the rest: the coins of a shower fly over the result screen's panels but under its buttons'
-// labels when those are ordered this high.
+// the rest: models can fly over a screen's panels and still pass under labels ordered this high.
 inline constexpr int canvasModelsSortingOrder = 100;
 
 class SceneView {

@@ -9,8 +9,8 @@
 
 namespace escort {
 
-// What draws an object in the 3D world. `color` is its material's colour: the colour the dome
-// and the bystanders blend.
+// What draws an object in the 3D world. `color` is its material's colour, the one game code
+// blends to fade a thing in or out.
 class Renderer : public Component {
 public:
     bool enabled = true;
