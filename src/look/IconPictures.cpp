@@ -1,17 +1,10 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
-#include "engine/render/PicturePainter.h"
 #include "look/Pictures.h"
 
 namespace escort::look {
 namespace {
-
-using glm::vec2;
-using glm::vec4;
-using render::PictureArt;
-using render::PicturePainter;
-namespace shape = render::shape;
 
 const vec4 white{1.0f};
 const vec4 ink{0.16f, 0.15f, 0.24f, 1.0f};

@@ -1,14 +1,7 @@
-#include "engine/render/PicturePainter.h"
 #include "look/Pictures.h"
 
 namespace escort::look {
 namespace {
-
-using glm::vec2;
-using glm::vec4;
-using render::PictureArt;
-using render::PicturePainter;
-namespace shape = render::shape;
 
 // A card standing on a darker lip, like a toy tile seen from the front.
 PictureArt panel()
@@ -89,7 +82,7 @@ PictureArt banner()
 
 }  // namespace
 
-std::vector<render::PictureArt> paintPanelPictures()
+std::vector<PictureArt> paintPanelPictures()
 {
     std::vector<PictureArt> pictures;
     pictures.push_back(panel());

@@ -7,13 +7,21 @@
 #include <vector>
 
 #include "engine/render/PictureArt.h"
+#include "engine/render/PicturePainter.h"
 
 namespace escort::look {
 
-std::vector<render::PictureArt> paintPanelPictures();  // panel, button, bars, banner
-std::vector<render::PictureArt> paintShapePictures();  // circle, ring, star, rays, glow, coin
+// The words every picture of ours is painted in.
+using glm::vec2;
+using glm::vec4;
+using render::PictureArt;
+using render::PicturePainter;
+namespace shape = render::shape;
+
+std::vector<PictureArt> paintPanelPictures();  // panel, button, bars, banner
+std::vector<PictureArt> paintShapePictures();  // circle, ring, star, rays, glow, coin
 // sound, vibration, gear, hand, skull, cross, and the signs' faces
-std::vector<render::PictureArt> paintIconPictures();
+std::vector<PictureArt> paintIconPictures();
 
 inline glm::vec4 grey(float value, float alpha = 1.0f)
 {

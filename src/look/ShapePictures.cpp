@@ -1,17 +1,10 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
-#include "engine/render/PicturePainter.h"
 #include "look/Pictures.h"
 
 namespace escort::look {
 namespace {
-
-using glm::vec2;
-using glm::vec4;
-using render::PictureArt;
-using render::PicturePainter;
-namespace shape = render::shape;
 
 PictureArt circle()
 {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/NamedTable.h"
 
 namespace escort::render {
 
@@ -27,12 +28,12 @@ public:
     static ClipTable& instance();
 
     // A second clip of the same name takes the first one's place.
-    void add(Clip clip);
+    void add(Clip clip) { clips_.add(std::move(clip)); }
     // nullptr for a name the game did not register.
-    const Clip* find(std::string_view name) const;
+    const Clip* find(std::string_view name) const { return clips_.find(name); }
 
 private:
-    std::vector<Clip> clips_;
+    NamedTable<Clip, &Clip::name> clips_;
 };
 
 // For a namespace-scope `const bool registered = ...` in the game's look.

@@ -10,13 +10,7 @@ FigureLooks& FigureLooks::instance()
 
 void FigureLooks::add(FigureLook look, bool fallback)
 {
-    std::size_t at = looks_.size();
-    for (std::size_t i = 0; i < looks_.size(); ++i)
-        if (looks_[i].name == look.name) at = i;
-    if (at == looks_.size())
-        looks_.push_back(std::move(look));
-    else
-        looks_[at] = std::move(look);
+    const std::size_t at = looks_.add(std::move(look));
     if (fallback) {
         fallback_ = at;
         hasFallback_ = true;
@@ -25,10 +19,9 @@ void FigureLooks::add(FigureLook look, bool fallback)
 
 const FigureLook& FigureLooks::named(std::string_view name) const
 {
-    for (const FigureLook& look : looks_)
-        if (look.name == name) return look;
+    if (const FigureLook* look = looks_.find(name)) return *look;
     static const FigureLook nobody;
-    return hasFallback_ ? looks_[fallback_] : nobody;
+    return hasFallback_ ? looks_.all()[fallback_] : nobody;
 }
 
 void FigureLooks::addRagdollPart(std::string childName, FigurePart part)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/FigurePart.h"
+#include "engine/render/NamedTable.h"
 
 namespace escort::render {
 
@@ -34,7 +35,7 @@ public:
     void add(FigureLook look, bool fallback = false);
     // The look of that name, or the fallback; one that draws nothing if the game gave none.
     const FigureLook& named(std::string_view name) const;
-    const std::vector<FigureLook>& all() const noexcept { return looks_; }
+    const std::vector<FigureLook>& all() const noexcept { return looks_.all(); }
 
     void addRagdollPart(std::string childName, FigurePart part);
     // Whether a child of that name carries one of a figure's loose parts, and which.
@@ -46,7 +47,7 @@ private:
         FigurePart part;
     };
 
-    std::vector<FigureLook> looks_;
+    NamedTable<FigureLook, &FigureLook::name> looks_;
     std::size_t fallback_ = 0;
     bool hasFallback_ = false;
     std::vector<RagdollName> ragdollNames_;

@@ -17,28 +17,6 @@ PoseTable& PoseTable::instance()
     return table;
 }
 
-void PoseTable::add(StatePose entry)
-{
-    for (StatePose& known : states_) {
-        if (known.state != entry.state) continue;
-        known = std::move(entry);
-        return;
-    }
-    states_.push_back(std::move(entry));
-}
-
-void PoseTable::setOtherwise(PoseFunction pose)
-{
-    otherwise_ = pose;
-}
-
-const StatePose* PoseTable::find(std::string_view state) const
-{
-    for (const StatePose& known : states_)
-        if (known.state == state) return &known;
-    return nullptr;
-}
-
 PoseFunction PoseTable::poseOf(std::string_view state) const
 {
     if (const StatePose* known = find(state); known != nullptr && known->pose != nullptr) return known->pose;

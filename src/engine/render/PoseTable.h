@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/FigurePose.h"
+#include "engine/render/NamedTable.h"
 
 namespace escort {
 class Engine;
@@ -32,17 +33,17 @@ public:
     static PoseTable& instance();
 
     // A second registration of a state takes its place.
-    void add(StatePose entry);
-    void setOtherwise(PoseFunction pose);
+    void add(StatePose entry) { states_.add(std::move(entry)); }
+    void setOtherwise(PoseFunction pose) { otherwise_ = pose; }
 
     // nullptr for a state the game did not register.
-    const StatePose* find(std::string_view state) const;
+    const StatePose* find(std::string_view state) const { return states_.find(state); }
     // The state's pose, or the one for every other state; a plain standing pose when the game
     // registered neither.
     PoseFunction poseOf(std::string_view state) const;
 
 private:
-    std::vector<StatePose> states_;
+    NamedTable<StatePose, &StatePose::state> states_;
     PoseFunction otherwise_ = nullptr;
 };
 
