@@ -188,20 +188,28 @@ void SceneView::walk(SceneObject& object, const Mat4& parent, int canvas, Animat
     escort::Canvas* ownCanvas = nullptr;
     AnimationPlayer* player = nullptr;
     for (const auto& component : object.components()) {
-        const std::type_info& type = typeid(*component);
-        if (type == typeid(escort::Canvas))
+        switch (kinds_.of(*component)) {
+        case DrawnKind::Canvas:
             ownCanvas = static_cast<escort::Canvas*>(component.get());
-        else if (type == typeid(AnimationPlayer))
+            break;
+        case DrawnKind::AnimationPlayer:
             player = static_cast<AnimationPlayer*>(component.get());
-        else if (type == typeid(Animator))
+            break;
+        case DrawnKind::Animator:
             animator = static_cast<Animator*>(component.get());
-        else if (type == typeid(escort::Light) && !lightFound_) {
-            const auto& sun = static_cast<const escort::Light&>(*component);
-            const glm::vec3 along = glm::mat3(parent * object.localMatrix()) * glm::vec3(0.0f, 0.0f, 1.0f);
-            if (glm::length(along) > 1e-6f) frame_->light.direction = glm::normalize(along);
-            frame_->light.colour = glm::vec3(toVec4(sun.color)) * sun.intensity;
-            frame_->light.ambient = std::clamp(sun.ambient, 0.0f, 1.0f);
-            lightFound_ = true;
+            break;
+        case DrawnKind::Light:
+            if (!lightFound_) {
+                const auto& sun = static_cast<const escort::Light&>(*component);
+                const glm::vec3 along = glm::mat3(parent * object.localMatrix()) * glm::vec3(0.0f, 0.0f, 1.0f);
+                if (glm::length(along) > 1e-6f) frame_->light.direction = glm::normalize(along);
+                frame_->light.colour = glm::vec3(toVec4(sun.color)) * sun.intensity;
+                frame_->light.ambient = std::clamp(sun.ambient, 0.0f, 1.0f);
+                lightFound_ = true;
+            }
+            break;
+        default:
+            break;
         }
     }
 
@@ -225,19 +233,28 @@ void SceneView::walk(SceneObject& object, const Mat4& parent, int canvas, Animat
 void SceneView::drawComponents(SceneObject& object, const Mat4& m, int canvas, Animator* animator)
 {
     for (const auto& component : object.components()) {
-        const std::type_info& type = typeid(*component);
-        if (type == typeid(escort::MeshRenderer))
+        switch (kinds_.of(*component)) {
+        case DrawnKind::MeshRenderer:
             mesh(static_cast<const escort::MeshRenderer&>(*component), m, canvas);
-        else if (type == typeid(escort::SkinnedMeshRenderer))
+            break;
+        case DrawnKind::SkinnedMeshRenderer:
             figure(object, static_cast<escort::SkinnedMeshRenderer&>(*component), m, canvas, animator);
-        else if (type == typeid(escort::Effect))
+            break;
+        case DrawnKind::Effect:
             effect(static_cast<const escort::Effect&>(*component), m, canvas);
-        else if (type == typeid(escort::Sprite))
+            break;
+        case DrawnKind::Sprite:
             sprite(static_cast<const escort::Sprite&>(*component), m, canvas);
-        else if (type == typeid(escort::FillImage))
+            break;
+        case DrawnKind::FillImage:
             fillImage(static_cast<const escort::FillImage&>(*component), m, canvas);
-        else if (type == typeid(escort::TextLabel))
+            break;
+        case DrawnKind::TextLabel:
             label(static_cast<const escort::TextLabel&>(*component), m, canvas);
+            break;
+        default:
+            break;
+        }
     }
 }
 

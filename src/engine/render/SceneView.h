@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/DrawnKind.h"
 #include "engine/render/FigureModel.h"
 #include "engine/render/PoseTable.h"
 
@@ -89,6 +90,7 @@ private:
     std::vector<std::size_t> textsUsed_;
     std::vector<Ground> grounds_;
     std::vector<std::pair<FallRule, bool>> rulesAsked_;  // this frame's answers
+    DrawnKinds kinds_;
     DrawList scratch_;
 };
 
