@@ -190,6 +190,7 @@ int runSim(const SimArgs& args)
     options.screen = parseScreen(args.screen);
     options.watch = args.watch;
     if (!args.data.empty()) options.data = fs::path(args.data);
+    options.mustSave = true;
     if (!args.input.empty()) {
         options.input = loadInputScript(args.input);
         options.inputName = args.input;
