@@ -5,7 +5,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 #include <string_view>
-#include <typeinfo>
 
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/Animator.h"
@@ -86,8 +85,8 @@ void SceneView::moveOn(const Animator& animator, FigureMotion& motion, const Mat
         motion.strides += std::min(distance, 30.0f * dt) / strideLength;
         motion.lastPosition = at;
     }
-    // A state that can fall goes on falling, or stays as it lay, while its rule holds or not;
-    // any other state stands the figure up again.
+    // In a state with a fall rule the figure falls while the rule holds and lies as it fell
+    // while it does not; any other state stands it up again.
     const StatePose* state = PoseTable::instance().find(animator.state);
     if (state == nullptr || state->falls == nullptr)
         motion.fallTime = 0.0f;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <glm/glm.hpp>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -20,8 +21,8 @@ namespace escort {
 class Animator;
 class Effect;
 class Engine;
-class FillImage;
 struct FigureMotion;
+class FillImage;
 class MeshRenderer;
 class SceneObject;
 class SkinnedMeshRenderer;
