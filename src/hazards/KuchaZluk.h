@@ -4,6 +4,7 @@
 
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/SoundName.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
@@ -23,6 +24,7 @@ public:
     float speed = 0.0f;
     Ref<AnimationPlayer> smail;
     ObjectRef zlo;  // the angry sign
+    SoundName chargeSound;
 
     static void describe(TypeBuilder<KuchaZluk>& t)
     {
@@ -34,6 +36,7 @@ public:
             .field("speed", &KuchaZluk::speed)
             .field("smail", &KuchaZluk::smail)
             .field("zlo", &KuchaZluk::zlo)
+            .field("chargeSound", &KuchaZluk::chargeSound)
             .method<&KuchaZluk::stop>("stop");
     }
 

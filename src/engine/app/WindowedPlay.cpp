@@ -10,6 +10,7 @@
 #include "engine/app/DataFolder.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/audio/FeedbackDevices.h"
 #include "engine/core/Engine.h"
 #include "engine/input/TapTargets.h"
 #include "engine/render/BakedFont.h"
@@ -159,6 +160,8 @@ int playInWindow(const WindowedPlayOptions& options)
     const std::filesystem::path assets = gameAssetsFolder();
     Engine engine(
         EngineServices{*data.store, analytics, assets, options.trace, options.seed, Vec2(window.drawableSize())});
+    // Sound and pulses start with the window, before the first scene asks for its music.
+    const FeedbackDevices feedback(engine.audio(), engine.pulses(), !options.mute, std::cerr);
     engine.loadScene(sceneFileFor(options.scene, assets));
     WindowDrawer drawer(window, renderer);
     engine.setDrawer(&drawer);
