@@ -160,8 +160,8 @@ int playInWindow(const WindowedPlayOptions& options)
     const std::filesystem::path assets = gameAssetsFolder();
     Engine engine(
         EngineServices{*data.store, analytics, assets, options.trace, options.seed, Vec2(window.drawableSize())});
-    // Sound and pulses start with the window, before the first scene asks for its music.
-    const FeedbackDevices feedback(engine.audio(), engine.pulses(), !options.mute, std::cerr);
+    // Sound and pulses start with the window; the sounds are made while the first frames draw.
+    FeedbackDevices feedback(engine.audio(), engine.pulses(), !options.mute, std::cerr);
     engine.loadScene(sceneFileFor(options.scene, assets));
     WindowDrawer drawer(window, renderer);
     engine.setDrawer(&drawer);
@@ -206,6 +206,7 @@ int playInWindow(const WindowedPlayOptions& options)
             continue;
         }
         const double frame = options.fixedFps ? 1.0 / *options.fixedFps : *real;
+        feedback.update();
         engine.runFrame(frame);
         played += frame;
         window.present();

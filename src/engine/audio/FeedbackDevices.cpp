@@ -1,23 +1,37 @@
 #include "engine/audio/FeedbackDevices.h"
 
+#include <SDL2/SDL.h>
+
 namespace escort {
 
 FeedbackDevices::FeedbackDevices(Audio& audio, Pulses& pulses, bool sound, std::ostream& notices)
-    : audio_(audio), pulses_(pulses)
+    : audio_(audio), pulses_(pulses), notices_(notices)
 {
     if (motor_.present()) pulses_.setMotor(&motor_);
     if (!sound) return;
     // A broken recipe stays silent; `escort check` names what is wrong with it.
     for (const LoadError& e : audio_.book().readAll())
         notices << "escort: " << e.what() << ": this sound stays silent\n";
-    bank_ = std::make_unique<SoundBank>(audio_.book());
+    for (std::size_t i = 0; i < audio_.book().size(); ++i) recipes_.push_back(audio_.book().at(i));
+    maker_ = std::jthread([this](std::stop_token stop) {
+        // The first frames come first; on a core of its own this thread still runs at once.
+        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+        bank_ = std::make_unique<SoundBank>(recipes_, kSampleRate, stop);
+        if (bank_->complete()) made_.store(true, std::memory_order_release);
+    });
+}
+
+void FeedbackDevices::update()
+{
+    if (device_ != nullptr || !made_.load(std::memory_order_acquire)) return;
     mixer_ = std::make_unique<Mixer>(*bank_);
-    device_ = std::make_unique<AudioDevice>(*mixer_, notices);
+    device_ = std::make_unique<AudioDevice>(*mixer_, notices_);
     if (device_->open()) audio_.setOutput(mixer_.get());
 }
 
 FeedbackDevices::~FeedbackDevices()
 {
+    maker_ = {};
     audio_.setOutput(nullptr);
     pulses_.setMotor(nullptr);
     // The device stops calling the mixer before either goes.
