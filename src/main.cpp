@@ -22,7 +22,7 @@
 #include "engine/app/Pilot.h"
 #include "engine/app/WindowedPlay.h"
 #include "engine/assets/LoadError.h"
-#include "engine/core/Fault.h"
+#include "engine/core/Guarded.h"
 #include "engine/render/Window.h"
 #include "engine/store/SaveFile.h"
 #include "engine/store/SqliteStore.h"
@@ -130,15 +130,14 @@ ScheduledResult parseResult(const std::string& option, const std::string& text, 
 void scheduleResult(HeadlessRun& run, const ScheduledResult& r)
 {
     run.at(r.time, [r](HeadlessRun& self) {
-        try {
-            if (r.completed)
-                EASY::Complete(r.delay, r.money, r.multiplier);
-            else
-                EASY::Fail(r.delay);
-        } catch (const Fault& fault) {
-            self.engine().reportFault(
-                fault.kind(), r.completed ? "escort sim --complete" : "escort sim --fail", fault.what());
-        }
+        runGuarded(
+            self.engine(), [&] { return r.completed ? "escort sim --complete" : "escort sim --fail"; },
+            [&] {
+                if (r.completed)
+                    EASY::Complete(r.delay, r.money, r.multiplier);
+                else
+                    EASY::Fail(r.delay);
+            });
     });
 }
 

@@ -114,11 +114,9 @@ void press(Engine& engine, SceneObject& object)
 {
     if (auto* button = object.findComponent<Button>();
         button != nullptr && button->enabled && button->onPress.bound()) {
-        try {
-            button->onPress.call();
-        } catch (const Fault& fault) {
-            engine.reportFault(fault.kind(), "UI press " + button->onPress.name + " on " + object.name(), fault.what());
-        }
+        runGuarded(
+            engine, [&] { return "UI press " + button->onPress.name + " on " + object.name(); },
+            [&] { button->onPress.call(); });
     }
     if (auto* tap = object.findComponent<TapCollider>(); tap != nullptr && tap->enabled) {
         // A tap hook may destroy components of this object: walk a snapshot.
