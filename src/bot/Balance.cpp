@@ -11,6 +11,7 @@
 #include "dome/Field.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/HeadlessRun.h"
+#include "engine/core/SceneTree.h"
 #include "engine/view/Renderers.h"
 #include "squad/BotScript.h"
 
@@ -23,13 +24,9 @@ constexpr double kDomeLimit = 90.0;
 
 template <class T> T* findComponent(const Engine& engine)
 {
-    T* found = nullptr;
-    std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
-        if (found == nullptr) found = o.findComponent<T>();
-        for (const auto& child : o.children()) visit(*child);
-    };
-    for (const auto& root : engine.roots()) visit(*root);
-    return found;
+    const SceneObject* holder = findInRoots(
+        engine.roots(), Walk::Everything, [](const SceneObject& o) { return o.findComponent<T>() != nullptr; });
+    return holder != nullptr ? holder->findComponent<T>() : nullptr;
 }
 
 struct Result {
@@ -122,11 +119,9 @@ DomeRun playDomeLevel(std::uint64_t seed, Skill skill)
         else if (r.sizeAtLadder == 0.0f)
             r.sizeAtLadder = field.scale;
     });
-    std::function<void(const SceneObject&)> count = [&](const SceneObject& o) {
+    visitRoots(run.engine().roots(), Walk::Everything, [&](const SceneObject& o) {
         if (o.name() == "FieldPatron(Clone)" && !o.component<MeshRenderer>().enabled) ++r.pickups;
-        for (const auto& child : o.children()) count(*child);
-    };
-    for (const auto& root : run.engine().roots()) count(*root);
+    });
     if (ended) {
         const Result result = *firstResult(run);
         r.won = result.completed;
