@@ -25,7 +25,7 @@ fs::path gameAssetsFolder()
     return ESCORT_SOURCE_ASSETS;
 }
 
-HeadlessRun::HeadlessRun(RunOptions options) : options_(std::move(options))
+HeadlessRun::HeadlessRun(RunOptions options) : options_(std::move(options)), finger_(std::move(options_.input))
 {
     if (options_.fps <= 0) throw std::invalid_argument("the frame rate must be at least 1");
     if (options_.assets.empty()) options_.assets = gameAssetsFolder();
@@ -71,57 +71,41 @@ void HeadlessRun::observe(const Trace::Fields& line)
 
 void HeadlessRun::addInput(InputEvent event)
 {
-    auto& script = options_.input;
-    const auto after = std::upper_bound(script.begin() + std::ptrdiff_t(nextEvent_), script.end(), event.time,
-        [](double t, const InputEvent& e) { return t < e.time; });
-    script.insert(after, std::move(event));
+    finger_.add(std::move(event));
 }
+
+namespace {
+
+// The script's finger on the pointer the game reads; a tap aims at the named object's button.
+class PointerHand {
+public:
+    PointerHand(Engine& engine, const std::string& scriptName) : engine_(engine), scriptName_(scriptName) { }
+
+    void press(Vec2 at) { escort::press(engine_.pointer(), at); }
+    void move(Vec2 at) { escort::move(engine_.pointer(), at); }
+    void release() { escort::release(engine_.pointer()); }
+    bool tap(const InputEvent& e)
+    {
+        const std::optional<Vec2> at = tapPointOf(engine_, e.target);
+        if (!at)
+            throw InputScriptError(scriptName_ + ":" + std::to_string(e.line) + ": nothing named \"" + e.target +
+                "\" can be tapped at " + std::to_string(e.time) + " s");
+        escort::tap(engine_.pointer(), *at);
+        return true;
+    }
+
+private:
+    Engine& engine_;
+    const std::string& scriptName_;
+};
+
+}  // namespace
 
 void HeadlessRun::applyInput()
 {
-    Pointer& pointer = engine_->pointer();
-    pointer.wentDown = false;
-    pointer.wentUp = false;
-    if (releaseAfterTap_) {
-        releaseAfterTap_ = false;
-        pointer.held = false;
-        pointer.wentUp = true;
-    }
-    const double now = time() + 1e-9;
-    while (nextEvent_ < options_.input.size() && options_.input[nextEvent_].time <= now) {
-        const InputEvent& e = options_.input[nextEvent_++];
-        switch (e.kind) {
-        case InputEvent::Kind::Press:
-            pointer.position = e.position;
-            if (!pointer.held) pointer.wentDown = true;
-            pointer.held = true;
-            break;
-        case InputEvent::Kind::Move:
-            pointer.position = e.position;
-            break;
-        case InputEvent::Kind::Release:
-            if (pointer.held) pointer.wentUp = true;
-            pointer.held = false;
-            break;
-        case InputEvent::Kind::Tap: {
-            const std::optional<Vec2> at = tapPointOf(*engine_, e.target);
-            if (!at)
-                throw InputScriptError(options_.inputName + ":" + std::to_string(e.line) + ": nothing named \"" +
-                    e.target + "\" can be tapped at " + std::to_string(e.time) + " s");
-            pointer.position = *at;
-            pointer.held = true;
-            pointer.wentDown = true;
-            releaseAfterTap_ = true;
-            break;
-        }
-        }
-    }
-    // A pilot adds events for as long as it plays: let go of the ones applied, now and then,
-    // or an hour of play keeps a quarter of a million of them.
-    if (nextEvent_ >= 1024) {
-        options_.input.erase(options_.input.begin(), options_.input.begin() + std::ptrdiff_t(nextEvent_));
-        nextEvent_ = 0;
-    }
+    startFrame(engine_->pointer());
+    PointerHand hand(*engine_, options_.inputName);
+    finger_.play(time(), hand);
 }
 
 void HeadlessRun::watch()

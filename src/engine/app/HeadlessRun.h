@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "engine/analytics/Analytics.h"
-#include "engine/app/InputScript.h"
 #include "engine/app/LevelOutcome.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/ScriptedFinger.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace escort {
@@ -25,7 +26,7 @@ struct RunOptions {
     int fps = 60;
     std::uint64_t seed = 1;
     Vec2 screen{1080.0f, 1920.0f};
-    std::vector<InputEvent> input;
+    std::vector<InputEvent> input;  // the finger's script
     std::string inputName = "input";  // the script, as its errors name it
     std::vector<std::string> watch;  // objects whose positions go to the trace
     std::ostream* trace = nullptr;
@@ -88,9 +89,8 @@ private:
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Engine> engine_;
     RunSummary summary_;
-    std::size_t nextEvent_ = 0;
+    ScriptedFinger finger_;
     std::uint64_t frame_ = 0;
-    bool releaseAfterTap_ = false;
     LevelOutcome outcome_;
     std::vector<ObjectRef> watched_;
     std::function<void(HeadlessRun&)> beforeFrame_;

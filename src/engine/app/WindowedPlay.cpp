@@ -12,6 +12,7 @@
 #include "engine/app/LevelOutcome.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
+#include "engine/input/ScriptedFinger.h"
 #include "engine/input/TapTargets.h"
 #include "engine/render/BakedFont.h"
 #include "engine/render/Renderer.h"
@@ -54,49 +55,29 @@ private:
     render::DrawList frame_;
 };
 
-}  // namespace
-
-// Turns the script's events due by `now` into SDL mouse events, queued for the next poll, so
-// they come through the window's own path. A tap presses now and lets go a frame later.
+// The script's finger as SDL mouse events, queued for the next poll, so that they come
+// through the window's own path.
 class ScriptedMouse {
 public:
-    explicit ScriptedMouse(std::vector<InputEvent> script) : script_(std::move(script)) { }
+    ScriptedMouse(Engine& engine, const render::Window& window) : engine_(engine), window_(window) { }
 
-    void queue(double now, Engine& engine, const render::Window& window)
+    void press(Vec2 at) { push(SDL_MOUSEBUTTONDOWN, at_ = at); }
+    void move(Vec2 at) { push(SDL_MOUSEMOTION, at_ = at); }
+    void release() { push(SDL_MOUSEBUTTONUP, at_); }
+    bool tap(const InputEvent& e)
     {
-        if (releaseAfterTap_) {
-            push(SDL_MOUSEBUTTONUP, at_, window);
-            releaseAfterTap_ = false;
+        if (const std::optional<Vec2> point = tapPointOf(engine_, e.target)) {
+            press(*point);
+            return true;
         }
-        while (next_ < script_.size() && script_[next_].time <= now + 1e-9) {
-            const InputEvent& e = script_[next_++];
-            switch (e.kind) {
-            case InputEvent::Kind::Press:
-                push(SDL_MOUSEBUTTONDOWN, at_ = e.position, window);
-                break;
-            case InputEvent::Kind::Move:
-                push(SDL_MOUSEMOTION, at_ = e.position, window);
-                break;
-            case InputEvent::Kind::Release:
-                push(SDL_MOUSEBUTTONUP, at_, window);
-                break;
-            case InputEvent::Kind::Tap:
-                if (const std::optional<Vec2> point = tapPointOf(engine, e.target)) {
-                    push(SDL_MOUSEBUTTONDOWN, at_ = *point, window);
-                    releaseAfterTap_ = true;
-                } else {
-                    std::cerr << "escort: input line " << e.line << ": nothing named \"" << e.target
-                              << "\" can be tapped now\n";
-                }
-                break;
-            }
-        }
+        std::cerr << "escort: input line " << e.line << ": nothing named \"" << e.target << "\" can be tapped now\n";
+        return false;
     }
 
 private:
-    static void push(Uint32 type, Vec2 drawablePixel, const render::Window& window)
+    void push(Uint32 type, Vec2 drawablePixel) const
     {
-        const Vec2 scale = Vec2(window.windowSize()) / Vec2(glm::max(window.drawableSize(), glm::ivec2(1)));
+        const Vec2 scale = Vec2(window_.windowSize()) / Vec2(glm::max(window_.drawableSize(), glm::ivec2(1)));
         const glm::ivec2 at(drawablePixel * scale);
         SDL_Event event{};
         event.type = type;
@@ -112,11 +93,12 @@ private:
         SDL_PushEvent(&event);
     }
 
-    std::vector<InputEvent> script_;
-    std::size_t next_ = 0;
+    Engine& engine_;
+    const render::Window& window_;
     Vec2 at_{0.0f};
-    bool releaseAfterTap_ = false;
 };
+
+}  // namespace
 
 bool displayAvailable()
 {
@@ -127,19 +109,13 @@ void applyToPointer(const render::WindowEvent& event, Pointer& pointer)
 {
     switch (event.type) {
     case render::WindowEventType::PointerDown:
-        if (event.button != 0) return;
-        pointer.position = event.position;
-        if (!pointer.held) pointer.wentDown = true;
-        pointer.held = true;
+        if (event.button == 0) press(pointer, event.position);
         return;
     case render::WindowEventType::PointerMove:
-        pointer.position = event.position;
+        move(pointer, event.position);
         return;
     case render::WindowEventType::PointerUp:
-        if (event.button != 0) return;
-        pointer.position = event.position;
-        if (pointer.held) pointer.wentUp = true;
-        pointer.held = false;
+        if (event.button == 0) release(pointer, event.position);
         return;
     case render::WindowEventType::Resized:
     case render::WindowEventType::Quit:
@@ -172,16 +148,16 @@ int playInWindow(const WindowedPlayOptions& options)
     engine.setDrawer(&drawer);
 
     std::vector<render::WindowEvent> events;
-    ScriptedMouse script(options.input);
+    ScriptedFinger script(options.input);
+    ScriptedMouse mouse(engine, window);
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     const Uint64 started = last;
     double played = 0.0;  // seconds of game run, by the frames' own lengths
     for (bool playing = true; playing;) {
         Pointer& pointer = engine.pointer();
-        pointer.wentDown = false;
-        pointer.wentUp = false;
-        script.queue(played, engine, window);
+        startFrame(pointer);
+        script.play(played, mouse);
         window.pollEvents(events);
         for (const render::WindowEvent& event : events) {
             if (event.type == render::WindowEventType::Quit) playing = false;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/Pointer.h"
 #include "engine/render/WindowEvent.h"
 
