@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "bot/BalanceChart.h"
 #include "bot/BalanceTable.h"
 #include "engine/app/AssetCheck.h"
+#include "engine/app/AssetsFolder.h"
 #include "engine/app/FrameCapture.h"
 #include "engine/app/HeadlessPlay.h"
 #include "engine/app/HeadlessRun.h"
@@ -180,6 +182,33 @@ Vec2 parseScreen(const std::string& text)
     return {float(w), float(h)};
 }
 
+// "completed, money 4, multiplier 4"
+std::string describe(const LevelResult& r)
+{
+    std::ostringstream text;
+    text << (r.completed ? "completed" : "failed") << ", money " << r.money << ", multiplier " << r.multiplier;
+    return text.str();
+}
+
+void printSummary(std::ostream& out, const RunOutcome& s, const RunOptions& options)
+{
+    out << "escort: ran scene " << options.scene << " headless for " << s.frames << " frames (" << std::fixed
+        << std::setprecision(2) << s.seconds << " s at " << options.fps << " fps, seed " << options.seed << ")\n";
+    out << "  scene loads: " << s.sceneLoads.size();
+    for (const auto& name : s.sceneLoads) out << " " << name;
+    out << "\n  saved-state writes: " << s.storeWrites;
+    if (!s.lastWrites.empty()) {
+        out << " (last values:";
+        for (const auto& [key, value] : s.lastWrites) out << " " << key << "=" << value;
+        out << ")";
+    }
+    out << "\n  analytics events: " << s.analytics.size();
+    for (const auto& a : s.analytics) out << "\n    " << a.status << " \"" << a.text << "\"";
+    out << "\n  level results: " << s.results.size();
+    for (const auto& r : s.results) out << "\n    " << describe(r);
+    out << "\n  faults (missing references): " << s.faults << "\n";
+}
+
 int runSim(const SimArgs& args)
 {
     RunOptions options;
@@ -208,7 +237,7 @@ int runSim(const SimArgs& args)
     }
     HeadlessRun run(options);
     for (const ScheduledResult& r : results) scheduleResult(run, r);
-    for (const auto& notice : run.summary().notices) std::cerr << notice << "\n";
+    for (const auto& notice : run.outcome().notices) std::cerr << notice << "\n";
 
     // Frames: one at the start and one every `every` seconds of the run, drawn as the game is.
     std::unique_ptr<FrameCapture> capture;
@@ -236,7 +265,7 @@ int runSim(const SimArgs& args)
     });
     run.runFor(args.seconds);
     std::ostream& out = args.trace == "-" ? std::cerr : std::cout;
-    printSummary(out, run.summary(), options);
+    printSummary(out, run.outcome(), options);
     if (capture) {
         out << "  frames: " << capture->shotsWritten() << " written to " << args.frames << " (every " << args.every
             << " s)\n";
@@ -309,7 +338,7 @@ int runShot(const ShotArgs& args)
     HeadlessRun run(options);
     for (const auto& text : args.complete) scheduleResult(run, parseResult("--complete", text, true));
     for (const auto& text : args.fail) scheduleResult(run, parseResult("--fail", text, false));
-    for (const auto& notice : run.summary().notices) std::cerr << notice << "\n";
+    for (const auto& notice : run.outcome().notices) std::cerr << notice << "\n";
     FrameCapture capture(glm::ivec2(options.screen));
     capture.setLevelLost([&run] { return run.levelLost(); });
     run.engine().setDrawer(&capture);

@@ -152,7 +152,7 @@ Moment::Moment(Plan plan, int laps)
 
 void Moment::playTo(std::uint64_t frame)
 {
-    while (run_->summary().frames < frame) {
+    while (run_->outcome().frames < frame) {
         prepare();
         step();
     }

@@ -29,22 +29,11 @@ template <class T> T* findComponent(const Engine& engine)
     return holder != nullptr ? holder->findComponent<T>() : nullptr;
 }
 
-struct Result {
-    bool completed = false;
-    int money = 0;
-    double multiplier = 0;
-};
-
-std::optional<Result> firstResult(const HeadlessRun& run)
+std::optional<LevelResult> firstResult(const HeadlessRun& run)
 {
-    if (run.summary().results.empty()) return std::nullopt;
-    const std::string& text = run.summary().results.front();  // "completed, money 4, multiplier 4"
-    Result r;
-    char outcome[16] = {};
-    if (std::sscanf(text.c_str(), "%15[a-z], money %d, multiplier %lf", outcome, &r.money, &r.multiplier) != 3)
-        throw std::runtime_error("a level result reads oddly: " + text);
-    r.completed = std::string(outcome) == "completed";
-    return r;
+    const auto& results = run.outcome().results;
+    if (results.empty()) return std::nullopt;
+    return results.front();
 }
 
 RunOptions optionsFor(const std::string& scene, std::uint64_t seed)
@@ -62,7 +51,7 @@ bool playUntilResult(HeadlessRun& run, AutoPlayer& player, double limit, const s
     while (run.time() < limit) {
         run.step();
         everyFrame();
-        if (!run.summary().results.empty()) return true;
+        if (!run.outcome().results.empty()) return true;
     }
     return false;
 }
@@ -98,7 +87,7 @@ RunnerRun playRunnerLevel(int level, std::uint64_t seed, Skill skill)
     r.spent = squad != nullptr ? squad->scoreFinal : 0;
     r.seconds = startedAt >= 0 ? run.time() - startedAt : 0.0;
     if (ended) {
-        const Result result = *firstResult(run);
+        const LevelResult result = *firstResult(run);
         r.won = result.completed;
         if (r.won) r.reward = long(double(result.money) * result.multiplier);
     }
@@ -123,7 +112,7 @@ DomeRun playDomeLevel(std::uint64_t seed, Skill skill)
         if (o.name() == "FieldPatron(Clone)" && !o.component<MeshRenderer>().enabled) ++r.pickups;
     });
     if (ended) {
-        const Result result = *firstResult(run);
+        const LevelResult result = *firstResult(run);
         r.won = result.completed;
         r.coins = result.money;
         if (r.won) {

@@ -62,9 +62,9 @@ TEST(DomeScenario, TheBotTakesPickupsClimbsTheLadderCompletesAndTakesTheReward)
     run.setBeforeFrame([&player](HeadlessRun& r) { player.beforeFrame(r); });
     int coins = 0, pickups = 0, multiplier = 1;
     float sizeAtLadder = 0.0f;
-    while (run.time() < 90.0 && run.summary().sceneLoads.size() < 2) {
+    while (run.time() < 90.0 && run.outcome().sceneLoads.size() < 2) {
         run.step();
-        if (!run.summary().results.empty()) continue;  // what the level ended with stands
+        if (!run.outcome().results.empty()) continue;  // what the level ended with stands
         const SceneObject* dome = run.engine().findNamed("Field");
         if (dome == nullptr || dome->isDestroyed()) continue;
         const Field& field = dome->component<Field>();
@@ -75,7 +75,7 @@ TEST(DomeScenario, TheBotTakesPickupsClimbsTheLadderCompletesAndTakesTheReward)
             pickups = pickupsTaken(run.engine());
         }
     }
-    ASSERT_EQ(run.summary().sceneLoads.size(), 2u) << "the level did not end in the reward and a reload";
+    ASSERT_EQ(run.outcome().sceneLoads.size(), 2u) << "the level did not end in the reward and a reload";
     EXPECT_GE(pickups, 6);
     EXPECT_GT(sizeAtLadder, 3.6f);
     EXPECT_GT(coins, 0);

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "engine/app/FrameCapture.h"
 #include "engine/app/HeadlessRun.h"
@@ -32,7 +33,7 @@ public:
     void beforeFrame(const HeadlessRun& run)
     {
         const double t = run.time();
-        const RunSummary& summary = run.summary();
+        const RunOutcome& summary = run.outcome();
         if (!resultAt_ && !summary.results.empty()) resultAt_ = t;
         if (resultAt_) {
             if (!shotResult_ && t >= *resultAt_ + 2.6)
@@ -76,6 +77,14 @@ private:
     int playShots_ = 0;
 };
 
+// "completed, money 4, multiplier 4"
+std::string describe(const LevelResult& r)
+{
+    std::ostringstream text;
+    text << (r.completed ? "completed" : "failed") << ", money " << r.money << ", multiplier " << r.multiplier;
+    return text.str();
+}
+
 void clearOldFrames(const fs::path& folder, const std::string& scene)
 {
     std::error_code ec;
@@ -111,7 +120,7 @@ int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ost
             exitCode = 1;
             continue;
         }
-        for (const auto& notice : game->summary().notices) err << notice << "\n";
+        for (const auto& notice : game->outcome().notices) err << notice << "\n";
 
         std::unique_ptr<FrameCapture> capture;
         if (drawing) {
@@ -136,7 +145,7 @@ int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ost
         });
 
         // Until the scene reloads after its result, or the time is up.
-        const RunSummary& summary = game->summary();
+        const RunOutcome& summary = game->outcome();
         while (game->time() < options.levelSeconds) {
             game->step();
             if (!summary.results.empty() && summary.sceneLoads.size() > 1) break;
@@ -145,7 +154,8 @@ int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ost
         out << ", played by the " << pilot->name() << " pilot for " << std::fixed << std::setprecision(1)
             << game->time() << " s: ";
         if (summary.results.empty()) out << "no result yet when the time was up";
-        for (std::size_t i = 0; i < summary.results.size(); ++i) out << (i > 0 ? "; then " : "") << summary.results[i];
+        for (std::size_t i = 0; i < summary.results.size(); ++i)
+            out << (i > 0 ? "; then " : "") << describe(summary.results[i]);
         if (!summary.results.empty() && summary.sceneLoads.size() > 1) out << "; the level reloaded";
         out << "\n";
         if (summary.faults > 0) out << "  faults (missing references): " << summary.faults << "\n";

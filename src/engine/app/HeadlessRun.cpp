@@ -1,80 +1,26 @@
 #include "engine/app/HeadlessRun.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <iomanip>
-#include <sstream>
+#include <stdexcept>
 
-#include "engine/app/DataFolder.h"
-#include "engine/assets/SceneLoader.h"
 #include "engine/input/TapTargets.h"
-#include "engine/store/MemoryStore.h"
-#include "engine/store/SaveFile.h"
 
 namespace escort {
 
-namespace fs = std::filesystem;
-
-fs::path gameAssetsFolder()
-{
-    if (const char* env = std::getenv("ESCORT_ASSETS"); env != nullptr && *env != '\0') return env;
-    std::error_code ec;
-    const fs::path besideBinary = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-    if (!ec && fs::exists(besideBinary / "scenes")) return besideBinary;
-    return ESCORT_SOURCE_ASSETS;
-}
-
-HeadlessRun::HeadlessRun(RunOptions options) : options_(std::move(options)), finger_(std::move(options_.input))
-{
-    if (options_.fps <= 0) throw std::invalid_argument("the frame rate must be at least 1");
-    if (options_.assets.empty()) options_.assets = gameAssetsFolder();
-    if (options_.data) {
-        OpenedDataFolder opened = openDataFolder(*options_.data);
-        store_ = std::move(opened.store);
-        analytics_ = std::make_unique<Analytics>(std::move(opened.outbox));
-        summary_.notices = std::move(opened.notices);
-    } else {
-        store_ = std::make_unique<MemoryStore>();
-        analytics_ = std::make_unique<Analytics>(std::make_unique<MemoryOutbox>());
-    }
-    for (const auto& [key, value] : options_.saved) store_->write(key, value);
-    engine_ = std::make_unique<Engine>(
-        EngineServices{*store_, *analytics_, options_.assets, options_.trace, options_.seed, options_.screen});
-    engine_->trace().setObserver([this](const Trace::Fields& line) { observe(line); });
-    watched_.resize(options_.watch.size());
-    engine_->loadScene(sceneFileFor(options_.scene, options_.assets));
-}
-
-HeadlessRun::~HeadlessRun() = default;
-
-void HeadlessRun::observe(const Trace::Fields& line)
-{
-    outcome_.observe(line);
-    const std::string event = line.value("event", "");
-    if (event == "scene") {
-        summary_.sceneLoads.push_back(line.value("name", ""));
-    } else if (event == "store") {
-        ++summary_.storeWrites;
-        summary_.lastWrites[line.value("key", "")] = line.value("value", 0);
-    } else if (event == "analytics") {
-        summary_.analytics.push_back(line.value("status", "") + " \"" + line.value("text", "") + "\"");
-    } else if (event == "result") {
-        std::ostringstream r;
-        r << (line.value("completed", false) ? "completed" : "failed") << ", money " << line.value("money", 0)
-          << ", multiplier " << line.value("multiplier", 0.0);
-        summary_.results.push_back(r.str());
-    } else if (event == "fault") {
-        ++summary_.faults;
-    }
-}
-
-void HeadlessRun::addInput(InputEvent event)
-{
-    finger_.add(std::move(event));
-}
-
 namespace {
+
+SessionOptions sessionOptions(const RunOptions& options)
+{
+    if (options.fps <= 0) throw std::invalid_argument("the frame rate must be at least 1");
+    SessionOptions session;
+    session.data = options.data;
+    session.assets = options.assets;
+    session.trace = options.trace;
+    session.seed = options.seed;
+    session.screen = options.screen;
+    session.saved = options.saved;
+    return session;
+}
 
 // The script's finger on the pointer the game reads; a tap aims at the named object's button.
 class PointerHand {
@@ -101,22 +47,37 @@ private:
 
 }  // namespace
 
+HeadlessRun::HeadlessRun(RunOptions options)
+    : options_(std::move(options)), session_(sessionOptions(options_)), finger_(std::move(options_.input))
+{
+    watched_.resize(options_.watch.size());
+    session_.loadScene(options_.scene);
+}
+
+HeadlessRun::~HeadlessRun() = default;
+
+void HeadlessRun::addInput(InputEvent event)
+{
+    finger_.add(std::move(event));
+}
+
 void HeadlessRun::applyInput()
 {
-    startFrame(engine_->pointer());
-    PointerHand hand(*engine_, options_.inputName);
+    startFrame(engine().pointer());
+    PointerHand hand(engine(), options_.inputName);
     finger_.play(time(), hand);
 }
 
 void HeadlessRun::watch()
 {
-    if (options_.watch.empty() || !engine_->trace().enabled()) return;
+    Engine& engine = this->engine();
+    if (options_.watch.empty() || !engine.trace().enabled()) return;
     for (std::size_t i = 0; i < options_.watch.size(); ++i) {
-        if (!watched_[i]) watched_[i] = engine_->findNamed(options_.watch[i]);
+        if (!watched_[i]) watched_[i] = engine.findNamed(options_.watch[i]);
         if (SceneObject* o = watched_[i].get()) {
             const Vec3 p = o->position();
             const auto r = [](float v) { return std::round(double(v) * 1e5) / 1e5; };
-            engine_->trace().write("watch", {{"object", options_.watch[i]}, {"position", {r(p.x), r(p.y), r(p.z)}}});
+            engine.trace().write("watch", {{"object", options_.watch[i]}, {"position", {r(p.x), r(p.y), r(p.z)}}});
         }
     }
 }
@@ -140,36 +101,17 @@ void HeadlessRun::step()
         }
     }
     applyInput();
-    engine_->runFrame(1.0 / options_.fps);
+    engine().runFrame(1.0 / options_.fps);
     watch();
     ++frame_;
-    summary_.frames = frame_;
-    summary_.seconds = time();
+    session_.outcome().frames = frame_;
+    session_.outcome().seconds = time();
 }
 
 void HeadlessRun::runFor(double seconds)
 {
     const auto frames = static_cast<std::uint64_t>(std::llround(seconds * options_.fps));
     for (std::uint64_t i = 0; i < frames; ++i) step();
-}
-
-void printSummary(std::ostream& out, const RunSummary& s, const RunOptions& options)
-{
-    out << "escort: ran scene " << options.scene << " headless for " << s.frames << " frames (" << std::fixed
-        << std::setprecision(2) << s.seconds << " s at " << options.fps << " fps, seed " << options.seed << ")\n";
-    out << "  scene loads: " << s.sceneLoads.size();
-    for (const auto& name : s.sceneLoads) out << " " << name;
-    out << "\n  saved-state writes: " << s.storeWrites;
-    if (!s.lastWrites.empty()) {
-        out << " (last values:";
-        for (const auto& [key, value] : s.lastWrites) out << " " << key << "=" << value;
-        out << ")";
-    }
-    out << "\n  analytics events: " << s.analytics.size();
-    for (const auto& a : s.analytics) out << "\n    " << a;
-    out << "\n  level results: " << s.results.size();
-    for (const auto& r : s.results) out << "\n    " << r;
-    out << "\n  faults (missing references): " << s.faults << "\n";
 }
 
 }  // namespace escort

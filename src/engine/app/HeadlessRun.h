@@ -4,18 +4,15 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "engine/analytics/Analytics.h"
-#include "engine/app/LevelOutcome.h"
-#include "engine/core/Engine.h"
+#include "engine/app/RunOutcome.h"
+#include "engine/app/Session.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/ScriptedFinger.h"
-#include "engine/store/KeyValueStore.h"
 
 namespace escort {
 
@@ -33,20 +30,6 @@ struct RunOptions {
     std::map<std::string, std::int32_t> saved;  // written to the store before the scene loads
 };
 
-// What a run did, summed up from its trace.
-struct RunSummary {
-    std::uint64_t frames = 0;
-    double seconds = 0;
-    std::vector<std::string> sceneLoads;
-    std::map<std::string, std::int32_t> lastWrites;
-    std::uint64_t storeWrites = 0;
-    std::vector<std::string> analytics;  // "start Level 1"
-    std::vector<std::string> results;  // "completed money 4 multiplier 4"
-    std::uint64_t faults = 0;
-    std::vector<std::string> notices;  // save and outbox problems
-};
-void printSummary(std::ostream& out, const RunSummary& summary, const RunOptions& options);
-
 // The game without a window, at a fixed frame rate, driven by an input script: for `escort sim`,
 // tests and tools. Deterministic: the same options give the same trace.
 class HeadlessRun {
@@ -56,10 +39,12 @@ public:
 
     void step();  // one frame
     void runFor(double seconds);  // whole frames until `seconds` more have passed
-    Engine& engine() noexcept { return *engine_; }
-    KeyValueStore& store() noexcept { return *store_; }
-    Analytics& analytics() noexcept { return *analytics_; }
-    const RunSummary& summary() const noexcept { return summary_; }
+    Engine& engine() noexcept { return session_.engine(); }
+    const Engine& engine() const noexcept { return session_.engine(); }
+    KeyValueStore& store() noexcept { return session_.store(); }
+    Analytics& analytics() noexcept { return session_.analytics(); }
+    const RunOutcome& outcome() const noexcept { return session_.outcome(); }
+    const RunOptions& options() const noexcept { return options_; }
     double time() const noexcept { return double(frame_) / options_.fps; }
     std::uint64_t seed() const noexcept { return options_.seed; }
 
@@ -77,21 +62,16 @@ public:
 
     // Whether the current scene's level has failed (a failed result since its last load, not
     // followed by a completed one): figures told "dead" then fall over.
-    bool levelLost() const noexcept { return outcome_.lost(); }
+    bool levelLost() const noexcept { return session_.levelLost(); }
 
 private:
     void applyInput();
-    void observe(const Trace::Fields& line);
     void watch();
 
     RunOptions options_;
-    std::unique_ptr<KeyValueStore> store_;
-    std::unique_ptr<Analytics> analytics_;
-    std::unique_ptr<Engine> engine_;
-    RunSummary summary_;
+    Session session_;
     ScriptedFinger finger_;
     std::uint64_t frame_ = 0;
-    LevelOutcome outcome_;
     std::vector<ObjectRef> watched_;
     std::function<void(HeadlessRun&)> beforeFrame_;
     struct TimedAction {
@@ -100,7 +80,5 @@ private:
     };
     std::vector<TimedAction> timed_;
 };
-
-std::filesystem::path gameAssetsFolder();
 
 }  // namespace escort

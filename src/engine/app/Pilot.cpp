@@ -41,7 +41,7 @@ public:
     void beforeFrame(HeadlessRun& run) override
     {
         const double t = run.time();
-        const RunSummary& summary = run.summary();
+        const RunOutcome& summary = run.outcome();
         if (summary.sceneLoads.size() != loads_) {
             // A new level: start over.
             loads_ = summary.sceneLoads.size();

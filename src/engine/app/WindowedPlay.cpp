@@ -6,12 +6,7 @@
 #include <iostream>
 #include <vector>
 
-#include "engine/analytics/Analytics.h"
-#include "engine/app/DataFolder.h"
-#include "engine/app/HeadlessRun.h"
-#include "engine/app/LevelOutcome.h"
-#include "engine/assets/SceneLoader.h"
-#include "engine/core/Engine.h"
+#include "engine/app/Session.h"
 #include "engine/input/ScriptedFinger.h"
 #include "engine/input/TapTargets.h"
 #include "engine/render/BakedFont.h"
@@ -32,8 +27,8 @@ bool set(const char* name)
 // Draws each frame into the window, step 7 of the engine's frame.
 class WindowDrawer final : public FrameDrawer {
 public:
-    WindowDrawer(render::Window& window, render::Renderer& renderer, const LevelOutcome& outcome)
-        : window_(window), renderer_(renderer), outcome_(outcome)
+    WindowDrawer(render::Window& window, render::Renderer& renderer, const Session& session)
+        : window_(window), renderer_(renderer), session_(session)
     {
     }
 
@@ -42,7 +37,7 @@ public:
         render::ViewSettings settings;
         settings.framebufferSize = window_.drawableSize();
         settings.frameSeconds = engine.clock().frameTime();
-        settings.levelLost = outcome_.lost();
+        settings.levelLost = session_.levelLost();
         view_.build(engine, settings, frame_);
         renderer_.drawFrame(frame_, settings.framebufferSize);
     }
@@ -50,7 +45,7 @@ public:
 private:
     render::Window& window_;
     render::Renderer& renderer_;
-    const LevelOutcome& outcome_;
+    const Session& session_;
     render::SceneView view_;
     render::DrawList frame_;
 };
@@ -134,17 +129,16 @@ int playInWindow(const WindowedPlayOptions& options)
     if (const auto cache = render::defaultCacheFolder()) drawing.fontCache = *cache / "ui-font.bin";
     render::Renderer renderer(drawing);
 
-    OpenedDataFolder data = openDataFolder(options.data);
-    for (const auto& notice : data.notices) std::cerr << notice << "\n";
-    Analytics analytics(std::move(data.outbox));
-
-    const std::filesystem::path assets = gameAssetsFolder();
-    Engine engine(
-        EngineServices{*data.store, analytics, assets, options.trace, options.seed, Vec2(window.drawableSize())});
-    LevelOutcome outcome;
-    engine.trace().setObserver([&outcome](const Trace::Fields& line) { outcome.observe(line); });
-    engine.loadScene(sceneFileFor(options.scene, assets));
-    WindowDrawer drawer(window, renderer, outcome);
+    SessionOptions session;
+    session.data = options.data;
+    session.trace = options.trace;
+    session.seed = options.seed;
+    session.screen = Vec2(window.drawableSize());
+    Session game(session);
+    for (const auto& notice : game.outcome().notices) std::cerr << notice << "\n";
+    Engine& engine = game.engine();
+    game.loadScene(options.scene);
+    WindowDrawer drawer(window, renderer, game);
     engine.setDrawer(&drawer);
 
     std::vector<render::WindowEvent> events;
@@ -168,6 +162,8 @@ int playInWindow(const WindowedPlayOptions& options)
         const double frame = options.fixedFps ? 1.0 / *options.fixedFps : double(now - last) / ticksPerSecond;
         engine.runFrame(frame);
         played += frame;
+        game.outcome().frames += 1;
+        game.outcome().seconds = played;
         last = now;
         window.present();
         // Without vsync, keep to about 60 frames a second rather than spinning; frames of a
