@@ -49,7 +49,7 @@ void playLevels(const std::string& scene, int count, const fs::path& data, Tally
     options.scene = scene;
     options.data = data;
     HeadlessRun run(options);
-    const std::unique_ptr<Pilot> pilot = makePilot(scene);
+    const std::unique_ptr<Pilot> pilot = makePilot(scene, "bot");
     run.setBeforeFrame([&pilot](HeadlessRun& r) { pilot->beforeFrame(r); });
     const auto problem = [&](const std::string& text) {
         if (tally.problems.size() < 20)
@@ -125,9 +125,10 @@ TEST(Soak, AThousandLevelsInOneProcessKeepTheCountersAndTheHeap)
     EXPECT_GT(runner.wraps, 0) << "the cycle never came round from 10 to 1, so its wrap went unchecked";
     const std::int64_t growth = runner.heapAtEnd - runner.heapAfterWarmUp;
     std::cout << "soak: " << runner.plays + dome.plays << " plays in one process with the "
-              << makePilot("runner")->name() << " pilot: runner " << runner.completed << " won, " << runner.failed
-              << " lost, the cycle wrapped " << runner.wraps << " times; dome " << dome.completed << " won, "
-              << dome.failed << " lost; " << runner.faults + dome.faults << " faults; heap in use after the runner's "
+              << makePilot("runner", "bot")->name() << " pilot: runner " << runner.completed << " won, "
+              << runner.failed << " lost, the cycle wrapped " << runner.wraps << " times; dome " << dome.completed
+              << " won, " << dome.failed << " lost; " << runner.faults + dome.faults
+              << " faults; heap in use after the runner's "
               << "warm-up " << runner.heapAfterWarmUp << " B, after its first block " << runnerHeapAtFirstEnd
               << " B, at the end " << runner.heapAtEnd << " B (growth " << growth << " B)\n";
     // Under AddressSanitizer the heap figures are its allocator's, not the game's.

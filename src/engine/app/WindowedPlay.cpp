@@ -121,7 +121,7 @@ void applyToPointer(const render::WindowEvent& event, Pointer& pointer)
 int playInWindow(const WindowedPlayOptions& options)
 {
     render::WindowSettings settings;
-    settings.title = "Escort";
+    settings.title = options.title;
     settings.size = options.windowSize;
     render::Window window(settings);
     // The baked font is kept in the cache folder: baking it is most of the start-up.

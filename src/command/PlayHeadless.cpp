@@ -1,25 +1,24 @@
-#include "engine/app/HeadlessPlay.h"
+#include "command/PlayHeadless.h"
 
 #include <cstdio>
 #include <iomanip>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 
+#include "command/RunArgs.h"
+#include "command/Summary.h"
 #include "engine/app/FrameCapture.h"
 #include "engine/app/HeadlessRun.h"
-#include "engine/app/Pilot.h"
 #include "engine/assets/LoadError.h"
 #include "engine/render/Window.h"
+#include "run/SavedKeys.h"
 
-namespace escort {
+namespace escort::command {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const kSavedKeys[] = {"money", "level", "vibro", "sound", "levelScore", "levelNumScore"};
 
 // The moments worth a frame: the start screen, the run every few seconds, the result screen as
 // it stands, and the reward being taken.
@@ -77,14 +76,6 @@ private:
     int playShots_ = 0;
 };
 
-// "completed, money 4, multiplier 4"
-std::string describe(const LevelResult& r)
-{
-    std::ostringstream text;
-    text << (r.completed ? "completed" : "failed") << ", money " << r.money << ", multiplier " << r.multiplier;
-    return text.str();
-}
-
 void clearOldFrames(const fs::path& folder, const std::string& scene)
 {
     std::error_code ec;
@@ -138,7 +129,7 @@ int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ost
             game->engine().setDrawer(capture.get());
             plan = std::make_unique<FramePlan>(*capture, options.frames, scene);
         }
-        const std::unique_ptr<Pilot> pilot = makePilot(scene);
+        const std::unique_ptr<Pilot> pilot = pilotNamed(scene, "bot");
         game->setBeforeFrame([&](HeadlessRun& r) {
             pilot->beforeFrame(r);
             if (plan) plan->beforeFrame(r);
@@ -182,4 +173,4 @@ int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ost
     return exitCode;
 }
 
-}  // namespace escort
+}  // namespace escort::command
