@@ -17,7 +17,7 @@
 namespace escort {
 
 struct RunOptions {
-    std::string scene = "runner";  // name under assets/scenes/, or a path
+    std::string scene;  // a name under assets/scenes/, or a path
     std::filesystem::path assets;  // empty: the game's own assets folder
     std::optional<std::filesystem::path> data;  // save folder; none: saved state in memory
     int fps = 60;

@@ -1,0 +1,43 @@
+#pragma once
+
+// The words that are the game's, and where the engine names them.
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace escort::test {
+
+// The game's words: every string literal in the code of the game's components (src/run,
+// src/squad, src/hazards, src/dome, src/results: the saved keys, tags, object names, animator
+// states and clips it compares or fires, the component types and methods it registers), the
+// names of the scenes under assets/scenes/, and the words listed in game-words.txt (what the
+// bot and the tools look for on screen). Less the field names the engine's own components
+// declare (scene-file keys such as "size" or "offset", which game components declare too) and
+// the words of shared-words.txt, which the engine owns as much as the game.
+std::set<std::string> gameWords(const std::filesystem::path& repository);
+
+// A word or an include where the engine may not have it.
+struct Offence {
+    std::string file;  // relative to the repository, with '/'
+    int line = 0;
+    std::string what;  // the word, or the included file
+    bool include = false;
+    friend bool operator<(const Offence& a, const Offence& b)
+    {
+        return std::tie(a.file, a.line, a.what) < std::tie(b.file, b.line, b.what);
+    }
+};
+
+// Every literal under `engine` that is one of `words`, and every #include of a file in a game
+// folder (a folder of `sources` other than engine/) or outside the engine's own include root.
+std::vector<Offence> offencesIn(const std::filesystem::path& engine, const std::filesystem::path& sources,
+    const std::set<std::string>& words, const std::filesystem::path& repository);
+
+// The entries of a list kept beside the check, a line each: words quoted as in C++, then
+// perhaps a // comment.
+std::vector<std::vector<std::string>> readList(const std::filesystem::path& file);
+
+}  // namespace escort::test
