@@ -13,7 +13,7 @@
 #include "bot/Balance.h"
 #include "engine/app/HeadlessRun.h"
 #include "support/RunEscort.h"
-#include "support/TraceJson.h"
+#include "support/TraceReader.h"
 
 namespace escort::bot {
 namespace {

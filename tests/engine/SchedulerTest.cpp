@@ -101,8 +101,10 @@ TEST_F(Scheduling, AFaultEndsOnlyThatRoutineAndIsCounted)
     EXPECT_EQ(steps->wakes[0].step, -1);  // the step before the fault kept its effect
     EXPECT_EQ(steps->wakes[1].step, 5);  // the other routine went on
     EXPECT_EQ(world.engine.faultCount(), 1u);
-    EXPECT_NE(world.traceText().find(R"("event":"fault","kind":"missing reference","where":"Steps routine")"),
-        std::string::npos);
+    const auto faults = only(world.traced(), "fault");
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0]["kind"], "missing reference");
+    EXPECT_EQ(faults[0]["where"], "Steps routine");
 }
 
 TEST_F(Scheduling, RoutinesAndDelayedCallsEndWithTheirObject)

@@ -12,11 +12,11 @@
 #include <unistd.h>
 
 #include "Child.h"
-#include "TraceLines.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/store/SaveFile.h"
 #include "engine/store/SqliteDatabase.h"
 #include "engine/store/SqliteStore.h"
+#include "support/TraceReader.h"
 
 namespace escort::test {
 namespace {
@@ -160,7 +160,7 @@ TEST_F(DamagedSave, ADamagedSaveFileIsKeptAsideSaidInOneLineAndTheGameStartsFres
         if (wasFile) {
             EXPECT_EQ(readWholeFile(aside), before);
         }
-        EXPECT_EQ(writesIn(wholeLines(readWholeFile(folder / "trace.jsonl"))), kFirstValues);
+        EXPECT_EQ(writesIn(traceLines(readWholeFile(folder / "trace.jsonl"))), kFirstValues);
         OpenedSave reopened = openSave(folder / "data");
         EXPECT_TRUE(reopened.notice.empty()) << reopened.notice;
         EXPECT_EQ(reopened.store->read("money"), 0);
@@ -183,7 +183,7 @@ TEST_F(DamagedSave, ADamagedOutboxIsKeptAsideAndTheSaveIsLeftAlone)
     EXPECT_NE(said[0].find("kept as"), std::string::npos) << said[0];
     EXPECT_TRUE(fs::exists(folder / "data" / "analytics.db.damaged-1"));
     // The player's progress is untouched, and the level start went to the new outbox.
-    EXPECT_TRUE(writesIn(wholeLines(readWholeFile(folder / "trace.jsonl"))).empty());
+    EXPECT_TRUE(writesIn(traceLines(readWholeFile(folder / "trace.jsonl"))).empty());
     EXPECT_EQ(openSave(folder / "data").store->read("money"), 4321);
     const auto events = openOutbox(folder / "data").outbox->events();
     ASSERT_EQ(events.size(), 1u);
@@ -224,7 +224,7 @@ TEST_F(DamagedSave, AFolderThatCannotBeWrittenPlaysInMemoryShowingWhatWasSavedAn
     ASSERT_EQ(said.size(), 1u) << run.err;
     EXPECT_NE(said[0].find("cannot be written"), std::string::npos) << said[0];
     EXPECT_NE(said[0].find("progress will not be kept"), std::string::npos) << said[0];
-    const auto writes = writesIn(wholeLines(readWholeFile(folder / "trace.jsonl")));
+    const auto writes = writesIn(traceLines(readWholeFile(folder / "trace.jsonl")));
     ASSERT_FALSE(writes.empty());
     EXPECT_EQ(writes.front(), (TracedWrite{"level", 8}));
     EXPECT_EQ(writes.back(), (TracedWrite{"money", 4321 + 200}));

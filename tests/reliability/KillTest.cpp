@@ -22,10 +22,10 @@
 #include "Budget.h"
 #include "Child.h"
 #include "Scenarios.h"
-#include "TraceLines.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/store/SaveFile.h"
 #include "engine/store/SqliteStore.h"
+#include "support/TraceReader.h"
 
 namespace escort::test {
 namespace {
@@ -35,7 +35,7 @@ using Clock = std::chrono::steady_clock;
 using SavedState = std::map<std::string, std::int32_t, std::less<>>;
 
 struct Reference {
-    std::vector<std::string> lines;
+    std::vector<nlohmann::json> lines;
     std::vector<TracedWrite> writes;
     std::vector<TracedEvent> events;
     std::vector<SavedState> states;  // states[i]: the save after the first i writes
@@ -67,7 +67,7 @@ Reference play(const Scenario& s)
     Reference r;
     r.wallSeconds = std::chrono::duration<double>(Clock::now() - started).count();
     if (f.ending.exitCode != 0) throw std::runtime_error(s.name + " did not run: " + f.err);
-    r.lines = wholeLines(readWholeFile(trial / "trace.jsonl"));
+    r.lines = traceLines(readWholeFile(trial / "trace.jsonl"));
     r.writes = writesIn(r.lines);
     r.events = eventsIn(r.lines);
     r.states.emplace_back();
@@ -80,7 +80,7 @@ Reference play(const Scenario& s)
         r.levelEnds.emplace_back(i, std::min(i + 4, r.lines.size()));
         std::optional<std::size_t> first, last;
         for (std::size_t j = i + 1; j < r.lines.size() && eventOf(r.lines[j]) != "scene"; ++j)
-            if (r.lines[j].find(R"("event":"store","key":"money")") != std::string::npos) {
+            if (eventOf(r.lines[j]) == "store" && r.lines[j]["key"] == "money") {
                 if (!first) first = j;
                 last = j;
             }
@@ -154,7 +154,7 @@ Verdict inspect(const Scenario& s, const Reference& r, const fs::path& trial)
 {
     Verdict v;
     const auto problem = [&](const std::string& text) { v.problems.push_back(s.name + ": " + text); };
-    const auto lines = wholeLines(readWholeFile(trial / "trace.jsonl"));
+    const auto lines = traceLines(readWholeFile(trial / "trace.jsonl"));
     if (lines.size() > r.lines.size() || !std::equal(lines.begin(), lines.end(), r.lines.begin()))
         problem("the trace is not the start of the whole run's trace");
     const std::size_t traced = writesIn(lines).size(), events = eventsIn(lines).size();
@@ -238,7 +238,7 @@ TEST(Kills, TheSaveAndTheOutboxSurviveTheGameKilledAtAnyMoment)
             }
             ++kills;
             const Verdict v = inspect(scenarios[which], r, folder);
-            const std::size_t at = wholeLines(readWholeFile(folder / "trace.jsonl")).size();
+            const std::size_t at = traceLines(readWholeFile(folder / "trace.jsonl")).size();
             inShowers += inside(at, r.showers);
             atLevelEnds += inside(at, r.levelEnds);
             untraced += v.untracedWrite;

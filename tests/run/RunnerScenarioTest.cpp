@@ -17,7 +17,7 @@
 #include "run/MyHero.h"
 #include "squad/BotScript.h"
 #include "support/RunEscort.h"
-#include "support/TraceJson.h"
+#include "support/TraceReader.h"
 
 namespace escort::test {
 namespace {
