@@ -1,6 +1,7 @@
 #include "command/RunArgs.h"
 
 #include <cmath>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -90,10 +91,11 @@ std::vector<ScheduledResult> scheduledResults(const RunArgs& args)
 }
 
 // A fault the facade raises (no finish menu yet) is counted and traced as a hook's would be.
-void scheduleResults(HeadlessRun& run, const std::vector<ScheduledResult>& results)
+std::unique_ptr<HeadlessRun> startRun(const RunOptions& options, const std::vector<ScheduledResult>& results)
 {
+    auto run = std::make_unique<HeadlessRun>(options);
     for (const ScheduledResult& r : results)
-        run.at(r.time, [r](HeadlessRun& self) {
+        run->at(r.time, [r](HeadlessRun& self) {
             runGuarded(
                 self.engine(), [&] { return r.completed ? "escort sim --complete" : "escort sim --fail"; },
                 [&] {
@@ -103,6 +105,8 @@ void scheduleResults(HeadlessRun& run, const std::vector<ScheduledResult>& resul
                         EASY::Fail(r.delay);
                 });
         });
+    for (const auto& notice : run->outcome().notices) std::cerr << notice << "\n";
+    return run;
 }
 
 std::unique_ptr<Pilot> pilotNamed(const std::string& scene, const std::string& name)

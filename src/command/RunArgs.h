@@ -44,8 +44,10 @@ struct ScheduledResult {
 // The results asked for; a value that does not read throws CLI::ValidationError.
 std::vector<ScheduledResult> scheduledResults(const RunArgs& args);
 
-// Calls the result facade as a level would, at each result's moment, from outside any hook.
-void scheduleResults(HeadlessRun& run, const std::vector<ScheduledResult>& results);
+// The run: its scene loaded, the results due handed to the result facade at their moments as
+// a level would, from outside any hook, and what went wrong with the save said on standard
+// error.
+std::unique_ptr<HeadlessRun> startRun(const RunOptions& options, const std::vector<ScheduledResult>& results);
 
 // The pilot registered under `name` ("bot", "careless bot"); none registered is an error.
 std::unique_ptr<Pilot> pilotNamed(const std::string& scene, const std::string& name);

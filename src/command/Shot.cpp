@@ -45,9 +45,8 @@ int Shot::run()
     const ShotArgs& args = args_;
     const RunOptions options = runOptions(args.run);
     const std::vector<ScheduledResult> results = scheduledResults(args.run);
-    HeadlessRun run(options);
-    scheduleResults(run, results);
-    for (const auto& notice : run.outcome().notices) std::cerr << notice << "\n";
+    const std::unique_ptr<HeadlessRun> started = startRun(options, results);
+    HeadlessRun& run = *started;
     FrameCapture capture(glm::ivec2(options.screen));
     capture.setLevelLost([&run] { return run.levelLost(); });
     run.engine().setDrawer(&capture);

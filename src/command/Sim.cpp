@@ -74,9 +74,8 @@ int Sim::run()
         if (!traceFile) throw std::runtime_error("cannot write the trace to " + args.trace);
         options.trace = &traceFile;
     }
-    HeadlessRun run(options);
-    scheduleResults(run, results);
-    for (const auto& notice : run.outcome().notices) std::cerr << notice << "\n";
+    const std::unique_ptr<HeadlessRun> started = startRun(options, results);
+    HeadlessRun& run = *started;
 
     // Frames: one at the start and one every `every` seconds of the run, drawn as the game is.
     std::unique_ptr<FrameCapture> capture;

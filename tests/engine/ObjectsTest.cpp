@@ -113,12 +113,7 @@ TEST_F(Objects, AMissingReferenceStopsOnlyTheHookThatHitIt)
     EXPECT_EQ(std::count(hookLog().begin(), hookLog().end(), "b:frame"), 2);
     EXPECT_EQ(std::count(hookLog().begin(), hookLog().end(), "a:late"), 2);
     EXPECT_EQ(world.engine.faultCount(), 2u);
-    const auto faults = only(world.traced(), "fault");
-    ASSERT_EQ(faults.size(), 2u);
-    for (const auto& f : faults) {
-        EXPECT_EQ(f["kind"], "missing reference");
-        EXPECT_EQ(f["where"], "Probe frame tick");
-    }
+    EXPECT_EQ(faultsIn(world.traced()), (std::vector<TracedFault>(2, {"missing reference", "Probe frame tick"})));
 }
 
 TEST_F(Objects, ReloadKeepsWhatSurvivesLoadsAndEmptiesHandlesIntoTheOldScene)

@@ -101,10 +101,7 @@ TEST_F(Scheduling, AFaultEndsOnlyThatRoutineAndIsCounted)
     EXPECT_EQ(steps->wakes[0].step, -1);  // the step before the fault kept its effect
     EXPECT_EQ(steps->wakes[1].step, 5);  // the other routine went on
     EXPECT_EQ(world.engine.faultCount(), 1u);
-    const auto faults = only(world.traced(), "fault");
-    ASSERT_EQ(faults.size(), 1u);
-    EXPECT_EQ(faults[0]["kind"], "missing reference");
-    EXPECT_EQ(faults[0]["where"], "Steps routine");
+    EXPECT_EQ(faultsIn(world.traced()), (std::vector<TracedFault>{{"missing reference", "Steps routine"}}));
 }
 
 TEST_F(Scheduling, RoutinesAndDelayedCallsEndWithTheirObject)

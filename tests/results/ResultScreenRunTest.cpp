@@ -89,10 +89,8 @@ TEST(ResultScreenRun, AFailureShowsRetryWhichReloadsAtOnceAndAResultWithoutAMenu
     const auto early = runEscort("sim --scene results --seconds 0.1 --complete 0,1,4,4 --trace -");
     ASSERT_EQ(early.exitCode, 0) << early.output;
     const auto earlyLines = traceLines(early.output);
-    const auto faults = only(earlyLines, "fault");
-    ASSERT_EQ(faults.size(), 1u) << early.output;
-    EXPECT_EQ(faults[0]["kind"], "missing reference");
-    EXPECT_EQ(faults[0]["where"], "escort sim --complete");
+    EXPECT_EQ(faultsIn(earlyLines), (std::vector<TracedFault>{{"missing reference", "escort sim --complete"}}))
+        << early.output;
     EXPECT_EQ(countEvents(earlyLines, "result"), 0u);
 }
 

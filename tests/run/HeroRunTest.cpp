@@ -152,10 +152,8 @@ TEST_F(HeroRun, CycleTenSwitchesOnEntryTenAndAShortListLosesOnlyTheStartReport)
     EXPECT_EQ(shortList.component<TextLabel>("Label").text, "4");  // the steps before keep their effect
     EXPECT_TRUE(shortList.events().empty());
     EXPECT_EQ(shortList.engine.faultCount(), 1u);
-    const auto faults = only(shortList.traced(), "fault");
-    ASSERT_EQ(faults.size(), 1u);
-    EXPECT_EQ(faults[0]["kind"], "index out of range");
-    EXPECT_EQ(faults[0]["where"], "MyHero first-frame hook");
+    EXPECT_EQ(
+        faultsIn(shortList.traced()), (std::vector<TracedFault>{{"index out of range", "MyHero first-frame hook"}}));
 }
 
 TEST_F(HeroRun, TheBarIsFullFromThe590thTickAfterTheTap)

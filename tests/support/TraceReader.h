@@ -103,4 +103,18 @@ inline std::vector<TracedEvent> eventsIn(const std::vector<nlohmann::json>& line
     return events;
 }
 
+struct TracedFault {
+    std::string kind, where;
+    friend bool operator==(const TracedFault&, const TracedFault&) = default;
+};
+
+// The faults: of what kind, and in which piece of game code.
+inline std::vector<TracedFault> faultsIn(const std::vector<nlohmann::json>& lines)
+{
+    std::vector<TracedFault> faults;
+    for (const nlohmann::json& l : only(lines, "fault"))
+        faults.push_back({l["kind"].get<std::string>(), l["where"].get<std::string>()});
+    return faults;
+}
+
 }  // namespace escort::test
