@@ -148,7 +148,10 @@ int playInWindow(const WindowedPlayOptions& options)
     Uint64 last = SDL_GetPerformanceCounter();
     const Uint64 started = last;
     double played = 0.0;  // seconds of game run, by the frames' own lengths
-    for (bool playing = true; playing;) {
+    // One frame a call, false once the game should end: a desktop loops on it; a phone's or a
+    // browser's main loop would call it once for each frame it shows.
+    const auto playOneFrame = [&]() -> bool {
+        bool playing = true;
         Pointer& pointer = engine.pointer();
         startFrame(pointer);
         script.play(played, mouse);
@@ -174,7 +177,9 @@ int playInWindow(const WindowedPlayOptions& options)
         }
         const double elapsed = options.fixedFps ? played : double(now - started) / ticksPerSecond;
         if (options.quitAfter && elapsed >= *options.quitAfter) playing = false;
-    }
+        return playing;
+    };
+    while (playOneFrame()) { }
     return 0;
 }
 
