@@ -62,6 +62,7 @@ int Sim::run()
 {
     const SimArgs& args = args_;
     RunOptions options = runOptions(args.run);
+    options.mustSave = true;
     options.watch = args.watch;
     if (args.level > 0) options.saved = {{"levelScore", args.level}, {"levelNumScore", args.level}};
     const std::vector<ScheduledResult> results = scheduledResults(args.run);

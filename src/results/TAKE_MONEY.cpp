@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/WholeNumbers.h"
@@ -139,10 +140,15 @@ void TAKE_MONEY::arrive(const ObjectRef& lil_coin)
     const FINISH_MENU& menu = FINISH_MENU::me->component<FINISH_MENU>();
     const std::int32_t reward = truncatedWhole(float(menu.real_money) * menu.real_multiplier);
     KeyValueStore& store = engine().store();
-    store.write("money", addSaturated(store.read("money"), reward / kShares));
-    if (!ostatok_dobavlen) {
-        ostatok_dobavlen = true;
-        store.write("money", addSaturated(store.read("money"), reward % kShares));
+    {
+        // The first coin's two shares are one arrival: saved together.
+        std::optional<StoreBatch> together;
+        if (!ostatok_dobavlen) together.emplace(store);
+        store.write("money", addSaturated(store.read("money"), reward / kShares));
+        if (!ostatok_dobavlen) {
+            ostatok_dobavlen = true;
+            store.write("money", addSaturated(store.read("money"), reward % kShares));
+        }
     }
     engine().destroy(*lil_coin);
     --save_number;

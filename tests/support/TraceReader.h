@@ -103,6 +103,25 @@ inline std::vector<TracedEvent> eventsIn(const std::vector<nlohmann::json>& line
     return events;
 }
 
+// A trace still being written, read as it grows: each read parses only the whole lines added
+// since the one before.
+class GrowingTrace {
+public:
+    const std::vector<nlohmann::json>& read(const std::string& text)
+    {
+        const std::size_t end = text.rfind('\n');
+        if (end != std::string::npos && end + 1 > done_) {
+            for (auto& line : traceLines(text.substr(done_, end + 1 - done_))) lines_.push_back(std::move(line));
+            done_ = end + 1;
+        }
+        return lines_;
+    }
+
+private:
+    std::size_t done_ = 0;
+    std::vector<nlohmann::json> lines_;
+};
+
 struct TracedFault {
     std::string kind, where;
     friend bool operator==(const TracedFault&, const TracedFault&) = default;

@@ -19,6 +19,7 @@ SessionOptions sessionOptions(const RunOptions& options)
     session.seed = options.seed;
     session.screen = options.screen;
     session.saved = options.saved;
+    session.saving = options.mustSave ? Saving::Required : Saving::IfItCan;
     return session;
 }
 

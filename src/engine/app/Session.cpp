@@ -11,7 +11,7 @@ Session::Session(SessionOptions options)
     : assets_(options.assets.empty() ? gameAssetsFolder() : std::move(options.assets))
 {
     if (options.data) {
-        OpenedDataFolder opened = openDataFolder(*options.data);
+        OpenedDataFolder opened = openDataFolder(*options.data, options.saving);
         store_ = std::move(opened.store);
         analytics_ = std::make_unique<Analytics>(std::move(opened.outbox));
         outcome_.notices = std::move(opened.notices);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/analytics/Analytics.h"
+#include "engine/app/DataFolder.h"
 #include "engine/app/LevelOutcome.h"
 #include "engine/app/RunOutcome.h"
 #include "engine/core/Engine.h"
@@ -21,6 +22,7 @@ namespace escort {
 
 struct SessionOptions {
     std::optional<std::filesystem::path> data;  // the save folder; none: saved state in memory
+    Saving saving = Saving::IfItCan;  // with another copy of the game on `data`
     std::filesystem::path assets;  // empty: the game's own assets folder
     std::ostream* trace = nullptr;  // JSON lines; none when null
     std::uint64_t seed = 1;

@@ -52,6 +52,9 @@ void Engine::loadScene(Scene scene)
     ++sceneLoads_;
     for (auto& root : scene_.roots) adopt(*root);
     if (trace_.enabled()) trace_.write("scene", {{"name", scene_.name}});
+    // A scene loads at the start and again after each level's end: what is saved now is kept
+    // as the copy a value found damaged later falls back on.
+    store_.keepCopy();
     // All creation hooks of the scene run before any first-frame hook. A hook may move its
     // root to the kept objects, so walk a snapshot of the roots.
     std::vector<SceneObject*> roots;
