@@ -29,6 +29,7 @@ struct PlayArgs {
     int fixedFps = 0;
     std::string trace;
     std::optional<std::uint64_t> seed;
+    bool mute = false;
 };
 
 class Play final : public Command {
@@ -57,6 +58,7 @@ Play::Play(CLI::App& app)
     command.add_option("--fixed-fps", args_.fixedFps, "Window: frames of 1/N s whatever the clock says")
         ->check(CLI::Range(1, 1000));
     command.add_option("--trace", args_.trace, "Window: write the trace (JSON lines) to this file");
+    command.add_flag("--mute", args_.mute, "Window: open no sound device (headless play is always silent)");
     addSeedOption(command, args_.seed,
         "Seed of the random generator (default: a new one each time in a "
         "window, 1 headless)");
@@ -75,6 +77,7 @@ int Play::run()
         if (args.quitAfter > 0.0) options.quitAfter = args.quitAfter;
         if (!args.input.empty()) options.input = loadInputScript(args.input);
         if (args.fixedFps > 0) options.fixedFps = args.fixedFps;
+        options.mute = args.mute;
         std::ofstream traceFile;
         if (!args.trace.empty()) {
             traceFile.open(args.trace);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "results/FINISH_MENU.h"
+#include "results/FeedbackSwitches.h"
 #include "results/ResultLine.h"
 
 namespace escort {
@@ -28,6 +29,7 @@ void EASY::onCreate()
     if (!store.has("level")) store.write("level", 1);
     if (!store.has("vibro")) store.write("vibro", 1);
     if (!store.has("sound")) store.write("sound", 1);
+    followFeedbackSwitches(engine());
 }
 
 void EASY::Complete(float delay, std::int32_t money, float multiplier)

@@ -36,10 +36,12 @@ void TAKE_MONEY::describe(TypeBuilder<TAKE_MONEY>& t)
         .field("target", &TAKE_MONEY::target)
         .field("fly_time_ms", &TAKE_MONEY::fly_time_ms)
         .field("restart_level_in", &TAKE_MONEY::restart_level_in)
+        .field("coinSound", &TAKE_MONEY::coinSound)
         .field("spraying", &TAKE_MONEY::spraying, Access::Private)
         .field("save_number", &TAKE_MONEY::save_number, Access::Private)
         .field("is_3d", &TAKE_MONEY::is_3d, Access::Private)
         .field("ostatok_dobavlen", &TAKE_MONEY::ostatok_dobavlen, Access::Private)
+        .field("coins_home", &TAKE_MONEY::coins_home, Access::Runtime)
         .method<&TAKE_MONEY::Delay>("Delay")
         .method<&TAKE_MONEY::Restart>("Restart");
 }
@@ -151,6 +153,7 @@ void TAKE_MONEY::arrive(const ObjectRef& lil_coin)
         }
     }
     engine().destroy(*lil_coin);
+    engine().audio().play(coinSound, coins_home++);
     --save_number;
     if (save_number == 0) invoke("Restart", restart_level_in);
 }

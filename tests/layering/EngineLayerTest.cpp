@@ -34,7 +34,7 @@ TEST(EngineLayer, TheGameWordsAreGatheredFromTheGameItself)
     for (const char* word : {"levelNumScore", "HeroMax", "free_tag_1", "ohranik", "Sphere(Clone)", "egle", "zlo",
              "StrelbaOchered", "MyHero", "runner", "dome", "Continue(Clone)"})
         EXPECT_EQ(words.count(word), 1u) << word;
-    for (const char* shared : {"", "box", "size"})  // the engine's too: by the list, as a field
+    for (const char* shared : {"", "box", "sound", "music"})  // by the list beside the check; a field only
         EXPECT_EQ(words.count(shared), 0u) << shared;
 }
 

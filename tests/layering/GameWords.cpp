@@ -39,13 +39,13 @@ std::vector<fs::path> sourcesUnder(const fs::path& folder)
     return files;
 }
 
-// The names components give their fields: .field("name", ...).
-std::set<std::string> fieldNames(const std::string& source)
+// How often a component declares a field of each name: .field("name", ...).
+std::map<std::string, int> fieldNames(const std::string& source)
 {
     static const std::regex field(R"re(\.field\(\s*"([^"]*)")re");
-    std::set<std::string> names;
+    std::map<std::string, int> names;
     for (auto it = std::sregex_iterator(source.begin(), source.end(), field); it != std::sregex_iterator(); ++it)
-        names.insert((*it)[1]);
+        ++names[(*it)[1]];
     return names;
 }
 
@@ -62,16 +62,22 @@ std::vector<std::vector<std::string>> readList(const fs::path& file)
 
 std::set<std::string> gameWords(const fs::path& repository)
 {
-    std::set<std::string> words;
+    // A word the code spells out other than as a field's name: a field's name is a key of the
+    // scene files, often a common one ("x", "size", "music"), and the engine has keys of its own.
+    std::map<std::string, int> spelt;
     for (const char* folder : kGameFolders)
-        for (const fs::path& file : sourcesUnder(repository / "src" / folder))
-            for (const Literal& l : namesIn(textOf(file)).literals) words.insert(l.text);
+        for (const fs::path& file : sourcesUnder(repository / "src" / folder)) {
+            const std::string source = textOf(file);
+            for (const Literal& l : namesIn(source).literals) ++spelt[l.text];
+            for (const auto& [name, times] : fieldNames(source)) spelt[name] -= times;
+        }
+    std::set<std::string> words;
+    for (const auto& [word, times] : spelt)
+        if (times > 0) words.insert(word);
     for (const auto& entry : fs::directory_iterator(repository / "assets" / "scenes"))
         if (entry.path().extension() == ".json") words.insert(entry.path().stem().string());
     const fs::path here = repository / "tests" / "layering";
     for (const auto& line : readList(here / "game-words.txt")) words.insert(line.front());
-    for (const fs::path& file : sourcesUnder(repository / "src" / "engine"))
-        for (const std::string& field : fieldNames(textOf(file))) words.erase(field);
     for (const auto& line : readList(here / "shared-words.txt")) words.erase(line.front());
     return words;
 }

@@ -14,9 +14,9 @@ namespace escort::test {
 // src/squad, src/hazards, src/dome, src/results: the saved keys, tags, object names, animator
 // states and clips it compares or fires, the component types and methods it registers), the
 // names of the scenes under assets/scenes/, and the words listed in game-words.txt (what the
-// bot and the tools look for on screen). Less the field names the engine's own components
-// declare (scene-file keys such as "size" or "offset", which game components declare too) and
-// the words of shared-words.txt, which the engine owns as much as the game.
+// bot and the tools look for on screen). A word the game's code spells out only as the name of a
+// field is left out (a scene-file key; the engine has keys of its own), and so are the words of
+// shared-words.txt, which the engine owns as much as the game.
 std::set<std::string> gameWords(const std::filesystem::path& repository);
 
 // A word or an include where the engine may not have it.

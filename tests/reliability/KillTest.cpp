@@ -145,7 +145,12 @@ Reference play(const Scenario& s)
     r.batchStart = batchesOf(r.lines);
     for (std::size_t i = 0; i < r.lines.size(); ++i) {
         if (eventOf(r.lines[i]) != "result") continue;
-        r.levelEnds.emplace_back(i, std::min(i + 4, r.lines.size()));
+        // The result and the next three things the game does: the sounds and pulses heard between
+        // them count for nothing.
+        std::size_t end = i + 1;
+        for (int told = 1; end < r.lines.size() && told < 4; ++end)
+            if (eventOf(r.lines[end]) != "sound" && eventOf(r.lines[end]) != "pulse") ++told;
+        r.levelEnds.emplace_back(i, end);
         std::optional<std::size_t> first, last;
         for (std::size_t j = i + 1; j < r.lines.size() && eventOf(r.lines[j]) != "scene"; ++j)
             if (eventOf(r.lines[j]) == "store" && r.lines[j]["key"] == "money") {

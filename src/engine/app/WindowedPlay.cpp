@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/Session.h"
+#include "engine/audio/FeedbackDevices.h"
 #include "engine/input/ScriptedFinger.h"
 #include "engine/input/TapTargets.h"
 #include "engine/render/BakedFont.h"
@@ -137,6 +138,8 @@ int playInWindow(const WindowedPlayOptions& options)
     Session game(session);
     for (const auto& notice : game.outcome().notices) std::cerr << notice << "\n";
     Engine& engine = game.engine();
+    // Sound and pulses start with the window, before the first scene asks for its music.
+    const FeedbackDevices feedback(engine.audio(), engine.pulses(), !options.mute, std::cerr);
     game.loadScene(options.scene);
     WindowDrawer drawer(window, renderer, game);
     engine.setDrawer(&drawer);

@@ -20,7 +20,9 @@ Engine::Engine(EngineServices services)
       assets_(std::move(services.assets)),
       screen_(services.screen),
       templates_(std::make_unique<TemplateLibrary>(assets_)),
-      physics_(std::make_unique<PhysicsSystem>(*this))
+      physics_(std::make_unique<PhysicsSystem>(*this)),
+      audio_(clock_, trace_, templates_->sounds()),
+      pulses_(clock_, trace_)
 {
     trace_.setOutput(services.trace);
     analytics_.setTrace(&trace_);
@@ -60,6 +62,8 @@ void Engine::loadScene(Scene scene)
     std::vector<SceneObject*> roots;
     for (auto& root : scene_.roots) roots.push_back(root.get());
     for (SceneObject* root : roots) createActive(*root);
+    // After the creation hooks: the game has set the sound switch by now.
+    audio_.playMusic(scene_.settings.music);
 }
 
 void Engine::unloadScene()

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Guarded.h"
 #include "engine/core/SceneTree.h"
 #include "engine/input/TapCollider.h"
@@ -109,11 +110,13 @@ void press(Engine& engine, SceneObject& object)
 {
     if (auto* button = object.findComponent<Button>();
         button != nullptr && button->enabled && button->onPress.bound()) {
+        engine.audio().play(button->sound);
         runGuarded(
             engine, [&] { return "UI press " + button->onPress.name + " on " + object.name(); },
             [&] { button->onPress.call(); });
     }
     if (auto* tap = object.findComponent<TapCollider>(); tap != nullptr && tap->enabled) {
+        engine.audio().play(tap->sound);
         // A tap hook may destroy components of this object: walk a snapshot.
         std::vector<Behaviour*> behaviours;
         for (const auto& c : object.components())
