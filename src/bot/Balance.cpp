@@ -99,7 +99,9 @@ DomeRun playDomeLevel(std::uint64_t seed, Skill skill)
     HeadlessRun run(optionsFor("dome", seed));
     AutoPlayer player(skill);
     DomeRun r;
+    double startedAt = -1.0;
     const bool ended = playUntilResult(run, player, kDomeLimit, [&] {
+        if (startedAt < 0 && run.engine().clock().scale() > 0.0f) startedAt = run.time();
         const SceneObject* dome = run.engine().findNamed("Field");
         if (dome == nullptr || dome->isDestroyed()) return;
         const Field& field = dome->component<Field>();
@@ -111,6 +113,7 @@ DomeRun playDomeLevel(std::uint64_t seed, Skill skill)
     visitRoots(run.engine().roots(), Walk::Everything, [&](const SceneObject& o) {
         if (o.name() == "FieldPatron(Clone)" && !o.component<MeshRenderer>().enabled) ++r.pickups;
     });
+    r.seconds = startedAt >= 0 ? run.time() - startedAt : 0.0;
     if (ended) {
         const LevelResult result = *firstResult(run);
         r.won = result.completed;
@@ -135,7 +138,7 @@ BalanceReport runBalance(const BalanceOptions& options, const std::function<void
         RunnerLevelStats s;
         s.level = level;
         s.runs = options.runs;
-        int careless = 0;
+        int careless = 0, unsteered = 0;
         for (int i = 0; i < options.runs; ++i) {
             const std::uint64_t seed = options.seed + std::uint64_t(i);
             const RunnerRun r = playRunnerLevel(level, seed, Skill::Good);
@@ -145,11 +148,13 @@ BalanceReport runBalance(const BalanceOptions& options, const std::function<void
             s.spent += r.spent;
             s.reward += double(r.reward);
             if (options.careless) careless += playRunnerLevel(level, seed, Skill::Careless).won;
+            if (options.noSteering) unsteered += playRunnerLevel(level, seed, Skill::NoSteering).won;
         }
         if (options.runs > 0) {
             const double n = options.runs;
             s.winRate /= n, s.recruited /= n, s.lost /= n, s.spent /= n, s.reward /= n;
             s.carelessWinRate = careless / n;
+            s.noSteeringWinRate = unsteered / n;
         }
         report.levels.push_back(s);
         std::ostringstream line;
@@ -159,7 +164,7 @@ BalanceReport runBalance(const BalanceOptions& options, const std::function<void
     if (options.dome) {
         DomeStats d;
         d.runs = options.runs;
-        int careless = 0;
+        int careless = 0, unsteered = 0;
         for (int i = 0; i < options.runs; ++i) {
             const std::uint64_t seed = options.seed + std::uint64_t(i);
             const DomeRun r = playDomeLevel(seed, Skill::Good);
@@ -174,11 +179,18 @@ BalanceReport runBalance(const BalanceOptions& options, const std::function<void
             else
                 ++d.lostRuns;
             if (options.careless) careless += playDomeLevel(seed, Skill::Careless).won;
+            if (options.noSteering) {
+                const DomeRun still = playDomeLevel(seed, Skill::NoSteering);
+                unsteered += still.won;
+                d.noSteeringLasted[0] = i == 0 ? still.seconds : std::min(d.noSteeringLasted[0], still.seconds);
+                d.noSteeringLasted[1] = std::max(d.noSteeringLasted[1], still.seconds);
+            }
         }
         if (options.runs > 0) {
             const double n = options.runs;
             d.winRate /= n, d.rung /= n, d.coins /= n, d.multiplier /= n, d.reward /= n, d.pickups /= n;
             d.carelessWinRate = careless / n;
+            d.noSteeringWinRate = unsteered / n;
         }
         report.dome = d;
         std::ostringstream line;
