@@ -65,6 +65,16 @@ inline std::size_t countEvents(const std::vector<nlohmann::json>& lines, const s
         std::count_if(lines.begin(), lines.end(), [&](const nlohmann::json& l) { return eventOf(l) == event; }));
 }
 
+// Two fields of every line of one event, in the order they were traced.
+template <class Pair>
+std::vector<Pair> pairsIn(
+    const std::vector<nlohmann::json>& lines, const std::string& event, const char* first, const char* second)
+{
+    std::vector<Pair> found;
+    for (const nlohmann::json& l : only(lines, event)) found.push_back({l[first], l[second]});
+    return found;
+}
+
 struct TracedWrite {
     std::string key;
     int value = 0;
@@ -74,10 +84,7 @@ struct TracedWrite {
 // The saved-state writes, in the order they were traced.
 inline std::vector<TracedWrite> writesIn(const std::vector<nlohmann::json>& lines)
 {
-    std::vector<TracedWrite> writes;
-    for (const nlohmann::json& l : only(lines, "store"))
-        writes.push_back({l["key"].get<std::string>(), l["value"].get<int>()});
-    return writes;
+    return pairsIn<TracedWrite>(lines, "store", "key", "value");
 }
 
 // The values one saved key was written with, in order.
@@ -97,10 +104,18 @@ struct TracedEvent {
 // The analytics events, in the order they were traced.
 inline std::vector<TracedEvent> eventsIn(const std::vector<nlohmann::json>& lines)
 {
-    std::vector<TracedEvent> events;
-    for (const nlohmann::json& l : only(lines, "analytics"))
-        events.push_back({l["status"].get<std::string>(), l["text"].get<std::string>()});
-    return events;
+    return pairsIn<TracedEvent>(lines, "analytics", "status", "text");
+}
+
+struct TracedFault {
+    std::string kind, where;
+    friend bool operator==(const TracedFault&, const TracedFault&) = default;
+};
+
+// The faults: of what kind, and in which piece of game code.
+inline std::vector<TracedFault> faultsIn(const std::vector<nlohmann::json>& lines)
+{
+    return pairsIn<TracedFault>(lines, "fault", "kind", "where");
 }
 
 // A trace still being written, read as it grows: each read parses only the whole lines added
@@ -121,19 +136,5 @@ private:
     std::size_t done_ = 0;
     std::vector<nlohmann::json> lines_;
 };
-
-struct TracedFault {
-    std::string kind, where;
-    friend bool operator==(const TracedFault&, const TracedFault&) = default;
-};
-
-// The faults: of what kind, and in which piece of game code.
-inline std::vector<TracedFault> faultsIn(const std::vector<nlohmann::json>& lines)
-{
-    std::vector<TracedFault> faults;
-    for (const nlohmann::json& l : only(lines, "fault"))
-        faults.push_back({l["kind"].get<std::string>(), l["where"].get<std::string>()});
-    return faults;
-}
 
 }  // namespace escort::test
