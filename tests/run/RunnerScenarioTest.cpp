@@ -13,6 +13,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/app/HeadlessRun.h"
+#include "engine/core/SceneTree.h"
 #include "engine/physics/Collider.h"
 #include "results/FINISH_MENU.h"
 #include "run/MyHero.h"
@@ -46,16 +47,14 @@ struct Guards {
 Guards guardsOf(Engine& engine)
 {
     Guards g;
-    std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
+    visitTree(*engine.find("Layouts/Layout3"), Walk::Everything, [&](const SceneObject& o) {
         if (o.name() == "ohranik" && !o.component<BoxCollider>().enabled) {
             ++g.taken;
             const Animator& a = o.component<Animator>();
             if (!a.enabled) ++g.lost;
             if (a.triggerCount("dance") > 0) ++g.spent;
         }
-        for (const auto& child : o.children()) visit(*child);
-    };
-    visit(*engine.find("Layouts/Layout3"));
+    });
     return g;
 }
 
