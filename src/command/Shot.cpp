@@ -48,7 +48,6 @@ int Shot::run()
     const std::unique_ptr<HeadlessRun> started = startRun(options, results);
     HeadlessRun& run = *started;
     FrameCapture capture(glm::ivec2(options.screen));
-    capture.setLevelLost([&run] { return run.levelLost(); });
     run.engine().setDrawer(&capture);
     const std::unique_ptr<Pilot> pilot = args.run.bot ? pilotNamed(args.run.scene, "bot") : nullptr;
     if (pilot) run.setBeforeFrame([&pilot](HeadlessRun& r) { pilot->beforeFrame(r); });

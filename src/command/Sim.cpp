@@ -84,7 +84,6 @@ int Sim::run()
         const fs::path folder(args.frames);
         fs::create_directories(folder);
         capture = std::make_unique<FrameCapture>(glm::ivec2(options.screen));
-        capture->setLevelLost([&run] { return run.levelLost(); });
         run.engine().setDrawer(capture.get());
     }
     std::unique_ptr<Pilot> pilot;

@@ -223,7 +223,7 @@ TEST_F(Dome, ADomeThatNeverReachesTheLadderAndStaysBigIsNeverEnded)
     EXPECT_TRUE(domeThere());
     EXPECT_FALSE(dome->fail);
     EXPECT_GT(world.component<FillImage>("Bar").fill, 1.0f);  // shown as a full bar
-    EXPECT_EQ(heroAnimator().triggerCount("dead"), 0u);
+    EXPECT_EQ(heroAnimator().triggers().count("dead"), 0u);
     EXPECT_TRUE(results().empty());
 }
 
@@ -237,12 +237,12 @@ TEST_F(Dome, ThreePointSixCountsAsSmallAndFailsTheLevelOnce)
     EXPECT_TRUE(dome->fail);
     EXPECT_EQ(dome->x, 1);
     EXPECT_EQ(results(), result(false, 0.1, 0, 0.0));
-    EXPECT_EQ(heroAnimator().triggerCount("dead"), 1u);
+    EXPECT_EQ(heroAnimator().triggers().count("dead"), 1u);
     EXPECT_TRUE(domeThere());  // removed at the end of the frame
     world.frames(1, 0.0);
     EXPECT_FALSE(domeThere());
     tick(30);
-    EXPECT_EQ(heroAnimator().triggerCount("dead"), 1u);
+    EXPECT_EQ(heroAnimator().triggers().count("dead"), 1u);
     EXPECT_FALSE(world.object("Salut").activeSelf());
     EXPECT_EQ(results().size(), 1u);
     EXPECT_EQ(world.component<FINISH_MENU>("Menu").real_multiplier, 0.0f);  // the defeat menu's values
@@ -258,7 +258,7 @@ TEST_F(Dome, ShrinkingOnTheLadderCompletesWithFireworksAndTheDomeGone)
     EXPECT_EQ(dome->z, 1);
     EXPECT_EQ(dome->x, 0);  // the failure stays barred
     EXPECT_TRUE(dome->fail);
-    EXPECT_EQ(heroAnimator().lastTrigger(), "dead");
+    EXPECT_EQ(heroAnimator().triggers().last(), "dead");
     EXPECT_TRUE(world.object("Salut").activeSelf());
     EXPECT_EQ(results(), result(true, 1.0, 1, 2.0));
     world.frames(1, 0.0);
@@ -280,8 +280,8 @@ TEST_F(Dome, TheTopRungCompletesWithEgleAndKeepsTheDome)
     EXPECT_EQ(dome->z, 1);
     EXPECT_TRUE(dome->fail);
     EXPECT_EQ(results(), result(true, 1.0, 3, 25.0));
-    EXPECT_EQ(heroAnimator().triggerCount("egle"), 1u);
-    EXPECT_EQ(heroAnimator().triggerCount("dead"), 0u);
+    EXPECT_EQ(heroAnimator().triggers().count("egle"), 1u);
+    EXPECT_EQ(heroAnimator().triggers().count("dead"), 0u);
     EXPECT_FALSE(world.object("Salut").activeSelf());
 
     // Neither completion fires again, even once the dome is small.
@@ -290,8 +290,8 @@ TEST_F(Dome, TheTopRungCompletesWithEgleAndKeepsTheDome)
     EXPECT_TRUE(domeThere());
     EXPECT_EQ(dome->z, 1);
     EXPECT_EQ(dome->x, 0);
-    EXPECT_EQ(heroAnimator().triggerCount("egle"), 1u);
-    EXPECT_EQ(heroAnimator().triggerCount("dead"), 0u);
+    EXPECT_EQ(heroAnimator().triggers().count("egle"), 1u);
+    EXPECT_EQ(heroAnimator().triggers().count("dead"), 0u);
     EXPECT_EQ(results().size(), 1u);
 }
 
@@ -303,8 +303,8 @@ TEST_F(Dome, SmallAtTheTopInOneTickTakesOnlyTheShrinkCompletion)
     dome->scale = 3.5f;
     dome->onPhysicsTick();
     EXPECT_EQ(dome->z, 1);
-    EXPECT_EQ(heroAnimator().triggerCount("dead"), 1u);
-    EXPECT_EQ(heroAnimator().triggerCount("egle"), 0u);
+    EXPECT_EQ(heroAnimator().triggers().count("dead"), 1u);
+    EXPECT_EQ(heroAnimator().triggers().count("egle"), 0u);
     EXPECT_TRUE(world.object("Salut").activeSelf());
     EXPECT_EQ(results(), result(true, 1.0, 0, 25.0));
 }

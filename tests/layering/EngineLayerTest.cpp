@@ -32,7 +32,7 @@ TEST(EngineLayer, TheGameWordsAreGatheredFromTheGameItself)
     // One of each kind, as the game's code and assets have them; if these go, the check below
     // would pass whatever the engine said.
     for (const char* word : {"levelNumScore", "HeroMax", "free_tag_1", "ohranik", "Sphere(Clone)", "egle", "zlo",
-             "StrelbaOchered", "MyHero", "runner", "dome", "Continue(Clone)"})
+             "StrelbaOchered", "MyHero", "runner", "dome", "Continue(Clone)", "stickman", "bar_fill"})
         EXPECT_EQ(words.count(word), 1u) << word;
     for (const char* shared : {"", "box", "sound", "music"})  // by the list beside the check; a field only
         EXPECT_EQ(words.count(shared), 0u) << shared;

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kGameFolders[] = {"run", "squad", "hazards", "dome", "results"};
+const char* const kGameFolders[] = {"run", "squad", "hazards", "dome", "results", "look"};
 
 std::string textOf(const fs::path& file)
 {

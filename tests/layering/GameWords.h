@@ -10,13 +10,14 @@
 
 namespace escort::test {
 
-// The game's words: every string literal in the code of the game's components (src/run,
-// src/squad, src/hazards, src/dome, src/results: the saved keys, tags, object names, animator
-// states and clips it compares or fires, the component types and methods it registers), the
-// names of the scenes under assets/scenes/, and the words listed in game-words.txt (what the
-// bot and the tools look for on screen). A word the game's code spells out only as the name of a
-// field is left out (a scene-file key; the engine has keys of its own), and so are the words of
-// shared-words.txt, which the engine owns as much as the game.
+// The game's words: every string literal in the code of the game's components and its look
+// (src/run, src/squad, src/hazards, src/dome, src/results, src/look: the saved keys, tags,
+// object names, animator states, clips, figures and pictures it compares, fires or registers,
+// the component types and methods it registers), the names of the scenes under assets/scenes/,
+// and the words listed in game-words.txt (what the bot and the tools look for on screen). A word
+// the game's code spells out only as the name of a field is left out (a scene-file key; the
+// engine has keys of its own), and so are the words of shared-words.txt, which the engine owns
+// as much as the game.
 std::set<std::string> gameWords(const std::filesystem::path& repository);
 
 // A word or an include where the engine may not have it.

@@ -61,10 +61,6 @@ public:
     // A player standing in for the script (the autoplay) feeds its moves this way.
     void addInput(InputEvent event);
 
-    // Whether the current scene's level has failed (a failed result since its last load, not
-    // followed by a completed one): figures told "dead" then fall over.
-    bool levelLost() const noexcept { return session_.levelLost(); }
-
 private:
     void applyInput();
     void watch();

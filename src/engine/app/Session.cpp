@@ -22,10 +22,7 @@ Session::Session(SessionOptions options)
     for (const auto& [key, value] : options.saved) store_->write(key, value);
     engine_ = std::make_unique<Engine>(
         EngineServices{*store_, *analytics_, assets_, options.trace, options.seed, options.screen});
-    engine_->trace().setObserver([this](const Trace::Fields& line) {
-        levelOutcome_.observe(line);
-        outcome_.observe(line);
-    });
+    engine_->trace().setObserver([this](const Trace::Fields& line) { outcome_.observe(line); });
 }
 
 Session::~Session() = default;

@@ -13,7 +13,6 @@
 
 #include "engine/analytics/Analytics.h"
 #include "engine/app/DataFolder.h"
-#include "engine/app/LevelOutcome.h"
 #include "engine/app/RunOutcome.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
@@ -47,16 +46,12 @@ public:
     RunOutcome& outcome() noexcept { return outcome_; }
     const RunOutcome& outcome() const noexcept { return outcome_; }
     const std::filesystem::path& assets() const noexcept { return assets_; }
-    // Whether the current scene's level has failed: figures told "dead" then fall over.
-    bool levelLost() const noexcept { return levelOutcome_.lost(); }
 
 private:
     std::filesystem::path assets_;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Analytics> analytics_;
-    // The trace tells these until the engine is gone.
-    RunOutcome outcome_;
-    LevelOutcome levelOutcome_;
+    RunOutcome outcome_;  // the trace tells it until the engine is gone
     std::unique_ptr<Engine> engine_;
 };
 

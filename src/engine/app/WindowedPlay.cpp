@@ -29,17 +29,13 @@ bool set(const char* name)
 // Draws each frame into the window, step 7 of the engine's frame.
 class WindowDrawer final : public FrameDrawer {
 public:
-    WindowDrawer(render::Window& window, render::Renderer& renderer, const Session& session)
-        : window_(window), renderer_(renderer), session_(session)
-    {
-    }
+    WindowDrawer(render::Window& window, render::Renderer& renderer) : window_(window), renderer_(renderer) { }
 
     void draw(Engine& engine) override
     {
         render::ViewSettings settings;
         settings.framebufferSize = window_.drawableSize();
         settings.frameSeconds = engine.clock().frameTime();
-        settings.levelLost = session_.levelLost();
         view_.build(engine, settings, frame_);
         renderer_.drawFrame(frame_, settings.framebufferSize);
     }
@@ -47,7 +43,6 @@ public:
 private:
     render::Window& window_;
     render::Renderer& renderer_;
-    const Session& session_;
     render::SceneView view_;
     render::DrawList frame_;
 };
@@ -141,7 +136,7 @@ int playInWindow(const WindowedPlayOptions& options)
     // Sound and pulses start with the window, before the first scene asks for its music.
     const FeedbackDevices feedback(engine.audio(), engine.pulses(), !options.mute, std::cerr);
     game.loadScene(options.scene);
-    WindowDrawer drawer(window, renderer, game);
+    WindowDrawer drawer(window, renderer);
     engine.setDrawer(&drawer);
 
     std::vector<render::WindowEvent> events;
