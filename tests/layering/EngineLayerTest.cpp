@@ -7,7 +7,6 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <utility>
 
 #include <unistd.h>
 
@@ -40,26 +39,12 @@ TEST(EngineLayer, TheGameWordsAreGatheredFromTheGameItself)
 
 TEST(EngineLayer, TheEngineNamesNoGameWordAndIncludesNoGameHeader)
 {
-    std::set<std::pair<std::string, std::string>> pending;
-    for (const auto& entry : readList(kRepository / "tests" / "layering" / "not-yet-moved.txt")) {
-        ASSERT_EQ(entry.size(), 2u) << "a line of not-yet-moved.txt holds a file and a word";
-        pending.emplace(entry[0], entry[1]);
-    }
-    std::set<std::pair<std::string, std::string>> stillThere;
     for (const Offence& o :
-        offencesIn(kRepository / "src" / "engine", kRepository / "src", gameWords(kRepository), kRepository)) {
-        if (!o.include && pending.count({o.file, o.what}) != 0) {
-            stillThere.emplace(o.file, o.what);
-            continue;
-        }
+        offencesIn(kRepository / "src" / "engine", kRepository / "src", gameWords(kRepository), kRepository))
         ADD_FAILURE() << describe(o)
                       << (o.include ? ": the engine includes no game header"
                                     : ": the engine may not know it; let the game register it, or read it from assets/")
                       << " (docs/architecture.md)";
-    }
-    for (const auto& [file, word] : pending)
-        EXPECT_EQ(stillThere.count({file, word}), 1u)
-            << file << " no longer names \"" << word << "\": delete its line from tests/layering/not-yet-moved.txt";
 }
 
 // The check itself, on a small engine with one planted word and one planted include.
