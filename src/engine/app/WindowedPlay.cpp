@@ -133,7 +133,7 @@ int playInWindow(const WindowedPlayOptions& options)
     Session game(session);
     for (const auto& notice : game.outcome().notices) std::cerr << notice << "\n";
     Engine& engine = game.engine();
-    // Sound and pulses start with the window; the sounds are made while the first frames draw.
+    // Sound and pulses start with the window; the sounds are made once the first frame is shown.
     FeedbackDevices feedback(engine.audio(), engine.pulses(), !options.mute, std::cerr);
     game.loadScene(options.scene);
     WindowDrawer drawer(window, renderer);
@@ -182,12 +182,12 @@ int playInWindow(const WindowedPlayOptions& options)
             return playing;
         }
         const double frame = options.fixedFps ? 1.0 / *options.fixedFps : *real;
-        feedback.update();
         engine.runFrame(frame);
         played += frame;
         game.outcome().frames += 1;
         game.outcome().seconds = played;
         window.present();
+        feedback.update();
         // Without vsync, keep to about 60 frames a second rather than spinning; frames of a
         // fixed length run as fast as they can be drawn.
         if (!options.fixedFps && SDL_GL_GetSwapInterval() == 0) {

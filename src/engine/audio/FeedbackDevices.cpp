@@ -1,7 +1,5 @@
 #include "engine/audio/FeedbackDevices.h"
 
-#include <SDL2/SDL.h>
-
 namespace escort {
 
 FeedbackDevices::FeedbackDevices(Audio& audio, Pulses& pulses, bool sound, std::ostream& notices)
@@ -13,17 +11,21 @@ FeedbackDevices::FeedbackDevices(Audio& audio, Pulses& pulses, bool sound, std::
     for (const LoadError& e : audio_.book().readAll())
         notices << "escort: " << e.what() << ": this sound stays silent\n";
     for (std::size_t i = 0; i < audio_.book().size(); ++i) recipes_.push_back(audio_.book().at(i));
-    maker_ = std::jthread([this](std::stop_token stop) {
-        // The first frames come first; on a core of its own this thread still runs at once.
-        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
-        bank_ = std::make_unique<SoundBank>(recipes_, kSampleRate, stop);
-        if (bank_->complete()) made_.store(true, std::memory_order_release);
-    });
 }
 
 void FeedbackDevices::update()
 {
-    if (device_ != nullptr || !made_.load(std::memory_order_acquire)) return;
+    if (recipes_.empty() || device_ != nullptr) return;
+    if (!maker_.joinable()) {
+        maker_ = std::jthread([this](std::stop_token stop) {
+            // At the game's own priority: a lower one is starved on a busy device, and the sounds
+            // would come seconds late. The first frame is already shown.
+            bank_ = std::make_unique<SoundBank>(recipes_, kSampleRate, stop);
+            if (bank_->complete()) made_.store(true, std::memory_order_release);
+        });
+        return;
+    }
+    if (!made_.load(std::memory_order_acquire)) return;
     mixer_ = std::make_unique<Mixer>(*bank_);
     device_ = std::make_unique<AudioDevice>(*mixer_, notices_);
     if (device_->open()) audio_.setOutput(mixer_.get());

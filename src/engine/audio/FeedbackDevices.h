@@ -19,10 +19,10 @@ namespace escort {
 // card and the motor, attached to the engine's audio and pulses for as long as this lives.
 // Without `sound` (the player's --mute) no sound device is opened at all.
 //
-// Making the sounds takes longer than drawing the first frame, so they are made on a thread of
-// their own at low priority, while the window opens and its first frames are drawn, and the
-// sound card opens on the first update() after. The music asked for before then starts as the
-// card opens; an effect played before then is not heard.
+// Making the sounds takes longer than drawing the first frame, so they are begun once that
+// frame is shown, on a thread of their own, and the sound card opens on the
+// first update() after they are made. The music asked for before then starts as the card
+// opens; an effect played before then is not heard.
 class FeedbackDevices {
 public:
     FeedbackDevices(Audio& audio, Pulses& pulses, bool sound, std::ostream& notices);
@@ -30,7 +30,8 @@ public:
     FeedbackDevices(const FeedbackDevices&) = delete;
     FeedbackDevices& operator=(const FeedbackDevices&) = delete;
 
-    // Each frame, on the game's thread: opens the sound card once the sounds are made.
+    // After each frame is shown, on the game's thread: the first begins making the sounds, a
+    // later one opens the sound card once they are made.
     void update();
 
 private:
