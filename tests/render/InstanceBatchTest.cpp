@@ -1,5 +1,6 @@
 // How a frame's meshes are grouped for the GPU: by kind and level of detail, without what the
-// camera cannot see, blended ones far to near, and spheres turned to show the eye their drawn half.
+// camera cannot see, solid ones near to far, blended ones far to near, and spheres turned to
+// show the eye their drawn half.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,27 @@ TEST(InstanceBatch, ShapesOfAKindGoByTheirLevelNearOnesFiner)
     EXPECT_EQ(b.opaque[2].count, 3u);
     EXPECT_LT(b.opaque[1].detail, b.opaque[2].detail) << "the near three are the finer run";
     EXPECT_EQ(b.gpu.size(), 7u);
+}
+
+// Solid shapes near to far, so the depth test hides what lies behind before it is shaded: within
+// a run, and the run whose nearest shape is nearer first, whatever order the scene lists them in.
+TEST(InstanceBatch, SolidShapesComeNearToFarAndTheRunWithTheNearestFirst)
+{
+    const std::vector<MeshInstance> meshes{
+        {MeshKind::Box, at({0, 0, 9}), {1, 1, 1, 1}},
+        {MeshKind::Capsule, at({0, 0, 7}), {1, 1, 1, 1}},
+        {MeshKind::Box, at({0, 0, 4}), {1, 1, 1, 1}},
+        {MeshKind::Box, at({0.5f, 0, 6}), {1, 1, 1, 1}},
+        {MeshKind::Capsule, at({0, 0, 5}), {1, 1, 1, 1}},
+        {MeshKind::Box, at({0, 0, 5.5f}), {1, 1, 1, 1}},
+    };
+    const Batched b = batch(meshes, false);
+    ASSERT_EQ(b.opaque.size(), 2u) << "both capsules at one level, every box at the one";
+    EXPECT_EQ(b.opaque[0].kind, MeshKind::Box) << "the nearest of all, at 4";
+    EXPECT_EQ(b.opaque[1].kind, MeshKind::Capsule);
+    std::vector<float> depths;
+    for (const InstanceGpu& instance : b.gpu) depths.push_back(instance.model[3].z);
+    EXPECT_EQ(depths, (std::vector<float>{4, 5.5f, 6, 9, 5, 7}));
 }
 
 TEST(InstanceBatch, WhatTheCameraCannotSeeIsLeftOutAndWhatIsSeeThroughOrGoneNeverDraws)

@@ -53,21 +53,32 @@ void InstanceBatcher::build(const std::vector<MeshInstance>& meshes, const Detai
         if (volume != nullptr && !volume->sees(mesh.kind, mesh.model)) continue;
         const auto kind = static_cast<std::size_t>(mesh.kind);
         const int detail = detailFor(mesh.kind, mesh.model, lens);
+        const float depth = glm::dot(glm::vec3(mesh.model[3]) - lens.eye, lens.forward);
         if (mesh.colour.w >= 1.0f) {
-            opaqueByShape_[kind * meshDetailLevels + std::size_t(detail)].push_back(i);
+            opaqueByShape_[kind * meshDetailLevels + std::size_t(detail)].push_back({depth, i});
         } else {
-            const float depth = glm::dot(glm::vec3(mesh.model[3]) - lens.eye, lens.forward);
             blendedByKind_[kind].push_back({depth, i});
             blendedDetail_[kind] = std::min(blendedDetail_[kind], detail);
         }
     }
 
+    // Solid shapes near to far, and the shape whose nearest is nearest first: what lies behind
+    // is then hidden before it is shaded, the most of a software frame.
+    opaqueShapes_.clear();
     for (std::size_t shape = 0; shape < shapeCount; ++shape) {
-        const auto& list = opaqueByShape_[shape];
+        auto& list = opaqueByShape_[shape];
         if (list.empty()) continue;
+        std::sort(list.begin(), list.end(), [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
+        opaqueShapes_.push_back(shape);
+    }
+    std::stable_sort(opaqueShapes_.begin(), opaqueShapes_.end(), [&](std::size_t a, std::size_t b) {
+        return opaqueByShape_[a].front().depth < opaqueByShape_[b].front().depth;
+    });
+    for (const std::size_t shape : opaqueShapes_) {
+        const auto& list = opaqueByShape_[shape];
         opaque_.push_back(
             {static_cast<MeshKind>(shape / meshDetailLevels), int(shape % meshDetailLevels), out.size(), list.size()});
-        for (const std::size_t i : list) out.push_back(toGpu(meshes[i], lens));
+        for (const Placed& placed : list) out.push_back(toGpu(meshes[placed.index], lens));
     }
 
     // Within a kind, far to near. Kinds themselves cannot interleave in one call each, so the kind
@@ -76,7 +87,7 @@ void InstanceBatcher::build(const std::vector<MeshInstance>& meshes, const Detai
     for (std::size_t kind = 0; kind < meshKindCount; ++kind) {
         auto& list = blendedByKind_[kind];
         if (list.empty()) continue;
-        std::sort(list.begin(), list.end(), [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
+        std::sort(list.begin(), list.end(), [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
         blendedKinds_.push_back(kind);
     }
     std::sort(blendedKinds_.begin(), blendedKinds_.end(), [&](std::size_t a, std::size_t b) {
@@ -85,7 +96,7 @@ void InstanceBatcher::build(const std::vector<MeshInstance>& meshes, const Detai
     for (const std::size_t kind : blendedKinds_) {
         const auto& list = blendedByKind_[kind];
         transparent_.push_back({static_cast<MeshKind>(kind), blendedDetail_[kind], out.size(), list.size()});
-        for (const Blended& blended : list) out.push_back(toGpu(meshes[blended.index], lens));
+        for (const Placed& blended : list) out.push_back(toGpu(meshes[blended.index], lens));
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Groups mesh instances by shape, a kind at a level of detail, so each shape draws in one
 // instanced call per pass however many copies the scene holds. Each instance takes the level its
-// size on the screen asks for (MeshDetail.h); those out of sight are left out. Blended instances
-// come back to front.
+// size on the screen asks for (MeshDetail.h); those out of sight are left out. Solid instances
+// come front to back, so the depth test hides what is behind before it is shaded; blended ones
+// back to front.
 
 #include <array>
 #include <glm/glm.hpp>
@@ -37,9 +38,9 @@ InstanceGpu toGpu(const MeshInstance& instance, const DetailLens& lens);
 
 class InstanceBatcher {
 public:
-    // Appends the instances to `out` (opaque ones by shape, then blended ones far to near) and
-    // records the runs. The lens sizes them and measures "far": along the view for the world
-    // camera, along +z for canvas models. With a view volume, what lies outside it is left out.
+    // Appends the instances to `out` (opaque ones by shape near to far, then blended ones far to
+    // near) and records the runs. The lens sizes them and measures "far": along the view for the
+    // world camera, along +z for canvas models. With a view volume, what lies outside it is left out.
     void build(const std::vector<MeshInstance>& meshes, const DetailLens& lens, const ViewVolume* volume,
         std::vector<InstanceGpu>& out);
 
@@ -47,8 +48,8 @@ public:
     const std::vector<InstanceRun>& transparentRuns() const { return transparent_; }
 
 private:
-    struct Blended {
-        float depth;
+    struct Placed {
+        float depth;  // along the view, from the eye
         std::size_t index;
     };
 
@@ -56,8 +57,9 @@ private:
 
     std::vector<InstanceRun> opaque_;
     std::vector<InstanceRun> transparent_;
-    std::array<std::vector<std::size_t>, shapeCount> opaqueByShape_;  // kind * meshDetailLevels + detail
-    std::array<std::vector<Blended>, meshKindCount> blendedByKind_;
+    std::array<std::vector<Placed>, shapeCount> opaqueByShape_;  // kind * meshDetailLevels + detail
+    std::vector<std::size_t> opaqueShapes_;
+    std::array<std::vector<Placed>, meshKindCount> blendedByKind_;
     // Blended shapes of a kind all take the finest level any of them needs: one call draws
     // them in their order, far to near.
     std::array<int, meshKindCount> blendedDetail_{};
