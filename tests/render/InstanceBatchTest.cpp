@@ -63,19 +63,19 @@ TEST(InstanceBatch, SolidShapesComeNearToFarAndTheRunWithTheNearestFirst)
 {
     const std::vector<MeshInstance> meshes{
         {MeshKind::Box, at({0, 0, 9}), {1, 1, 1, 1}},
-        {MeshKind::Capsule, at({0, 0, 7}), {1, 1, 1, 1}},
+        {MeshKind::Capsule, at({0, 0, 3.2f}), {1, 1, 1, 1}},
         {MeshKind::Box, at({0, 0, 4}), {1, 1, 1, 1}},
         {MeshKind::Box, at({0.5f, 0, 6}), {1, 1, 1, 1}},
-        {MeshKind::Capsule, at({0, 0, 5}), {1, 1, 1, 1}},
+        {MeshKind::Capsule, at({0, 0, 3}), {1, 1, 1, 1}},
         {MeshKind::Box, at({0, 0, 5.5f}), {1, 1, 1, 1}},
     };
     const Batched b = batch(meshes, false);
-    ASSERT_EQ(b.opaque.size(), 2u) << "both capsules at one level, every box at the one";
-    EXPECT_EQ(b.opaque[0].kind, MeshKind::Box) << "the nearest of all, at 4";
-    EXPECT_EQ(b.opaque[1].kind, MeshKind::Capsule);
+    ASSERT_EQ(b.opaque.size(), 2u) << "both capsules at the finest level, every box at its one";
+    EXPECT_EQ(b.opaque[0].kind, MeshKind::Capsule) << "the nearest of all, at 3, though boxes are listed first";
+    EXPECT_EQ(b.opaque[1].kind, MeshKind::Box);
     std::vector<float> depths;
     for (const InstanceGpu& instance : b.gpu) depths.push_back(instance.model[3].z);
-    EXPECT_EQ(depths, (std::vector<float>{4, 5.5f, 6, 9, 5, 7}));
+    EXPECT_EQ(depths, (std::vector<float>{3, 3.2f, 4, 5.5f, 6, 9}));
 }
 
 TEST(InstanceBatch, WhatTheCameraCannotSeeIsLeftOutAndWhatIsSeeThroughOrGoneNeverDraws)

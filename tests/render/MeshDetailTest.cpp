@@ -99,6 +99,32 @@ TEST(MeshDetail, FlatShapesHaveNoCurveAndOnlyOneLevel)
     }
 }
 
+// The step allowed grows with the screen's pixels, so a phone's picture is the same whatever
+// their number: a shape takes one level at 960 and at 1920 pixels tall, where it is twice as many
+// pixels across. Below 480 pixels the step stays half a pixel.
+TEST(MeshDetail, AShapeTakesTheSameLevelOnAScreenOfMorePixels)
+{
+    struct Case {
+        int height;
+        float error;
+    };
+    for (const Case c : {Case{240, 0.5f}, Case{480, 0.5f}, Case{800, 800.0f / 960.0f}, Case{1920, 2.0f}})
+        EXPECT_FLOAT_EQ(outlineErrorFor(c.height), c.error) << c.height << " pixels tall";
+
+    Camera camera;
+    camera.position = {0, 9, -9};
+    camera.rotation = glm::quatLookAtLH(glm::normalize(glm::vec3(0, -0.5f, 1)), glm::vec3(0, 1, 0));
+    for (float z = 0.0f; z < 80.0f; z += 2.5f) {
+        for (const MeshKind kind : {MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder}) {
+            const glm::mat4 model = placed({1.5f, 1.0f, z}, glm::vec3(0.6f));
+            EXPECT_EQ(detailFor(kind, model, cameraLens(camera, 960)), detailFor(kind, model, cameraLens(camera, 1920)))
+                << "at z " << z;
+        }
+    }
+    EXPECT_LT(detailForRadius(10.0f, 0.5f), detailForRadius(10.0f, 2.0f))
+        << "a coarser level where a larger step is allowed";
+}
+
 // Whatever reaches the eye, or stands behind it, is as large as anything can look.
 TEST(MeshDetail, AShapeAtOrAroundTheEyeTakesTheFinestLevel)
 {

@@ -11,18 +11,15 @@
 namespace escort::render {
 namespace {
 
-// How far a straight edge may fall inside the true outline: half a pixel, no step a player sees.
-constexpr float kOutlineError = 0.5f;
-
-// The largest radius each level draws within the error: where the middle of a step around its
-// rim falls that far inside the circle. The finest has no limit.
+// The largest radius each level draws within an error of one pixel: where the middle of a step
+// around its rim falls that far inside the circle. The finest has no limit.
 std::array<float, meshDetailLevels> radiusLimits()
 {
     std::array<float, meshDetailLevels> limits{};
     limits[0] = std::numeric_limits<float>::infinity();
     for (int level = 1; level < meshDetailLevels; ++level) {
         const float sag = 1.0f - std::cos(glm::pi<float>() / float(segmentsAround[level]));
-        limits[std::size_t(level)] = kOutlineError / sag;
+        limits[std::size_t(level)] = 1.0f / sag;
     }
     return limits;
 }
@@ -40,9 +37,15 @@ bool round(MeshKind kind)
 
 }  // namespace
 
+float outlineErrorFor(int framebufferHeight)
+{
+    return std::max(0.5f, float(framebufferHeight) / 960.0f);
+}
+
 DetailLens cameraLens(const Camera& camera, int framebufferHeight)
 {
     DetailLens lens;
+    lens.outlineError = outlineErrorFor(framebufferHeight);
     lens.eye = camera.position;
     lens.forward = glm::normalize(camera.rotation) * glm::vec3(0.0f, 0.0f, 1.0f);
     lens.pixelsPerUnit =
@@ -52,10 +55,11 @@ DetailLens cameraLens(const Camera& camera, int framebufferHeight)
     return lens;
 }
 
-DetailLens flatLens(float pixelsPerUnit)
+DetailLens flatLens(float pixelsPerUnit, float outlineError)
 {
     DetailLens lens;
     lens.pixelsPerUnit = pixelsPerUnit;
+    lens.outlineError = outlineError;
     return lens;
 }
 
@@ -74,21 +78,21 @@ float roundnessInPixels(MeshKind kind, const glm::mat4& model, const DetailLens&
     return radius * lens.pixelsPerUnit / std::max(depth, lens.nearest);
 }
 
-int detailForRadius(float pixels)
+int detailForRadius(float pixels, float outlineError)
 {
     for (int level = meshDetailLevels - 1; level > 0; --level)
-        if (pixels <= limits()[std::size_t(level)]) return level;
+        if (pixels <= largestRadiusAt(level, outlineError)) return level;
     return 0;
 }
 
-float largestRadiusAt(int detail)
+float largestRadiusAt(int detail, float outlineError)
 {
-    return limits()[std::size_t(std::clamp(detail, 0, meshDetailLevels - 1))];
+    return limits()[std::size_t(std::clamp(detail, 0, meshDetailLevels - 1))] * outlineError;
 }
 
 int detailFor(MeshKind kind, const glm::mat4& model, const DetailLens& lens)
 {
-    return round(kind) ? detailForRadius(roundnessInPixels(kind, model, lens)) : 0;
+    return round(kind) ? detailForRadius(roundnessInPixels(kind, model, lens), lens.outlineError) : 0;
 }
 
 }  // namespace escort::render

@@ -1,8 +1,8 @@
 #pragma once
 // Which level of detail a shape is drawn at, by how large it looks on the screen: a round
-// shape's outline is a ring of straight edges, and the coarsest level whose edges stay within
-// half a pixel of the true curve looks as round as the finest. A guard's eye a few pixels
-// across takes a few dozen triangles; a tower piece filling the screen keeps every one.
+// shape's outline is a ring of straight edges, and the coarsest level whose edges stay within a
+// step too small to see of the true curve looks as round as the finest. A guard's eye a few
+// pixels across takes a few dozen triangles; a tower piece filling the screen keeps every one.
 
 #include <glm/glm.hpp>
 
@@ -20,17 +20,24 @@ struct DetailLens {
     float pixelsPerUnit = 1.0f;
     bool perspective = false;
     float nearest = 0.1f;  // depths closer than this count as this
+    // How far, in pixels, a straight edge may fall inside the true outline.
+    float outlineError = 0.5f;
 };
 
+// The step no player sees on a screen so many pixels tall: a 960th of its height (about the
+// finest an eye makes out on a phone in the hand), and never under half a pixel. A phone's
+// picture is then the same whatever the number of its pixels.
+float outlineErrorFor(int framebufferHeight);
+
 DetailLens cameraLens(const Camera& camera, int framebufferHeight);
-DetailLens flatLens(float pixelsPerUnit);
+DetailLens flatLens(float pixelsPerUnit, float outlineError = 0.5f);
 
 // The radius, in pixels, of the widest curve of a shape placed by `model`. 0 for flat shapes.
 float roundnessInPixels(MeshKind kind, const glm::mat4& model, const DetailLens& lens);
-// The coarsest level that draws a curve of that radius as round as the finest.
-int detailForRadius(float pixels);
+// The coarsest level that draws a curve of that radius within `outlineError` pixels.
+int detailForRadius(float pixels, float outlineError = 0.5f);
 // The largest radius, in pixels, a level is drawn at; the finest has no limit.
-float largestRadiusAt(int detail);
+float largestRadiusAt(int detail, float outlineError = 0.5f);
 int detailFor(MeshKind kind, const glm::mat4& model, const DetailLens& lens);
 
 }  // namespace escort::render

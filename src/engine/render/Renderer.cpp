@@ -79,7 +79,8 @@ void Renderer::prepare(const DrawList& frame, const glm::mat4& viewProjection, g
         }
     }
     uiVertices_.clear();
-    const DetailLens canvasLens = flatLens(float(framebufferSize.y) / canvasSize(framebufferSize).y);
+    const DetailLens canvasLens =
+        flatLens(float(framebufferSize.y) / canvasSize(framebufferSize).y, outlineErrorFor(framebufferSize.y));
     for (CanvasSlice& slice : canvases_) {
         batcher_.build(slice.canvas->models, canvasLens, nullptr, instances_);
         slice.opaque = batcher_.opaqueRuns();
