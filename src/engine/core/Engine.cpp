@@ -66,6 +66,30 @@ void Engine::loadScene(Scene scene)
     audio_.playMusic(scene_.settings.music);
 }
 
+// A level's end loads its scene again from its file. A file that no longer loads (edited while
+// the game plays) is a fault, and the level loads as it last did.
+void Engine::reloadRequested()
+{
+    const std::filesystem::path file = scene_.file;
+    std::string lastGood = scene_.source;
+    try {
+        loadScene(file);
+    } catch (const LoadError& e) {
+        if (lastGood.empty()) throw;
+        reportFault("load", scene_.name, e.what());
+        loadScene(loadSceneAsOnceRead(file, std::move(lastGood), *templates_));
+    }
+}
+
+void Engine::reloadSceneFromEditedFiles()
+{
+    auto templates = std::make_unique<TemplateLibrary>(assets_);
+    Scene scene = loadSceneFile(scene_.file, *templates);
+    editedTemplates_.push_back(std::move(templates_));
+    templates_ = std::move(templates);
+    loadScene(std::move(scene));
+}
+
 void Engine::unloadScene()
 {
     for (auto& root : scene_.roots) endTree(*root);
