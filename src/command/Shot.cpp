@@ -7,6 +7,8 @@
 #include "command/Command.h"
 #include "command/RunArgs.h"
 #include "engine/app/FrameCapture.h"
+#include "engine/app/Recording.h"
+#include "engine/app/ReplayRun.h"
 
 namespace escort::command {
 
@@ -18,6 +20,7 @@ struct ShotArgs {
     RunArgs run;
     double at = 0.0;
     std::string output;
+    std::string replay;  // a recording: its moment `at` instead of a run
 };
 
 class Shot final : public Command {
@@ -38,11 +41,36 @@ Shot::Shot(CLI::App& app)
         ->check(finiteBetween(0.0, 36000.0))
         ->capture_default_str();
     command.add_option("-o,--output", args_.output, "The PNG to write")->required();
+    command.add_option("--replay", args_.replay, "Draw this recorded play at --at instead of a run")
+        ->check(CLI::ExistingFile);
+}
+
+// The frame of a recorded play shown at `at`: the last one that began at or before it.
+int shootReplay(const ShotArgs& args)
+{
+    ReplayRun run(readRecording(args.replay));
+    FrameCapture capture(run.recording().start.screen);
+    run.engine().setDrawer(&capture);
+    while (!run.done() && run.nextFrameEnds() <= args.at + 1e-9) run.step();
+    if (run.done()) {
+        std::cerr << "escort: the recording ends at " << run.time() << " s, before " << args.at << " s\n";
+        return 2;
+    }
+    capture.shootNextFrame(fs::path(args.output));
+    run.step();
+    if (capture.shotsWritten() != 1) {
+        std::cerr << "escort: cannot write " << args.output << "\n";
+        return 1;
+    }
+    std::cout << "escort: wrote " << args.output << " (" << capture.size().x << "x" << capture.size().y << ", "
+              << args.replay << " at " << args.at << " s)\n";
+    return 0;
 }
 
 int Shot::run()
 {
     const ShotArgs& args = args_;
+    if (!args.replay.empty()) return shootReplay(args);
     const RunOptions options = runOptions(args.run);
     const std::vector<ScheduledResult> results = scheduledResults(args.run);
     const std::unique_ptr<HeadlessRun> started = startRun(options, results);
