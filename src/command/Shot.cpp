@@ -9,6 +9,7 @@
 #include "engine/app/FrameCapture.h"
 #include "engine/app/Recording.h"
 #include "engine/app/ReplayRun.h"
+#include "engine/debug/OverlayOnShots.h"
 
 namespace escort::command {
 
@@ -21,6 +22,7 @@ struct ShotArgs {
     double at = 0.0;
     std::string output;
     std::string replay;  // a recording: its moment `at` instead of a run
+    bool overlay = false;
 };
 
 class Shot final : public Command {
@@ -43,6 +45,7 @@ Shot::Shot(CLI::App& app)
     command.add_option("-o,--output", args_.output, "The PNG to write")->required();
     command.add_option("--replay", args_.replay, "Draw this recorded play at --at instead of a run")
         ->check(CLI::ExistingFile);
+    command.add_flag("--overlay", args_.overlay, "Draw the look inside (F3 in a window) over the frame");
 }
 
 // The frame of a recorded play shown at `at`: the last one that began at or before it.
@@ -51,6 +54,8 @@ int shootReplay(const ShotArgs& args)
     ReplayRun run(readRecording(args.replay));
     FrameCapture capture(run.recording().start.screen);
     run.engine().setDrawer(&capture);
+    std::unique_ptr<debug::Overlay> overlay;
+    if (args.overlay) debug::showOverlayOnShots(capture, overlay);
     while (!run.done() && run.nextFrameEnds() <= args.at + 1e-9) run.step();
     if (run.done()) {
         std::cerr << "escort: the recording ends at " << run.time() << " s, before " << args.at << " s\n";
@@ -77,6 +82,8 @@ int Shot::run()
     HeadlessRun& run = *started;
     FrameCapture capture(glm::ivec2(options.screen));
     run.engine().setDrawer(&capture);
+    std::unique_ptr<debug::Overlay> overlay;
+    if (args.overlay) debug::showOverlayOnShots(capture, overlay);
     const std::unique_ptr<Pilot> pilot = args.run.bot ? pilotNamed(args.run.scene, "bot") : nullptr;
     if (pilot) run.setBeforeFrame([&pilot](HeadlessRun& r) { pilot->beforeFrame(r); });
     // The frame shown at `at` is the last one that began at or before it.

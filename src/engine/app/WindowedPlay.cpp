@@ -13,6 +13,7 @@
 #include "engine/app/ReplayRun.h"
 #include "engine/app/Session.h"
 #include "engine/audio/FeedbackDevices.h"
+#include "engine/debug/Overlay.h"
 #include "engine/input/ScriptedFinger.h"
 #include "engine/input/TapTargets.h"
 #include "engine/render/BakedFont.h"
@@ -30,25 +31,55 @@ bool set(const char* name)
     return value != nullptr && *value != '\0';
 }
 
-// Draws each frame into the window, step 7 of the engine's frame.
+// Draws each frame into the window, step 7 of the engine's frame, and the look inside over it
+// when it is on (F3) or the designer's edits have something to say.
 class WindowDrawer final : public FrameDrawer {
 public:
     WindowDrawer(render::Window& window, render::Renderer& renderer) : window_(window), renderer_(renderer) { }
 
     void draw(Engine& engine) override
     {
+        const Uint64 start = SDL_GetPerformanceCounter();
         render::ViewSettings settings;
         settings.framebufferSize = window_.drawableSize();
         settings.frameSeconds = engine.clock().frameTime();
         view_.build(engine, settings, frame_);
         renderer_.drawFrame(frame_, settings.framebufferSize);
+        if (overlay_ && (overlay_->shown() || !problems_.empty())) {
+            debug::OverlayFrame over;
+            over.framebuffer = settings.framebufferSize;
+            over.pixelsPerPoint = float(settings.framebufferSize.y) / float(std::max(window_.windowSize().y, 1));
+            over.seconds = settings.frameSeconds;
+            over.drawn = &frame_;
+            over.drawing = renderer_.lastFrameStats();
+            over.problems = problems_;
+            overlay_->draw(engine, over);
+        }
+        drawSeconds_ = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
     }
+
+    // Made when first wanted: a play that never shows it never pays for it.
+    debug::Overlay& overlay()
+    {
+        if (!overlay_) overlay_ = std::make_unique<debug::Overlay>(renderer_.dialect());
+        return *overlay_;
+    }
+    debug::Overlay* overlayIfMade() noexcept { return overlay_.get(); }
+    void setProblems(std::vector<std::string> problems)
+    {
+        if (!problems.empty()) overlay();
+        problems_ = std::move(problems);
+    }
+    double drawSeconds() const noexcept { return drawSeconds_; }
 
 private:
     render::Window& window_;
     render::Renderer& renderer_;
     render::SceneView view_;
     render::DrawList frame_;
+    std::unique_ptr<debug::Overlay> overlay_;
+    std::vector<std::string> problems_;
+    double drawSeconds_ = 0.0;
 };
 
 // The script's finger as SDL mouse events, queued for the next poll, so that they come
@@ -198,6 +229,7 @@ int playInWindow(const WindowedPlayOptions& options)
         for (const render::WindowEvent& event : events) {
             if (event.type == render::WindowEventType::Quit) playing = false;
             if (event.type == render::WindowEventType::Resized) resized = event.size;
+            if (event.type == render::WindowEventType::OverlayKey) drawer.overlay().toggle();
             // Away while out of sight or out of focus; a window shown again, or a finger put down
             // on it, has its player back, whether or not the desktop gave it the focus again.
             if (event.type == render::WindowEventType::Hidden) hidden = true;
@@ -206,6 +238,8 @@ int playInWindow(const WindowedPlayOptions& options)
             if (event.type == render::WindowEventType::FocusGained ||
                 event.type == render::WindowEventType::PointerDown)
                 unfocused = false;
+            // A finger on the overlay's panels is the designer's, not the game's.
+            if (debug::Overlay* overlay = drawer.overlayIfMade(); overlay && overlay->take(event)) continue;
             if (!options.replay) applyToPointer(event, pointer);
         }
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -234,6 +268,7 @@ int playInWindow(const WindowedPlayOptions& options)
             frame.pointer = pointer;
             frame.screen = std::exchange(resized, std::nullopt);
             frame.editsReloaded = edits && edits->betweenFrames();
+            if (edits) drawer.setProblems(edits->problems());
             if (recorder) recorder->add(frame);
         }
         playFrame(engine, frame, ticks.perSecond());
@@ -241,6 +276,11 @@ int playInWindow(const WindowedPlayOptions& options)
         game.outcome().frames += 1;
         game.outcome().seconds = played;
         if (recorder) recorder->afterFrame(game.outcome(), played);
+        if (debug::Overlay* overlay = drawer.overlayIfMade()) {
+            const double spent = double(SDL_GetPerformanceCounter() - now) / clockTicks;
+            overlay->addFrameTime(
+                {float((spent - drawer.drawSeconds()) * 1000.0), float(drawer.drawSeconds() * 1000.0)});
+        }
         window.present();
         // A recording shown in a window keeps to its own frames' lengths.
         const double length = options.replay ? frameSeconds(frame.ticks, ticks.perSecond()) : 1.0 / 60.0;

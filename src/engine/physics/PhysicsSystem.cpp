@@ -271,6 +271,12 @@ void PhysicsSystem::syncColliders()
     }
 }
 
+std::size_t PhysicsSystem::bodiesAwake() const
+{
+    return std::size_t(std::count_if(bodies_.begin(), bodies_.end(),
+        [&](const auto& entry) { return entry->enabled && world_->isAwake(entry->id); }));
+}
+
 void PhysicsSystem::writeBack()
 {
     for (auto& entry : bodies_) {
