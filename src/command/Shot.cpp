@@ -48,6 +48,18 @@ Shot::Shot(CLI::App& app)
     command.add_flag("--overlay", args_.overlay, "Draw the look inside (F3 in a window) over the frame");
 }
 
+// The exit code of a shot just taken of `what`, and a line that says what it wrote.
+int saidWhatWasWritten(const FrameCapture& capture, const ShotArgs& args, const std::string& what)
+{
+    if (capture.shotsWritten() != 1) {
+        std::cerr << "escort: cannot write " << args.output << "\n";
+        return 1;
+    }
+    std::cout << "escort: wrote " << args.output << " (" << capture.size().x << "x" << capture.size().y << ", " << what
+              << " at " << args.at << " s)\n";
+    return 0;
+}
+
 // The frame of a recorded play shown at `at`: the last one that began at or before it.
 int shootReplay(const ShotArgs& args)
 {
@@ -63,13 +75,7 @@ int shootReplay(const ShotArgs& args)
     }
     capture.shootNextFrame(fs::path(args.output));
     run.step();
-    if (capture.shotsWritten() != 1) {
-        std::cerr << "escort: cannot write " << args.output << "\n";
-        return 1;
-    }
-    std::cout << "escort: wrote " << args.output << " (" << capture.size().x << "x" << capture.size().y << ", "
-              << args.replay << " at " << args.at << " s)\n";
-    return 0;
+    return saidWhatWasWritten(capture, args, args.replay);
 }
 
 int Shot::run()
@@ -91,13 +97,7 @@ int Shot::run()
     for (std::uint64_t i = 0; i < frames; ++i) run.step();
     capture.shootNextFrame(fs::path(args.output));
     run.step();
-    if (capture.shotsWritten() != 1) {
-        std::cerr << "escort: cannot write " << args.output << "\n";
-        return 1;
-    }
-    std::cout << "escort: wrote " << args.output << " (" << capture.size().x << "x" << capture.size().y << ", scene "
-              << args.run.scene << " at " << args.at << " s)\n";
-    return 0;
+    return saidWhatWasWritten(capture, args, "scene " + args.run.scene);
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <fstream>
 #include <random>
 #include <set>
+#include <sstream>
 
 #include "engine/app/FramePlay.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/app/Pilot.h"
+#include "engine/app/PlayRecorder.h"
 #include "engine/app/Recording.h"
 #include "engine/app/RecordingFolder.h"
 #include "support/TestFolder.h"
@@ -190,6 +192,47 @@ TEST(Recording, TheFolderKeepsTheLastTenPlaysAndTheLastTenKeptApart)
     EXPECT_TRUE(fs::exists(apart));
     EXPECT_FALSE(fs::exists(next));
     EXPECT_EQ(keepRecording(apart), apart);
+    fs::remove_all(data);
+}
+
+// A play's first fault keeps its recording apart while it is still being written, and says
+// where it is; the frames after it still reach the file.
+TEST(Recording, APlayThatMeetsAFaultKeepsItsRecordingAndSaysWhere)
+{
+    const fs::path data = folderOfThisTest("recorder");
+    std::ostringstream notices;
+    PlayRecorder recorder(data, RecordingStart{}, notices);
+    ASSERT_TRUE(recorder.recording());
+    const std::vector<PlayedFrame> frames = everyKindOfFrame();
+    RunOutcome outcome;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        recorder.add(frames[i]);
+        if (i == 4) outcome.faults = 1;
+        recorder.afterFrame(outcome, 0.5);
+    }
+    recorder.end();
+    const fs::path kept = recorder.file();
+    EXPECT_TRUE(kept.stem().string().ends_with("-kept")) << kept;
+    EXPECT_EQ(notices.str(),
+        "escort: a fault in play at 0.5 s (frame 5); the play is recorded in " + kept.string() + " (escort replay " +
+            kept.string() + " --trace - shows it)\n");
+    const Recording read = readRecording(kept);
+    EXPECT_TRUE(read.ended);
+    EXPECT_EQ(read.frames, frames);
+    fs::remove_all(data);
+}
+
+TEST(Recording, AFolderThatCannotBeMadeRecordsNothingAndTheGamePlaysOn)
+{
+    const fs::path data = folderOfThisTest("recorder");
+    std::ofstream(data / "recordings") << "a file where the folder would be";
+    std::ostringstream notices;
+    PlayRecorder recorder(data, RecordingStart{}, notices);
+    EXPECT_FALSE(recorder.recording());
+    recorder.add(frameOf(17, {0, 0}, false));
+    recorder.end();
+    EXPECT_EQ(notices.str().rfind("escort: this play is not recorded: ", 0), 0u) << notices.str();
+    EXPECT_TRUE(recorder.file().empty());
     fs::remove_all(data);
 }
 
