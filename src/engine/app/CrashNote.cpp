@@ -12,12 +12,15 @@ namespace escort {
 namespace {
 
 constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+constexpr std::size_t kSignals = sizeof kFatal / sizeof kFatal[0];
 
 // A signal handler reads nothing but these: set before the handlers are, kept until after
 // they are gone. The game's one current play.
 char recordingPath[4096];
 char keptPath[4096];
 char line[4096 + 128];
+// What each signal did before: the game dies as it would have (a core, a sanitizer's report).
+struct sigaction before[kSignals];
 
 void onCrash(int signal)
 {
@@ -36,7 +39,8 @@ void onCrash(int signal)
     add(where);
     add(" (escort replay plays it)\n");
     [[maybe_unused]] const auto written = ::write(STDERR_FILENO, line, n);
-    std::signal(signal, SIG_DFL);
+    for (std::size_t i = 0; i < kSignals; ++i)
+        if (kFatal[i] == signal) ::sigaction(signal, &before[i], nullptr);
     std::raise(signal);
 }
 
@@ -51,12 +55,15 @@ CrashNote::CrashNote(const std::filesystem::path& recording, const std::filesyst
 {
     copyPath(recordingPath, sizeof recordingPath, recording);
     copyPath(keptPath, sizeof keptPath, keptAs);
-    for (const int signal : kFatal) std::signal(signal, onCrash);
+    struct sigaction note { };
+    note.sa_handler = onCrash;
+    sigemptyset(&note.sa_mask);
+    for (std::size_t i = 0; i < kSignals; ++i) ::sigaction(kFatal[i], &note, &before[i]);
 }
 
 CrashNote::~CrashNote()
 {
-    for (const int signal : kFatal) std::signal(signal, SIG_DFL);
+    for (std::size_t i = 0; i < kSignals; ++i) ::sigaction(kFatal[i], &before[i], nullptr);
 }
 
 }  // namespace escort
