@@ -96,6 +96,14 @@ TEST_F(ReplayWindow, APlayInTheWindowReplaysHeadlessWithTheSameTraceByteForByte)
     EXPECT_EQ(partLines.back().rfind("escort: replayed ", 0), 0u) << partLines.back();
     EXPECT_EQ(partLines.back().find("replayed " + std::to_string(recording.frames.size()) + " of"), std::string::npos)
         << "it stopped at 4 s, not at the end: " << partLines.back();
+    // Watched in a window, at its own pace: the same play again.
+    const auto watched = runCommand("env SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1000x24' " +
+        std::string(ESCORT_BINARY) + " replay " + recordings[0].string() + " --window --mute --until 4 --trace " +
+        (folder_ / "watched.jsonl").string());
+    ASSERT_EQ(watched.exitCode, 0) << watched.output;
+    EXPECT_EQ(wholeLines(fileText(folder_ / "watched.jsonl")),
+        std::vector<std::string>(partLines.begin(), partLines.end() - 1));
+
     const auto shot =
         runEscort("shot --replay " + recordings[0].string() + " --at 4 -o " + (folder_ / "at4.png").string());
     EXPECT_EQ(shot.exitCode, 0) << shot.output;
