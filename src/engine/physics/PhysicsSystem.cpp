@@ -82,6 +82,7 @@ struct PhysicsSystem::BodyEntry {
     physics::Pose written;  // where the world last put the object
     std::uint64_t seen = 0;  // the object's placement when its pose was last looked at
     Vec3 writtenVelocity{0.0f};
+    Vec3 writtenAngularVelocity{0.0f};
     bool writtenAsleep = false;  // written back since it fell asleep
 };
 
@@ -120,8 +121,9 @@ void PhysicsSystem::add(RigidBody& rb)
     entry->written = worldPose(rb.object());
     entry->seen = rb.object().placement();
     entry->writtenVelocity = rb.velocity;
-    entry->id =
-        world_->addBody(entry->written, {rb.isKinematic, rb.useGravity, rb.mass, rb.velocity, rb.freezeRotation});
+    entry->writtenAngularVelocity = rb.angularVelocity;
+    entry->id = world_->addBody(entry->written,
+        {rb.isKinematic, rb.useGravity, rb.mass, rb.velocity, rb.angularVelocity, rb.freezeRotation, rb.debris});
     entry->enabled = true;
     BodyEntry* body = entry.get();
     bodies_.push_back(std::move(entry));
@@ -239,7 +241,10 @@ void PhysicsSystem::syncBodies()
             }
             entry->seen = object.placement();
         }
-        if (!rb.isKinematic && rb.velocity != entry->writtenVelocity) world_->setVelocity(entry->id, rb.velocity);
+        if (rb.isKinematic) continue;
+        if (rb.velocity != entry->writtenVelocity) world_->setVelocity(entry->id, rb.velocity);
+        if (rb.angularVelocity != entry->writtenAngularVelocity)
+            world_->setAngularVelocity(entry->id, rb.angularVelocity);
     }
 }
 
@@ -288,6 +293,7 @@ void PhysicsSystem::writeBack()
         entry->written = worldPose(object);
         entry->seen = object.placement();
         rb.velocity = entry->writtenVelocity = world_->velocity(entry->id);
+        rb.angularVelocity = entry->writtenAngularVelocity = world_->angularVelocity(entry->id);
     }
 }
 

@@ -28,7 +28,15 @@ struct Body {
     int unsettled = 2;
     bool solid = false;  // carries at least one solid shape
     bool proxiesAtRest = false;  // asleep, and its overlap proxies already placed where it lies
+    // Loose debris (see Debris.h): comes to rest at once and is then set down as scenery.
+    bool debris = false;
+    bool setDown = false;  // at rest as scenery: fixed in Bullet until something stirs it
+    bool stirred = false;  // this step, touched by something moving
+    float restingFor = 0.0f;  // seconds it has been at rest and undisturbed
+    btTransform restingFrom = btTransform::getIdentity();  // where it lay when it came to rest
     float mass = 1.0f;
+    btVector3 inertia{0, 0, 0};  // about the centre of mass, in the body's frame
+    float halfThickness = 0.0f;  // of its thinnest solid part
     btTransform centerOfMass = btTransform::getIdentity();
     btTransform centerOfMassInverse = btTransform::getIdentity();
     std::unique_ptr<btCompoundShape> compound;  // when the parts are not exactly one

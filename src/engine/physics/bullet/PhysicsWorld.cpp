@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/physics/bullet/BulletMath.h"
+#include "engine/physics/bullet/Debris.h"
 
 namespace escort::physics {
 namespace {
@@ -28,9 +29,12 @@ btTransform snappedToIdentity(const btTransform& t)
     return noTurn && t.getOrigin().length() < kNegligible ? btTransform::getIdentity() : t;
 }
 
-void applyMotionType(Body& body, const BodyFrame& frame, const btVector3& worldGravity)
+void applyMotionType(Body& body, const btVector3& worldGravity)
 {
     btRigidBody& rigid = *body.rigid;
+    body.setDown = false;
+    body.restingFor = 0.0f;
+    rigid.setCollisionFlags(rigid.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
     if (body.kinematic) {
         rigid.setCollisionFlags(rigid.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         rigid.setMassProps(0.0f, btVector3(0, 0, 0));
@@ -38,11 +42,12 @@ void applyMotionType(Body& body, const BodyFrame& frame, const btVector3& worldG
         rigid.setCcdMotionThreshold(0.0f);
     } else {
         rigid.setCollisionFlags(rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-        rigid.setMassProps(body.mass, frame.inertia);
+        rigid.setMassProps(body.mass, body.inertia);
         rigid.forceActivationState(ACTIVE_TAG);
         rigid.setDeactivationTime(0.0f);
-        rigid.setCcdMotionThreshold(frame.halfThickness * kSweepFromShare);
-        rigid.setCcdSweptSphereRadius(frame.halfThickness * kSweptSphereShare);
+        rigid.setCcdMotionThreshold(body.halfThickness * kSweepFromShare);
+        rigid.setCcdSweptSphereRadius(body.halfThickness * kSweptSphereShare);
+        if (body.debris) giveDebrisSurface(rigid);
     }
     rigid.setAngularFactor(body.rotationLocked ? 0.0f : 1.0f);
     if (body.rotationLocked) rigid.setAngularVelocity(btVector3(0, 0, 0));
@@ -147,6 +152,8 @@ void PhysicsWorld::rebuildBody(std::uint32_t slot)
     b.centerOfMass = frame.centerOfMass;
     b.centerOfMassInverse = frame.centerOfMass.inverse();
     b.solid = !parts_.empty();
+    b.inertia = frame.inertia;
+    b.halfThickness = frame.halfThickness;
     b.proxiesAtRest = false;
     rigid.setWorldTransform(object * b.centerOfMass);
     rigid.setInterpolationWorldTransform(objectBefore * b.centerOfMass);
@@ -154,7 +161,7 @@ void PhysicsWorld::rebuildBody(std::uint32_t slot)
     const btVector3 shift = rigid.getWorldTransform().getOrigin() - oldCenter;
     rigid.setLinearVelocity(rigid.getLinearVelocity() + rigid.getAngularVelocity().cross(shift));
 
-    applyMotionType(b, frame, dynamics_.gravity());
+    applyMotionType(b, dynamics_.gravity());
     b.unsettled = 2;
     if (b.enabled) enterDynamics(b);
 }
@@ -174,6 +181,7 @@ BodyId PhysicsWorld::addBody(const Pose& objectPose, const BodySettings& setting
     record.kinematic = settings.kinematic;
     record.gravity = settings.gravity;
     record.rotationLocked = settings.lockRotation;
+    record.debris = settings.debris;
     record.mass = std::max(settings.mass, kLightestBody);
     record.compound = std::make_unique<btCompoundShape>();
     const btRigidBody::btRigidBodyConstructionInfo info(record.mass, nullptr, record.compound.get());
@@ -184,12 +192,16 @@ BodyId PhysicsWorld::addBody(const Pose& objectPose, const BodySettings& setting
 
     const std::uint32_t serial = record.serial;
     const std::uint32_t slot = bodies_.insert(serial, std::move(record));
+    tagBody(*bodies_.at(slot).rigid, slot);
     rebuildBody(slot);
     Body& b = bodies_.at(slot);
     dynamics_.takeRoom();
     b.enabled = true;
     enterDynamics(b);
-    if (!b.kinematic) b.rigid->setLinearVelocity(toBullet(settings.velocity));
+    if (!b.kinematic) {
+        b.rigid->setLinearVelocity(toBullet(settings.velocity));
+        if (!b.rotationLocked) b.rigid->setAngularVelocity(toBullet(settings.angularVelocity));
+    }
     return {slot, serial};
 }
 
@@ -221,6 +233,7 @@ void PhysicsWorld::setBodyEnabled(BodyId id, bool enabled)
             if (ColliderRecord& c = colliders_.at(slot); c.enabled) enterPlay(c);
         }
     } else {
+        stirUp(b);
         for (const std::uint32_t slot : b.colliders) {
             if (ColliderRecord& c = colliders_.at(slot); c.enabled) leavePlay(c);
         }
@@ -337,7 +350,13 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& objectPose, glm::v
     c.proxy->setWorldTransform(c.placement);
     c.fixedSolid->setWorldTransform(c.placement);
     if (playing) overlaps_.moved(*c.proxy);
-    if (playing && c.solid()) dynamics_.placedFixed(*c.fixedSolid, oldMin, oldMax);
+    if (playing && c.solid()) {
+        setDownNear_.clear();
+        dynamics_.placedFixed(*c.fixedSolid, oldMin, oldMax, setDownNear_);
+        for (btRigidBody* rigid : setDownNear_) {
+            if (Body* near = bodyOf(*rigid, bodies_)) stirUp(*near);
+        }
+    }
 }
 
 void PhysicsWorld::setKinematic(BodyId id, bool kinematic)
@@ -355,6 +374,7 @@ void PhysicsWorld::setGravity(BodyId id, bool gravity)
     Body& b = body(id);
     if (b.gravity == gravity) return;
     b.gravity = gravity;
+    stirUp(b);
     btRigidBody& rigid = *b.rigid;
     if (gravity) {
         rigid.setFlags(rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -371,6 +391,7 @@ void PhysicsWorld::setRotationLocked(BodyId id, bool locked)
     Body& b = body(id);
     if (b.rotationLocked == locked) return;
     b.rotationLocked = locked;
+    stirUp(b);
     b.rigid->setAngularFactor(locked ? 0.0f : 1.0f);
     if (locked) b.rigid->setAngularVelocity(btVector3(0, 0, 0));
     b.rigid->activate(true);
@@ -381,6 +402,7 @@ void PhysicsWorld::setGravity(glm::vec3 gravity)
     dynamics_.setGravity(toBullet(gravity));
     bodies_.forEach([&](Body& b) {
         if (!b.gravity) return;
+        stirUp(b);
         b.rigid->setGravity(dynamics_.gravity());
         b.rigid->activate(true);
     });
@@ -390,6 +412,7 @@ void PhysicsWorld::setVelocity(BodyId id, glm::vec3 velocity)
 {
     Body& b = body(id);
     if (b.kinematic) return;
+    stirUp(b);
     b.rigid->setLinearVelocity(toBullet(velocity));
     b.rigid->activate(true);
 }
@@ -397,6 +420,20 @@ void PhysicsWorld::setVelocity(BodyId id, glm::vec3 velocity)
 glm::vec3 PhysicsWorld::velocity(BodyId id) const
 {
     return toGlm(body(id).rigid->getLinearVelocity());
+}
+
+void PhysicsWorld::setAngularVelocity(BodyId id, glm::vec3 velocity)
+{
+    Body& b = body(id);
+    if (b.kinematic || b.rotationLocked) return;
+    stirUp(b);
+    b.rigid->setAngularVelocity(toBullet(velocity));
+    b.rigid->activate(true);
+}
+
+glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const
+{
+    return toGlm(body(id).rigid->getAngularVelocity());
 }
 
 void PhysicsWorld::teleport(BodyId id, const Pose& objectPose)
@@ -407,6 +444,7 @@ void PhysicsWorld::teleport(BodyId id, const Pose& objectPose)
     b.proxiesAtRest = false;
     b.unsettled = 2;
     if (!b.kinematic) {
+        stirUp(b);
         b.rigid->setInterpolationWorldTransform(placed);
         b.rigid->activate(true);
     }
@@ -442,6 +480,53 @@ void PhysicsWorld::placeBodyProxies()
     });
 }
 
+void PhysicsWorld::setDown(Body& b)
+{
+    btRigidBody& rigid = *b.rigid;
+    rigid.setLinearVelocity(btVector3(0, 0, 0));
+    rigid.setAngularVelocity(btVector3(0, 0, 0));
+    rigid.setMassProps(0.0f, btVector3(0, 0, 0));
+    rigid.updateInertiaTensor();
+    rigid.setCollisionFlags(rigid.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    rigid.forceActivationState(ISLAND_SLEEPING);
+    b.setDown = true;
+}
+
+void PhysicsWorld::stirUp(Body& b)
+{
+    if (!b.setDown) return;
+    // With whatever was set down on it, and on that, and so on up the pile.
+    stirring_.assign(1, static_cast<std::uint32_t>(b.rigid->getUserIndex()));
+    while (!stirring_.empty()) {
+        Body& piece = bodies_.at(stirring_.back());
+        stirring_.pop_back();
+        if (!piece.setDown) continue;
+        applyMotionType(piece, dynamics_.gravity());
+        piece.proxiesAtRest = false;
+        listRestingOn(dynamics_.dispatcher(), *piece.rigid, bodies_, stirring_);
+    }
+}
+
+void PhysicsWorld::settleDebris(float dt)
+{
+    knocks_.clear();
+    noteStirring(dynamics_.dispatcher(), dynamics_.gravity(), dt, bodies_, knocks_);
+    for (const Knock& knock : knocks_) {
+        Body& piece = bodies_.at(knock.slot);
+        if (!piece.setDown) continue;  // stirred up with another piece this step: one blow is enough
+        stirUp(piece);
+        piece.rigid->applyImpulse(knock.impulse, knock.at - piece.rigid->getCenterOfMassPosition());
+    }
+    bodies_.forEach([&](Body& b) {
+        if (!b.debris || b.setDown || !b.enabled || !b.inDynamics || b.kinematic) return;
+        if (!b.rigid->isActive()) {
+            b.restingFor = 0.0f;
+            return;
+        }
+        if (restedLongEnough(b, dt)) setDown(b);
+    });
+}
+
 void PhysicsWorld::step(float dt)
 {
     // What Bullet does for the kinematic bodies it steps, for those it does not.
@@ -451,6 +536,7 @@ void PhysicsWorld::step(float dt)
         --b.unsettled;
     });
     dynamics_.step(dt);
+    settleDebris(dt);
     placeBodyProxies();
     for (const ProxyOverlap& overlap : overlaps_.findOverlaps()) {
         const ColliderRecord& first = colliders_.at(overlap.firstSlot);

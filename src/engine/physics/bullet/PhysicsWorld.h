@@ -14,6 +14,8 @@
 //   does not: a pair already met stays met while it touches.
 // - Removing a body removes its colliders.
 // - Handles of removed things are refused with std::invalid_argument.
+// - Debris bodies come to rest quickly and, at rest, stay put until stirred (Debris.h); at rest
+//   they count as asleep.
 // - Bodies and solid colliders without a body count against WorldLimits::solidObjects; a call
 //   that would go beyond throws std::length_error and changes nothing.
 
@@ -23,6 +25,7 @@
 #include "engine/physics/bullet/Body.h"
 #include "engine/physics/bullet/ColliderRecord.h"
 #include "engine/physics/bullet/ContactTracker.h"
+#include "engine/physics/bullet/Debris.h"
 #include "engine/physics/bullet/DynamicsWorld.h"
 #include "engine/physics/bullet/OverlapWorld.h"
 #include "engine/physics/bullet/PhysicsTypes.h"
@@ -59,6 +62,9 @@ public:
     void setGravity(glm::vec3 gravity);
     void setVelocity(BodyId body, glm::vec3 velocity);
     glm::vec3 velocity(BodyId body) const;
+    // Radians a second about each world axis; a body whose rotation is locked keeps none.
+    void setAngularVelocity(BodyId body, glm::vec3 velocity);
+    glm::vec3 angularVelocity(BodyId body) const;
     void teleport(BodyId body, const Pose& objectPose);  // the object was moved by code
     Pose bodyPose(BodyId body) const;
     bool isAwake(BodyId body) const;
@@ -83,6 +89,10 @@ private:
     // Into Bullet's dynamics, unless it is kinematic with nothing solid.
     void enterDynamics(Body& body);
     void placeBodyProxies();
+    // Debris (Debris.h): set down what has come to rest, stir up what was knocked.
+    void settleDebris(float dt);
+    void setDown(Body& body);
+    void stirUp(Body& body);
 
     // The records outlive the worlds, whose teardown still reads them.
     SlotTable<Body> bodies_;
@@ -93,6 +103,9 @@ private:
     std::uint32_t nextBodySerial_ = 1;
     std::uint32_t nextColliderSerial_ = 1;
     std::vector<SolidPart> parts_;  // scratch for rebuildBody
+    std::vector<Knock> knocks_;  // scratch for settleDebris
+    std::vector<std::uint32_t> stirring_;  // scratch for stirUp
+    std::vector<btRigidBody*> setDownNear_;  // scratch for setColliderPose
 };
 
 }  // namespace escort::physics
