@@ -1,14 +1,12 @@
 #include "engine/physics/bullet/OverlapWorld.h"
 
 #include <algorithm>
-#include <new>
+#include <cstdint>
+
+#include "engine/physics/bullet/ShapeTouch.h"
 
 namespace escort::physics {
 namespace {
-
-// Shapes closer than a tenth of a millimetre count as touching: exact contact is at the mercy of
-// rounding, and a resting box must still be seen by the trigger it sits on.
-constexpr btScalar kTouchTolerance = 1e-4f;
 
 // Bounds are kept this much larger than the shape, so that small moves leave the trees alone.
 constexpr btScalar kBoundsSlack = 0.05f;
@@ -22,37 +20,24 @@ btDbvtVolume boundsOf(const btCollisionObject& object)
     return btDbvtVolume::FromMM(low - tolerance, high + tolerance);
 }
 
-// A pair's test, and the answer it gave in the round it last ran. Made in the dispatcher's own
-// pool, as Bullet's tests are, and freed by the pair cache with the pair.
-class RememberedTest final : public btCollisionAlgorithm {
-public:
-    RememberedTest(btDispatcher& dispatcher, btCollisionAlgorithm& test)
-        : btCollisionAlgorithm(btCollisionAlgorithmConstructionInfo(&dispatcher, -1)), test_(test)
-    {
-    }
-    ~RememberedTest() override
-    {
-        test_.~btCollisionAlgorithm();
-        m_dispatcher->freeCollisionAlgorithm(&test_);
-    }
-    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
-        const btDispatcherInfo& info, btManifoldResult* result) override
-    {
-        test_.processCollision(a, b, info, result);
-    }
-    btScalar calculateTimeOfImpact(
-        btCollisionObject* a, btCollisionObject* b, const btDispatcherInfo& info, btManifoldResult* result) override
-    {
-        return test_.calculateTimeOfImpact(a, b, info, result);
-    }
-    void getAllContactManifolds(btManifoldArray& manifolds) override { test_.getAllContactManifolds(manifolds); }
-
-    std::uint64_t testedIn = 0;  // round of the last test; 0: never
+// A pair's last answer, kept in the pair itself: the round of the test, doubled, plus the answer.
+// Rounds start at 1, so a pair never tested holds 0.
+struct Answer {
+    std::uint64_t round = 0;
     bool touching = false;
-
-private:
-    btCollisionAlgorithm& test_;
 };
+
+Answer answerOf(const btBroadphasePair& pair)
+{
+    const auto kept = reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1);
+    return {kept >> 1, (kept & 1u) != 0};
+}
+
+void keep(btBroadphasePair& pair, Answer answer)
+{
+    pair.m_internalInfo1 =
+        reinterpret_cast<void*>(static_cast<std::uintptr_t>(answer.round << 1 | (answer.touching ? 1u : 0u)));
+}
 
 }  // namespace
 
@@ -78,54 +63,17 @@ bool OverlapWorld::TriggerPairFilter::needBroadphaseCollision(btBroadphaseProxy*
     return !(first.onBody && second.onBody && first.bodySlot == second.bodySlot);
 }
 
-OverlapWorld::OverlapDispatcher::OverlapDispatcher(btCollisionConfiguration& configuration, OverlapWorld& world)
-    : btCollisionDispatcher(&configuration), world_(world)
+bool OverlapWorld::touching(btBroadphasePair& pair, const Entry& first, const Entry& second) const
 {
+    const Answer last = answerOf(pair);
+    if (last.round > std::max(first.changedIn, second.changedIn)) return last.touching;
+    const bool touch = shapesTouch(*first.object, *second.object);
+    keep(pair, {round_, touch});
+    return touch;
 }
 
-// Bullet's own near callback skips pairs whose objects both rest and keeps contact points from
-// earlier steps. Here every pair is judged afresh whenever either of its proxies has changed.
-bool OverlapWorld::OverlapDispatcher::touching(
-    btBroadphasePair& pair, const Entry& first, const Entry& second, const btDispatcherInfo& info)
+OverlapWorld::OverlapWorld()
 {
-    auto* test = static_cast<RememberedTest*>(pair.m_algorithm);
-    if (test != nullptr && test->testedIn > std::max(first.changedIn, second.changedIn)) return test->touching;
-
-    const btCollisionObject* a = first.object;
-    const btCollisionObject* b = second.object;
-    const btCollisionObjectWrapper wrapA(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
-    const btCollisionObjectWrapper wrapB(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
-    if (test == nullptr) {
-        btCollisionAlgorithm* found = findAlgorithm(&wrapA, &wrapB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-        if (found == nullptr) return false;
-        void* memory = allocateCollisionAlgorithm(sizeof(RememberedTest));
-        test = new (memory) RememberedTest(*this, *found);
-        pair.m_algorithm = test;
-    }
-
-    btManifoldResult result(&wrapA, &wrapB);
-    result.m_closestPointDistanceThreshold = kTouchTolerance;
-    test->processCollision(&wrapA, &wrapB, info, &result);
-
-    manifolds_.resize(0);
-    test->getAllContactManifolds(manifolds_);
-    bool touching = false;
-    for (int m = 0; m < manifolds_.size(); ++m) {
-        btPersistentManifold& manifold = *manifolds_[m];
-        for (int p = 0; p < manifold.getNumContacts(); ++p) {
-            touching = touching || manifold.getContactPoint(p).getDistance() <= kTouchTolerance;
-        }
-        manifold.clearManifold();
-    }
-    test->testedIn = world_.round_;
-    test->touching = touching;
-    return touching;
-}
-
-OverlapWorld::OverlapWorld() : dispatcher_(configuration_, *this)
-{
-    capsuleBox_.registerWith(dispatcher_);
-    roundShapes_.registerWith(dispatcher_);
     pairs_.setOverlapFilterCallback(&filter_);
 }
 
@@ -153,7 +101,7 @@ void OverlapWorld::add(btCollisionObject& proxy)
 void OverlapWorld::remove(btCollisionObject& proxy)
 {
     Entry& entry = entryOf(proxy);
-    pairs_.removeOverlappingPairsContainingProxy(&entry.handle, &dispatcher_);
+    pairs_.removeOverlappingPairsContainingProxy(&entry.handle, nullptr);
     treeOf(entry).remove(entry.leaf);
     entry.leaf = nullptr;
 }
@@ -211,7 +159,7 @@ std::span<const ProxyOverlap> OverlapWorld::findOverlaps()
             const Entry& a = world.entryOf(*pair.m_pProxy0);
             const Entry& b = world.entryOf(*pair.m_pProxy1);
             if (!Intersect(a.leaf->volume, b.leaf->volume)) return true;
-            if (world.dispatcher_.touching(pair, a, b, world.dispatchInfo_))
+            if (world.touching(pair, a, b))
                 world.overlaps_.push_back({proxyTag(*a.object).colliderSlot, proxyTag(*b.object).colliderSlot});
             return false;
         }
@@ -219,7 +167,7 @@ std::span<const ProxyOverlap> OverlapWorld::findOverlaps()
     };
     overlaps_.clear();
     Visit visit(*this);
-    pairs_.processAllOverlappingPairs(&visit, &dispatcher_);
+    pairs_.processAllOverlappingPairs(&visit, nullptr);
     return overlaps_;
 }
 

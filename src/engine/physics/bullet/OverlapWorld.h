@@ -6,7 +6,8 @@
 // until a trigger comes near it, and a trigger standing still finds nothing new by itself.
 // Nothing here sleeps: resting debris is still seen by a dome sweeping through it. A pair whose
 // two proxies have neither moved nor changed since its last test keeps that test's answer, so
-// debris come to rest inside a trigger that stands still costs nothing either.
+// debris come to rest inside a trigger that stands still costs nothing either. Shapes are tested
+// directly (ShapeTouch.h), without Bullet's contact algorithms.
 
 #include <cstdint>
 #include <memory>
@@ -14,9 +15,6 @@
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
-
-#include "engine/physics/bullet/CapsuleBoxContact.h"
-#include "engine/physics/bullet/RoundOverlap.h"
 
 namespace escort::physics {
 
@@ -70,20 +68,8 @@ private:
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
     };
 
-    // Tests pairs on the real shapes.
-    class OverlapDispatcher final : public btCollisionDispatcher {
-    public:
-        OverlapDispatcher(btCollisionConfiguration& configuration, OverlapWorld& world);
-        // The pair filter has already decided. Bullet's answer would skip pairs resting side by
-        // side, and some of its tests ask before they set themselves up.
-        bool needsCollision(const btCollisionObject*, const btCollisionObject*) override { return true; }
-        // Whether the pair's shapes touch now; the answer of its last test when neither moved.
-        bool touching(btBroadphasePair& pair, const Entry& a, const Entry& b, const btDispatcherInfo& info);
-
-    private:
-        OverlapWorld& world_;
-        btManifoldArray manifolds_;
-    };
+    // Whether the pair's shapes touch now; the answer of its last test when neither moved.
+    bool touching(btBroadphasePair& pair, const Entry& a, const Entry& b) const;
 
     Entry& entryOf(const btCollisionObject& proxy) { return *entries_[proxyTag(proxy).colliderSlot]; }
     Entry& entryOf(const btBroadphaseProxy& handle) { return *entries_[handle.m_uniqueId - 1]; }
@@ -91,13 +77,8 @@ private:
     void changed(Entry& entry);
     void meetNear(Entry& entry);
 
-    btDefaultCollisionConfiguration configuration_;
-    CapsuleBoxRegistration capsuleBox_;
-    RoundOverlapRegistration roundShapes_;
-    OverlapDispatcher dispatcher_;
     TriggerPairFilter filter_;
     btHashedOverlappingPairCache pairs_;
-    btDispatcherInfo dispatchInfo_;
     btDbvt triggers_;
     btDbvt solids_;
     btNodeStack searchStack_;
