@@ -113,7 +113,7 @@ TEST(Debris, WhatHeldAPieceUpGoingAwayLetsItFall)
     EXPECT_NEAR(world.bodyPose(upper.body).position.y, -2.0f + kPieceRadius, 0.02f) << "followed the floor down";
 }
 
-// A heavy ball rolling into a piece set down knocks it away; a light one is stopped by it.
+// A heavy ball of debris flying into a piece set down knocks it away; a light one is stopped by it.
 TEST(Debris, AHardKnockStirsAPieceUpAndALightTouchDoesNot)
 {
     for (const float mass : {0.01f, 5.0f}) {
@@ -124,7 +124,8 @@ TEST(Debris, AHardKnockStirsAPieceUpAndALightTouchDoesNot)
         run(world, 30);
         ASSERT_FALSE(world.isAwake(piece.body));
         const Pose before = world.bodyPose(piece.body);
-        addThing(world, 3, sphere(0.2f), at({0, 0.25f, -2}), {.gravity = false, .mass = mass, .velocity = {0, 0, 6}});
+        addThing(world, 3, sphere(0.2f), at({0, 0.25f, -2}),
+            {.gravity = false, .mass = mass, .velocity = {0, 0, 6}, .debris = true});
         run(world, 30);
         const float moved = glm::distance(world.bodyPose(piece.body).position, before.position);
         if (mass > 1.0f) {

@@ -53,7 +53,8 @@ TEST(ShapeTouch, TwoBoxesTouchWhenBulletsBoxTestFindsAContact)
     const auto turn = [&] {
         // Half of them upright, as most colliders of the game stand.
         if (random() % 2 == 0) return btQuaternion::getIdentity();
-        return btQuaternion(btVector3(unit(random), unit(random), unit(random) + 1.5f).normalized(), 3.0f * unit(random));
+        return btQuaternion(
+            btVector3(unit(random), unit(random), unit(random) + 1.5f).normalized(), 3.0f * unit(random));
     };
     int touching = 0;
     int apart = 0;

@@ -276,8 +276,48 @@ void PhysicsSystem::syncColliders()
     }
 }
 
+// Places an object at a world pose given by the physics, as setPosition and setRotation would,
+// with its parent's transform worked out once for all its children that the physics moves: the
+// pieces of a fallen tower are many children of one object.
+class PhysicsSystem::ParentCache {
+public:
+    void place(SceneObject& object, const physics::Pose& pose, bool turn)
+    {
+        const SceneObject* parent = object.parent();
+        if (parent == nullptr) {
+            object.setPosition(pose.position);
+            if (turn) object.setRotation(pose.rotation);
+            return;
+        }
+        if (parent != parent_ || parent->placement() != placement_) {
+            parent_ = parent;
+            placement_ = parent->placement();
+            toWorld_ = parent->localToWorld();
+            fromWorld_ = glm::inverse(toWorld_);
+            rotation_ = parent->rotation();
+        }
+        object.setLocalPosition(Vec3(fromWorld_ * glm::vec4(pose.position, 1.0f)));
+        if (turn) object.setLocalRotation(glm::inverse(rotation_) * pose.rotation);
+    }
+
+    // Where the object placed last now stands, as worldPose would read it.
+    physics::Pose placed(const SceneObject& object) const
+    {
+        if (object.parent() == nullptr) return worldPose(object);
+        return {Vec3(toWorld_ * glm::vec4(object.localPosition(), 1.0f)), object.rotation()};
+    }
+
+private:
+    const SceneObject* parent_ = nullptr;
+    std::uint64_t placement_ = 0;
+    Mat4 toWorld_{1.0f};
+    Mat4 fromWorld_{1.0f};
+    Quat rotation_ = kNoRotation;
+};
+
 void PhysicsSystem::writeBack()
 {
+    ParentCache parents;
     for (auto& entry : bodies_) {
         if (!entry->enabled || entry->kinematic) continue;
         // A body asleep has stopped where it was written last, its velocity zero; whatever
@@ -287,10 +327,8 @@ void PhysicsSystem::writeBack()
         entry->writtenAsleep = !awake;
         RigidBody& rb = *entry->component;
         SceneObject& object = rb.object();
-        const physics::Pose pose = world_->bodyPose(entry->id);
-        object.setPosition(pose.position);
-        if (!entry->frozen) object.setRotation(pose.rotation);
-        entry->written = worldPose(object);
+        parents.place(object, world_->bodyPose(entry->id), !entry->frozen);
+        entry->written = parents.placed(object);
         entry->seen = object.placement();
         rb.velocity = entry->writtenVelocity = world_->velocity(entry->id);
         rb.angularVelocity = entry->writtenAngularVelocity = world_->angularVelocity(entry->id);

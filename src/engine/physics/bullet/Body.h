@@ -28,12 +28,9 @@ struct Body {
     int unsettled = 2;
     bool solid = false;  // carries at least one solid shape
     bool proxiesAtRest = false;  // asleep, and its overlap proxies already placed where it lies
-    // Loose debris (see Debris.h): comes to rest at once and is then set down as scenery.
+    // Loose debris: a ball or a capsule of it is stepped by the debris world instead of Bullet.
     bool debris = false;
-    bool setDown = false;  // at rest as scenery: fixed in Bullet until something stirs it
-    bool stirred = false;  // this step, touched by something moving
-    float restingFor = 0.0f;  // seconds it has been at rest and undisturbed
-    btTransform restingFrom = btTransform::getIdentity();  // where it lay when it came to rest
+    bool inPile = false;  // stepped by the debris world
     float mass = 1.0f;
     btVector3 inertia{0, 0, 0};  // about the centre of mass, in the body's frame
     float halfThickness = 0.0f;  // of its thinnest solid part

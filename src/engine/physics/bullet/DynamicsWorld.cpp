@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "engine/physics/bullet/BulletMath.h"
-#include "engine/physics/bullet/Debris.h"
 
 namespace escort::physics {
 namespace {
@@ -14,18 +13,12 @@ constexpr btScalar kRollingFriction = 0.2f;
 constexpr btScalar kSpinningFriction = 0.2f;
 
 struct WakeBodies final : btBroadphaseAabbCallback {
-    explicit WakeBodies(std::vector<btRigidBody*>& setDown) : setDown(setDown) { }
     bool process(const btBroadphaseProxy* proxy) override
     {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!object->isStaticOrKinematicObject()) {
-            object->activate(true);
-        } else if (auto* rigid = btRigidBody::upcast(object); rigid != nullptr && rigid->isStaticObject()) {
-            setDown.push_back(rigid);
-        }
+        if (!object->isStaticOrKinematicObject()) object->activate(true);
         return true;
     }
-    std::vector<btRigidBody*>& setDown;
 };
 
 }  // namespace
@@ -44,9 +37,6 @@ DynamicsWorld::DynamicsWorld(glm::vec3 gravity, const WorldLimits& limits)
       capacity_(limits.solidObjects)
 {
     capsuleBox_.registerWith(dispatcher_);
-    // Bullet's own mixing for every other pair: the same for every world, so set once and again.
-    gCalculateCombinedRollingFrictionCallback = combinedRollingFriction;
-    gCalculateCombinedSpinningFrictionCallback = combinedSpinningFriction;
     world_.setGravity(toBullet(gravity));
     // Resting bodies and fixed colliders keep their bounds; whatever moves them refreshes them.
     world_.setForceUpdateAllAabbs(false);
@@ -104,14 +94,13 @@ void DynamicsWorld::removeFixed(btCollisionObject& fixed)
     --objects_;
 }
 
-void DynamicsWorld::placedFixed(
-    btCollisionObject& fixed, const btVector3& oldMin, const btVector3& oldMax, std::vector<btRigidBody*>& setDown)
+void DynamicsWorld::placedFixed(btCollisionObject& fixed, const btVector3& oldMin, const btVector3& oldMax)
 {
     world_.updateSingleAabb(&fixed);
     btVector3 newMin;
     btVector3 newMax;
     fixed.getCollisionShape()->getAabb(fixed.getWorldTransform(), newMin, newMax);
-    WakeBodies wake(setDown);
+    WakeBodies wake;
     broadphase_.aabbTest(oldMin, oldMax, wake);
     broadphase_.aabbTest(newMin, newMax, wake);
 }

@@ -3,7 +3,6 @@
 // never in here, so they cannot push anything.
 
 #include <cstdint>
-#include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -37,11 +36,8 @@ public:
     void removeFixed(btCollisionObject& fixed);
 
     // A fixed collider was put somewhere else. Bodies asleep on it, or where it now is, wake up:
-    // Bullet would leave them floating or buried. Bodies set down there are listed in `setDown`.
-    void placedFixed(
-        btCollisionObject& fixed, const btVector3& oldMin, const btVector3& oldMax, std::vector<btRigidBody*>& setDown);
-
-    btDispatcher& dispatcher() { return dispatcher_; }
+    // Bullet would leave them floating or buried.
+    void placedFixed(btCollisionObject& fixed, const btVector3& oldMin, const btVector3& oldMax);
 
     // Exactly one step of dt seconds.
     void step(float dt);

@@ -110,7 +110,13 @@ void OverlapWorld::moved(const btCollisionObject& proxy)
 {
     Entry& entry = entryOf(proxy);
     btDbvtVolume bounds = boundsOf(proxy);
-    treeOf(entry).update(entry.leaf, bounds, kBoundsSlack);
+    // Still inside the bounds its leaf had, a solid can meet nothing new: a trigger it was not
+    // paired with would have to come to it, and one that moves looks for its own pairs. Its pairs
+    // are tested again all the same.
+    if (!treeOf(entry).update(entry.leaf, bounds, kBoundsSlack) && !entry.trigger) {
+        entry.changedIn = round_;
+        return;
+    }
     changed(entry);
 }
 

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "engine/physics/bullet/BulletMath.h"
-#include "engine/physics/bullet/Debris.h"
 
 namespace escort::physics {
 namespace {
@@ -32,9 +31,6 @@ btTransform snappedToIdentity(const btTransform& t)
 void applyMotionType(Body& body, const btVector3& worldGravity)
 {
     btRigidBody& rigid = *body.rigid;
-    body.setDown = false;
-    body.restingFor = 0.0f;
-    rigid.setCollisionFlags(rigid.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
     if (body.kinematic) {
         rigid.setCollisionFlags(rigid.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         rigid.setMassProps(0.0f, btVector3(0, 0, 0));
@@ -47,7 +43,6 @@ void applyMotionType(Body& body, const btVector3& worldGravity)
         rigid.setDeactivationTime(0.0f);
         rigid.setCcdMotionThreshold(body.halfThickness * kSweepFromShare);
         rigid.setCcdSweptSphereRadius(body.halfThickness * kSweptSphereShare);
-        if (body.debris) giveDebrisSurface(rigid);
     }
     rigid.setAngularFactor(body.rotationLocked ? 0.0f : 1.0f);
     if (body.rotationLocked) rigid.setAngularVelocity(btVector3(0, 0, 0));
@@ -63,7 +58,10 @@ void applyMotionType(Body& body, const btVector3& worldGravity)
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(glm::vec3 gravity, const WorldLimits& limits) : dynamics_(gravity, limits) { }
+PhysicsWorld::PhysicsWorld(glm::vec3 gravity, const WorldLimits& limits)
+    : dynamics_(gravity, limits), debris_(toBullet(gravity))
+{
+}
 
 Body& PhysicsWorld::body(BodyId id)
 {
@@ -104,13 +102,19 @@ bool PhysicsWorld::inPlay(const ColliderRecord& c) const
 void PhysicsWorld::insertIntoWorlds(ColliderRecord& c)
 {
     overlaps_.add(*c.proxy);
-    if (!c.bodySlot && c.solid()) dynamics_.addFixed(*c.fixedSolid);
+    if (!c.bodySlot && c.solid()) {
+        dynamics_.addFixed(*c.fixedSolid);
+        debris_.addFixed(proxyTag(*c.proxy).colliderSlot, c.scaled, c.placement);
+    }
 }
 
 void PhysicsWorld::takeOutOfWorlds(ColliderRecord& c)
 {
     overlaps_.remove(*c.proxy);
-    if (!c.bodySlot && c.solid()) dynamics_.removeFixed(*c.fixedSolid);
+    if (!c.bodySlot && c.solid()) {
+        dynamics_.removeFixed(*c.fixedSolid);
+        debris_.removeFixed(proxyTag(*c.proxy).colliderSlot);
+    }
 }
 
 void PhysicsWorld::enterPlay(ColliderRecord& c)
@@ -134,8 +138,7 @@ void PhysicsWorld::rebuildBody(std::uint32_t slot)
     btRigidBody& rigid = *b.rigid;
     const btTransform object = b.objectTransform();
     const btTransform objectBefore = rigid.getInterpolationWorldTransform() * b.centerOfMassInverse;
-    if (b.inDynamics) dynamics_.leaveBody(rigid);
-    b.inDynamics = false;
+    leaveDynamics(slot);
 
     parts_.clear();
     for (const std::uint32_t c : b.colliders) {
@@ -163,14 +166,44 @@ void PhysicsWorld::rebuildBody(std::uint32_t slot)
 
     applyMotionType(b, dynamics_.gravity());
     b.unsettled = 2;
-    if (b.enabled) enterDynamics(b);
+    if (b.enabled) enterDynamics(slot);
 }
 
-void PhysicsWorld::enterDynamics(Body& b)
+std::optional<DebrisWorld::PieceShape> PhysicsWorld::pieceShapeOf(const Body& b) const
 {
-    if (b.inDynamics || (b.kinematic && !b.solid)) return;
+    if (!b.debris || b.kinematic || b.rotationLocked) return std::nullopt;
+    const ScaledShape* only = nullptr;
+    for (const std::uint32_t c : b.colliders) {
+        const ColliderRecord& part = colliders_.at(c);
+        if (!part.enabled || !part.solid()) continue;
+        if (only != nullptr) return std::nullopt;
+        only = &part.scaled;
+    }
+    if (only == nullptr || only->kind == ShapeKind::Box) return std::nullopt;
+    const btScalar halfSpine = only->kind == ShapeKind::Capsule ? 0.5f * only->spine : 0.0f;
+    return DebrisWorld::PieceShape{only->radius, halfSpine, only->axis};
+}
+
+void PhysicsWorld::enterDynamics(std::uint32_t slot)
+{
+    Body& b = bodies_.at(slot);
+    if (b.inDynamics || b.inPile || (b.kinematic && !b.solid)) return;
+    if (const auto piece = pieceShapeOf(b)) {
+        debris_.addPiece(slot, *b.rigid, *piece, b.mass, b.inertia, b.gravity);
+        b.inPile = true;
+        return;
+    }
     dynamics_.enterBody(*b.rigid, b.solid);
     b.inDynamics = true;
+}
+
+void PhysicsWorld::leaveDynamics(std::uint32_t slot)
+{
+    Body& b = bodies_.at(slot);
+    if (b.inDynamics) dynamics_.leaveBody(*b.rigid);
+    if (b.inPile) debris_.removePiece(slot);
+    b.inDynamics = false;
+    b.inPile = false;
 }
 
 BodyId PhysicsWorld::addBody(const Pose& objectPose, const BodySettings& settings)
@@ -192,15 +225,15 @@ BodyId PhysicsWorld::addBody(const Pose& objectPose, const BodySettings& setting
 
     const std::uint32_t serial = record.serial;
     const std::uint32_t slot = bodies_.insert(serial, std::move(record));
-    tagBody(*bodies_.at(slot).rigid, slot);
     rebuildBody(slot);
     Body& b = bodies_.at(slot);
     dynamics_.takeRoom();
     b.enabled = true;
-    enterDynamics(b);
+    enterDynamics(slot);
     if (!b.kinematic) {
         b.rigid->setLinearVelocity(toBullet(settings.velocity));
         if (!b.rotationLocked) b.rigid->setAngularVelocity(toBullet(settings.angularVelocity));
+        if (b.inPile) debris_.wake(slot);
     }
     return {slot, serial};
 }
@@ -208,7 +241,7 @@ BodyId PhysicsWorld::addBody(const Pose& objectPose, const BodySettings& setting
 void PhysicsWorld::removeBody(BodyId id)
 {
     Body& b = body(id);
-    if (b.inDynamics) dynamics_.leaveBody(*b.rigid);
+    leaveDynamics(id.slot);
     if (b.enabled) dynamics_.giveBackRoom();
     for (const std::uint32_t slot : b.colliders) {
         ColliderRecord& c = colliders_.at(slot);
@@ -227,18 +260,16 @@ void PhysicsWorld::setBodyEnabled(BodyId id, bool enabled)
         b.enabled = true;
         if (b.kinematic) b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
         b.unsettled = 2;
-        enterDynamics(b);
         b.rigid->activate(true);
+        enterDynamics(id.slot);
         for (const std::uint32_t slot : b.colliders) {
             if (ColliderRecord& c = colliders_.at(slot); c.enabled) enterPlay(c);
         }
     } else {
-        stirUp(b);
         for (const std::uint32_t slot : b.colliders) {
             if (ColliderRecord& c = colliders_.at(slot); c.enabled) leavePlay(c);
         }
-        if (b.inDynamics) dynamics_.leaveBody(*b.rigid);
-        b.inDynamics = false;
+        leaveDynamics(id.slot);
         dynamics_.giveBackRoom();
         b.enabled = false;
     }
@@ -351,11 +382,8 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& objectPose, glm::v
     c.fixedSolid->setWorldTransform(c.placement);
     if (playing) overlaps_.moved(*c.proxy);
     if (playing && c.solid()) {
-        setDownNear_.clear();
-        dynamics_.placedFixed(*c.fixedSolid, oldMin, oldMax, setDownNear_);
-        for (btRigidBody* rigid : setDownNear_) {
-            if (Body* near = bodyOf(*rigid, bodies_)) stirUp(*near);
-        }
+        dynamics_.placedFixed(*c.fixedSolid, oldMin, oldMax);
+        debris_.moveFixed(id.slot, c.placement);
     }
 }
 
@@ -374,7 +402,6 @@ void PhysicsWorld::setGravity(BodyId id, bool gravity)
     Body& b = body(id);
     if (b.gravity == gravity) return;
     b.gravity = gravity;
-    stirUp(b);
     btRigidBody& rigid = *b.rigid;
     if (gravity) {
         rigid.setFlags(rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -384,6 +411,7 @@ void PhysicsWorld::setGravity(BodyId id, bool gravity)
         rigid.setGravity(btVector3(0, 0, 0));
     }
     rigid.activate(true);
+    if (b.inPile) debris_.setGravity(id.slot, gravity);
 }
 
 void PhysicsWorld::setRotationLocked(BodyId id, bool locked)
@@ -391,18 +419,19 @@ void PhysicsWorld::setRotationLocked(BodyId id, bool locked)
     Body& b = body(id);
     if (b.rotationLocked == locked) return;
     b.rotationLocked = locked;
-    stirUp(b);
     b.rigid->setAngularFactor(locked ? 0.0f : 1.0f);
     if (locked) b.rigid->setAngularVelocity(btVector3(0, 0, 0));
     b.rigid->activate(true);
+    // Debris locked upright is Bullet's to step, and again the debris world's once free.
+    if (b.debris) rebuildBody(id.slot);
 }
 
 void PhysicsWorld::setGravity(glm::vec3 gravity)
 {
     dynamics_.setGravity(toBullet(gravity));
+    debris_.setWorldGravity(toBullet(gravity));
     bodies_.forEach([&](Body& b) {
         if (!b.gravity) return;
-        stirUp(b);
         b.rigid->setGravity(dynamics_.gravity());
         b.rigid->activate(true);
     });
@@ -412,9 +441,9 @@ void PhysicsWorld::setVelocity(BodyId id, glm::vec3 velocity)
 {
     Body& b = body(id);
     if (b.kinematic) return;
-    stirUp(b);
     b.rigid->setLinearVelocity(toBullet(velocity));
     b.rigid->activate(true);
+    if (b.inPile) debris_.wake(id.slot);
 }
 
 glm::vec3 PhysicsWorld::velocity(BodyId id) const
@@ -426,9 +455,9 @@ void PhysicsWorld::setAngularVelocity(BodyId id, glm::vec3 velocity)
 {
     Body& b = body(id);
     if (b.kinematic || b.rotationLocked) return;
-    stirUp(b);
     b.rigid->setAngularVelocity(toBullet(velocity));
     b.rigid->activate(true);
+    if (b.inPile) debris_.wake(id.slot);
 }
 
 glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const
@@ -444,9 +473,9 @@ void PhysicsWorld::teleport(BodyId id, const Pose& objectPose)
     b.proxiesAtRest = false;
     b.unsettled = 2;
     if (!b.kinematic) {
-        stirUp(b);
         b.rigid->setInterpolationWorldTransform(placed);
         b.rigid->activate(true);
+        if (b.inPile) debris_.wake(id.slot);
     }
 }
 
@@ -480,53 +509,6 @@ void PhysicsWorld::placeBodyProxies()
     });
 }
 
-void PhysicsWorld::setDown(Body& b)
-{
-    btRigidBody& rigid = *b.rigid;
-    rigid.setLinearVelocity(btVector3(0, 0, 0));
-    rigid.setAngularVelocity(btVector3(0, 0, 0));
-    rigid.setMassProps(0.0f, btVector3(0, 0, 0));
-    rigid.updateInertiaTensor();
-    rigid.setCollisionFlags(rigid.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
-    rigid.forceActivationState(ISLAND_SLEEPING);
-    b.setDown = true;
-}
-
-void PhysicsWorld::stirUp(Body& b)
-{
-    if (!b.setDown) return;
-    // With whatever was set down on it, and on that, and so on up the pile.
-    stirring_.assign(1, static_cast<std::uint32_t>(b.rigid->getUserIndex()));
-    while (!stirring_.empty()) {
-        Body& piece = bodies_.at(stirring_.back());
-        stirring_.pop_back();
-        if (!piece.setDown) continue;
-        applyMotionType(piece, dynamics_.gravity());
-        piece.proxiesAtRest = false;
-        listRestingOn(dynamics_.dispatcher(), *piece.rigid, bodies_, stirring_);
-    }
-}
-
-void PhysicsWorld::settleDebris(float dt)
-{
-    knocks_.clear();
-    noteStirring(dynamics_.dispatcher(), dynamics_.gravity(), dt, bodies_, knocks_);
-    for (const Knock& knock : knocks_) {
-        Body& piece = bodies_.at(knock.slot);
-        if (!piece.setDown) continue;  // stirred up with another piece this step: one blow is enough
-        stirUp(piece);
-        piece.rigid->applyImpulse(knock.impulse, knock.at - piece.rigid->getCenterOfMassPosition());
-    }
-    bodies_.forEach([&](Body& b) {
-        if (!b.debris || b.setDown || !b.enabled || !b.inDynamics || b.kinematic) return;
-        if (!b.rigid->isActive()) {
-            b.restingFor = 0.0f;
-            return;
-        }
-        if (restedLongEnough(b, dt)) setDown(b);
-    });
-}
-
 void PhysicsWorld::step(float dt)
 {
     // What Bullet does for the kinematic bodies it steps, for those it does not.
@@ -536,7 +518,7 @@ void PhysicsWorld::step(float dt)
         --b.unsettled;
     });
     dynamics_.step(dt);
-    settleDebris(dt);
+    debris_.step(dt);
     placeBodyProxies();
     for (const ProxyOverlap& overlap : overlaps_.findOverlaps()) {
         const ColliderRecord& first = colliders_.at(overlap.firstSlot);

@@ -14,8 +14,9 @@
 //   does not: a pair already met stays met while it touches.
 // - Removing a body removes its colliders.
 // - Handles of removed things are refused with std::invalid_argument.
-// - Debris bodies come to rest quickly and, at rest, stay put until stirred (Debris.h); at rest
-//   they count as asleep.
+// - A debris body that is dynamic, free to turn and carries exactly one solid collider, a ball or
+//   a capsule, is stepped by the debris world (DebrisWorld.h): it meets fixed colliders and other
+//   debris only, and set down at rest it counts as asleep.
 // - Bodies and solid colliders without a body count against WorldLimits::solidObjects; a call
 //   that would go beyond throws std::length_error and changes nothing.
 
@@ -25,11 +26,11 @@
 #include "engine/physics/bullet/Body.h"
 #include "engine/physics/bullet/ColliderRecord.h"
 #include "engine/physics/bullet/ContactTracker.h"
-#include "engine/physics/bullet/Debris.h"
 #include "engine/physics/bullet/DynamicsWorld.h"
 #include "engine/physics/bullet/OverlapWorld.h"
 #include "engine/physics/bullet/PhysicsTypes.h"
 #include "engine/physics/bullet/SlotTable.h"
+#include "engine/physics/debris/DebrisWorld.h"
 
 namespace escort::physics {
 
@@ -86,26 +87,22 @@ private:
     void leavePlay(ColliderRecord& collider);
     // Refits a body to its colliders and motion type, keeping its object pose.
     void rebuildBody(std::uint32_t slot);
-    // Into Bullet's dynamics, unless it is kinematic with nothing solid.
-    void enterDynamics(Body& body);
+    // Into the debris world or Bullet's dynamics, unless it is kinematic with nothing solid.
+    void enterDynamics(std::uint32_t slot);
+    void leaveDynamics(std::uint32_t slot);
+    std::optional<DebrisWorld::PieceShape> pieceShapeOf(const Body& body) const;
     void placeBodyProxies();
-    // Debris (Debris.h): set down what has come to rest, stir up what was knocked.
-    void settleDebris(float dt);
-    void setDown(Body& body);
-    void stirUp(Body& body);
 
     // The records outlive the worlds, whose teardown still reads them.
     SlotTable<Body> bodies_;
     SlotTable<ColliderRecord> colliders_;
     ContactTracker contacts_;
     DynamicsWorld dynamics_;
+    DebrisWorld debris_;
     OverlapWorld overlaps_;
     std::uint32_t nextBodySerial_ = 1;
     std::uint32_t nextColliderSerial_ = 1;
     std::vector<SolidPart> parts_;  // scratch for rebuildBody
-    std::vector<Knock> knocks_;  // scratch for settleDebris
-    std::vector<std::uint32_t> stirring_;  // scratch for stirUp
-    std::vector<btRigidBody*> setDownNear_;  // scratch for setColliderPose
 };
 
 }  // namespace escort::physics

@@ -60,6 +60,10 @@ bool roundTouchesBox(
     const btTransform toBox = boxPlace.inverse() * roundPlace;
     btVector3 halfSpine(0, 0, 0);
     halfSpine[capsule.getUpAxis()] = capsule.getHalfHeight();
+    // Either end touching settles it, and a piece inside a tower's box is touching at both.
+    const btScalar radius = capsule.getRadius();
+    if (pointToBox(toBox(halfSpine), half) - radius <= kTouchTolerance) return true;
+    if (pointToBox(toBox(-halfSpine), half) - radius <= kTouchTolerance) return true;
     BoxContact contacts[3];
     const int count = capsuleAgainstBox(toBox(halfSpine), toBox(-halfSpine), capsule.getRadius(), half, contacts);
     for (int i = 0; i < count; ++i)
