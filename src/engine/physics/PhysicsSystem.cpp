@@ -100,7 +100,11 @@ struct PhysicsSystem::ColliderEntry {
     bool trigger = false;
 };
 
-PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine), world_(std::make_unique<physics::PhysicsWorld>()) { }
+PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine), world_(std::make_unique<physics::PhysicsWorld>())
+{
+    constexpr std::size_t kBehavioursOnAnObject = 16;
+    receivers_.reserve(kBehavioursOnAnObject);
+}
 
 PhysicsSystem::~PhysicsSystem() = default;
 
@@ -173,6 +177,10 @@ void PhysicsSystem::add(Collider& collider)
     } else {
         slot = static_cast<std::uint32_t>(colliderSlots_.size());
         colliderSlots_.emplace_back();
+        // Room taken as the world fills, not in the steady frames that remove colliders or bring
+        // contacts.
+        freeColliderSlots_.reserve(colliderSlots_.capacity());
+        contacts_.reserve(4 * colliderSlots_.size());
     }
     auto entry = std::make_unique<ColliderEntry>();
     entry->component = &collider;

@@ -49,6 +49,9 @@ public:
     // in comes through here (a change of shape takes it out and back in).
     void moved(const btCollisionObject& proxy);
 
+    // Room for this many touching pairs, taken now rather than in some later step of play.
+    void makeRoom(std::size_t pairs) { overlaps_.reserve(pairs); }
+
     // The collider slots of each pair whose shapes touch or overlap now. The span lives until
     // the next call.
     std::span<const ProxyOverlap> findOverlaps();

@@ -307,6 +307,10 @@ ColliderId PhysicsWorld::addCollider(UserId user, const Shape& shape, glm::vec3 
 
     const std::uint32_t serial = record.serial;
     const std::uint32_t slot = colliders_.insert(serial, std::move(record));
+    // A few touching pairs for every collider there is: room taken as the world fills.
+    constexpr std::size_t kPairsPerCollider = 4;
+    contacts_.makeRoom(kPairsPerCollider * colliders_.slots());
+    overlaps_.makeRoom(kPairsPerCollider * colliders_.slots());
     ColliderRecord& c = colliders_.at(slot);
     tagProxy(*c.proxy, {slot, c.bodySlot.value_or(0), c.bodySlot.has_value(), c.trigger});
     if (c.bodySlot) {
