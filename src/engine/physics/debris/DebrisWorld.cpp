@@ -12,7 +12,7 @@ namespace {
 
 // Rounds of impulses over all contacts per step. Piles of pieces need a few for their weight to
 // reach the ground; the impulses carried over from the last step do the rest.
-constexpr int kRounds = 4;
+constexpr int kRounds = 3;
 // Contacts are made this far before the shapes meet, so that a piece moving toward another stops
 // at its surface in the step it gets there instead of sinking in first.
 constexpr btScalar kReach = 0.01f;
@@ -50,7 +50,7 @@ constexpr std::uint64_t kFixedKey = 1ull << 63;
 
 // The grid that finds pieces near each other: columns this wide, in a table this large.
 constexpr btScalar kCell = 1.25f;
-constexpr std::uint32_t kColumns = 4096;
+constexpr std::uint32_t kColumns = 1024;
 
 btVector3 axisOf(const btMatrix3x3& basis, int axis)
 {
@@ -214,7 +214,11 @@ void DebrisWorld::addPiece(std::uint32_t id, btRigidBody& carrier, const PieceSh
         carried_.reserve(2 * kContactsPerPiece * pieces_.size());
     }
     motions_.reserve(pieces_.capacity() + 1);
-    filed_.reserve(4 * pieces_.capacity());
+    awake_.reserve(pieces_.capacity());
+    // A piece's bounds cover a few columns of the grid: room for all of them, awake or set down.
+    constexpr std::size_t kColumnsPerPiece = 6;
+    awakeTable_.filed.reserve(kColumnsPerPiece * pieces_.capacity());
+    downFiled_.reserve(2 * kColumnsPerPiece * pieces_.capacity());
     wake(id);
 }
 
@@ -229,6 +233,8 @@ void DebrisWorld::removePiece(std::uint32_t id)
     }
     pieces_.pop_back();
     indexOf_[id] = kNone;
+    // Pieces are filed by index, and one has just taken another's: file them all afresh.
+    downStale_ = downFiled_.size() + 1;
     // Its id may name another piece soon: nothing of its contacts may be carried over to that one.
     carried_.clear();
 }
@@ -244,6 +250,7 @@ void DebrisWorld::wake(std::uint32_t id)
     piece.velocity = piece.carrier->getLinearVelocity();
     piece.spin = piece.carrier->getAngularVelocity();
     piece.placed();
+    downStale_ += piece.setDown ? 1 : 0;
     piece.setDown = false;
     piece.restingFor = 0.0f;
     piece.carrier->forceActivationState(ACTIVE_TAG);
@@ -335,6 +342,20 @@ void DebrisWorld::moveFixed(std::uint32_t id, const btTransform& place)
 
 // ---- a step ----------------------------------------------------------------------------------
 
+namespace {
+
+int cellOf(btScalar at)
+{
+    return static_cast<int>(std::floor(at / kCell));
+}
+
+std::uint32_t columnOf(int x, int z)
+{
+    return (static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u) & (kColumns - 1);
+}
+
+}  // namespace
+
 void DebrisWorld::bounds(Piece& piece, btScalar reach) const
 {
     const btVector3& a = piece.ends[0];
@@ -343,14 +364,54 @@ void DebrisWorld::bounds(Piece& piece, btScalar reach) const
     const btVector3 around(grow, grow, grow);
     piece.low = btVector3(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::min(a.z(), b.z())) - around;
     piece.high = btVector3(std::max(a.x(), b.x()), std::max(a.y(), b.y()), std::max(a.z(), b.z())) + around;
+    piece.cells[0] = cellOf(piece.low.x());
+    piece.cells[1] = cellOf(piece.high.x());
+    piece.cells[2] = cellOf(piece.low.z());
+    piece.cells[3] = cellOf(piece.high.z());
+}
+
+void DebrisWorld::file(std::vector<Filed>& filed, std::uint32_t index) const
+{
+    const Piece& piece = pieces_[index];
+    for (int x = piece.cells[0]; x <= piece.cells[1]; ++x)
+        for (int z = piece.cells[2]; z <= piece.cells[3]; ++z) filed.push_back({columnOf(x, z), index});
+}
+
+void DebrisWorld::fileAwake()
+{
+    Table& table = awakeTable_;
+    table.start.assign(kColumns + 1, 0);
+    for (const std::uint32_t index : awake_) {
+        const Piece& piece = pieces_[index];
+        for (int x = piece.cells[0]; x <= piece.cells[1]; ++x)
+            for (int z = piece.cells[2]; z <= piece.cells[3]; ++z) ++table.start[columnOf(x, z) + 1];
+    }
+    for (std::uint32_t c = 0; c < kColumns; ++c) table.start[c + 1] += table.start[c];
+    table.filed.resize(table.start[kColumns]);
+    table.fill.assign(table.start.begin(), table.start.end() - 1);
+    for (const std::uint32_t index : awake_) {
+        const Piece& piece = pieces_[index];
+        for (int x = piece.cells[0]; x <= piece.cells[1]; ++x)
+            for (int z = piece.cells[2]; z <= piece.cells[3]; ++z) table.filed[table.fill[columnOf(x, z)]++] = index;
+    }
+}
+
+void DebrisWorld::fileDown(std::uint32_t index)
+{
+    const std::size_t from = downFiled_.size();
+    file(downFiled_, index);
+    std::sort(downFiled_.begin() + static_cast<std::ptrdiff_t>(from), downFiled_.end());
+    std::inplace_merge(downFiled_.begin(), downFiled_.begin() + static_cast<std::ptrdiff_t>(from), downFiled_.end());
 }
 
 void DebrisWorld::addContact(std::uint32_t first, std::uint32_t second, std::uint64_t key, int feature,
     const btVector3& normal, const btVector3& point, btScalar depth)
 {
-    // Made before they meet: as far apart as the two may close in a step, and a little more.
-    btScalar closing = pieces_[first].velocity.length();
-    if (second != kNone) closing += pieces_[second].velocity.length();
+    // Made before they meet: as far apart as the two close in a step, and a little more. Pieces
+    // falling side by side close on nothing.
+    btVector3 relative = pieces_[first].velocity;
+    if (second != kNone) relative -= pieces_[second].velocity;
+    const btScalar closing = std::max(-relative.dot(normal), btScalar(0));
     if (depth < -(kReach + closing * dt_)) return;
     Contact contact;
     contact.key = key;
@@ -450,50 +511,44 @@ void DebrisWorld::touchFixed(std::uint32_t pieceIndex, std::uint32_t fixedIndex)
 void DebrisWorld::findContacts(btScalar dt)
 {
     contacts_.clear();
-    for (Piece& piece : pieces_)
-        if (!piece.setDown) bounds(piece, kReach + piece.velocity.length() * dt);
+    for (const std::uint32_t index : awake_) {
+        Piece& piece = pieces_[index];
+        bounds(piece, kReach + piece.velocity.length() * dt);
+    }
 
     // Every piece is filed under the columns of a grid over the ground that its bounds cover, and
-    // an awake piece looks at the pieces filed where it is. Columns far apart may share a place in
-    // the table; the bounds tell those pieces apart.
-    const auto column = [](int x, int z) {
-        return (static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u) & (kColumns - 1);
-    };
-    const auto cellOf = [](btScalar at) { return static_cast<int>(std::floor(at / kCell)); };
-    columnStart_.assign(kColumns + 1, 0);
-    for (Piece& piece : pieces_) {
-        piece.cells[0] = cellOf(piece.low.x());
-        piece.cells[1] = cellOf(piece.high.x());
-        piece.cells[2] = cellOf(piece.low.z());
-        piece.cells[3] = cellOf(piece.high.z());
-        for (int x = piece.cells[0]; x <= piece.cells[1]; ++x)
-            for (int z = piece.cells[2]; z <= piece.cells[3]; ++z) ++columnStart_[column(x, z) + 1];
-    }
-    for (std::uint32_t c = 0; c < kColumns; ++c) columnStart_[c + 1] += columnStart_[c];
-    filed_.resize(columnStart_[kColumns]);
-    columnFill_.assign(columnStart_.begin(), columnStart_.end() - 1);
-    for (std::uint32_t index = 0; index < pieces_.size(); ++index) {
-        const Piece& piece = pieces_[index];
-        for (int x = piece.cells[0]; x <= piece.cells[1]; ++x)
-            for (int z = piece.cells[2]; z <= piece.cells[3]; ++z) filed_[columnFill_[column(x, z)]++] = index;
+    // an awake piece looks at the pieces filed where it is: the awake ones filed afresh every
+    // step, those set down as they are set down. A piece stirred up stays filed where it lay
+    // until there are too many such, as it is known by its state. Columns far apart may share a
+    // number; the bounds tell those pieces apart.
+    fileAwake();
+    if (downStale_ > downFiled_.size() / 2) {
+        downFiled_.clear();
+        for (std::uint32_t index = 0; index < pieces_.size(); ++index)
+            if (pieces_[index].setDown) file(downFiled_, index);
+        std::sort(downFiled_.begin(), downFiled_.end());
+        downStale_ = 0;
     }
     seenBy_.resize(pieces_.size(), 0);
-    for (std::uint32_t index = 0; index < pieces_.size(); ++index) {
+    for (const std::uint32_t index : awake_) {
         const Piece& a = pieces_[index];
-        if (a.setDown) continue;
         ++looking_;
+        const auto meet = [&](std::uint32_t other) {
+            if (seenBy_[other] == looking_) return;
+            seenBy_[other] = looking_;
+            const Piece& b = pieces_[other];
+            // Two awake pieces are met from the first of them.
+            if (other == index || (!b.setDown && other < index)) return;
+            if (overlaps(a.low, a.high, b.low, b.high)) touchPieces(index, other);
+        };
         for (int x = a.cells[0]; x <= a.cells[1]; ++x) {
             for (int z = a.cells[2]; z <= a.cells[3]; ++z) {
-                const std::uint32_t c = column(x, z);
-                for (std::uint32_t k = columnStart_[c]; k < columnStart_[c + 1]; ++k) {
-                    const std::uint32_t other = filed_[k];
-                    if (seenBy_[other] == looking_) continue;
-                    seenBy_[other] = looking_;
-                    const Piece& b = pieces_[other];
-                    // Two awake pieces are met from the first of them.
-                    if (other == index || (!b.setDown && other < index)) continue;
-                    if (overlaps(a.low, a.high, b.low, b.high)) touchPieces(index, other);
-                }
+                const std::uint32_t c = columnOf(x, z);
+                for (std::uint32_t k = awakeTable_.start[c]; k < awakeTable_.start[c + 1]; ++k)
+                    meet(awakeTable_.filed[k]);
+                for (auto k = std::lower_bound(downFiled_.begin(), downFiled_.end(), Filed{c, 0});
+                     k != downFiled_.end() && k->column == c; ++k)
+                    if (pieces_[k->index].setDown) meet(k->index);
             }
         }
     }
@@ -503,9 +558,9 @@ void DebrisWorld::findContacts(btScalar dt)
         void Process(const btDbvtNode* leaf) override { found.push_back(static_cast<std::uint32_t>(leaf->dataAsInt)); }
         std::vector<std::uint32_t>& found;
     };
-    for (std::uint32_t index = 0; index < pieces_.size(); ++index) {
+    for (const std::uint32_t index : awake_) {
         const Piece& piece = pieces_[index];
-        if (piece.setDown || fixedTree_.empty()) continue;
+        if (fixedTree_.empty()) break;
         found_.clear();
         Near near(found_);
         fixedTree_.collideTVNoStackAlloc(
@@ -591,9 +646,9 @@ void DebrisWorld::prepare(btScalar dt)
 {
     const auto fixedMotion = static_cast<std::uint32_t>(pieces_.size());
     motions_.resize(pieces_.size() + 1);
-    for (std::size_t i = 0; i < pieces_.size(); ++i) {
-        const Piece& piece = pieces_[i];
-        motions_[i] = {piece.velocity, piece.spin, piece.setDown ? 0.0f : piece.inverseMass};
+    for (const std::uint32_t index : awake_) {
+        const Piece& piece = pieces_[index];
+        motions_[index] = {piece.velocity, piece.spin, piece.inverseMass};
     }
     motions_[fixedMotion] = Motion{};
     const btMatrix3x3 fixedInertia(0, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -663,11 +718,10 @@ void DebrisWorld::solve()
             }
         }
     }
-    for (std::size_t i = 0; i < pieces_.size(); ++i) {
-        Piece& piece = pieces_[i];
-        if (piece.setDown) continue;
-        piece.velocity = motions_[i].velocity;
-        piece.spin = motions_[i].spin;
+    for (const std::uint32_t index : awake_) {
+        Piece& piece = pieces_[index];
+        piece.velocity = motions_[index].velocity;
+        piece.spin = motions_[index].spin;
     }
 }
 
@@ -687,8 +741,8 @@ void DebrisWorld::rollSlower(Piece& piece, btScalar by)
 void DebrisWorld::integrate(btScalar dt)
 {
     const btScalar kept = std::pow(kSpinKept, dt);
-    for (Piece& piece : pieces_) {
-        if (piece.setDown) continue;
+    for (const std::uint32_t index : awake_) {
+        Piece& piece = pieces_[index];
         piece.spin *= kept;
         if (piece.lying) rollSlower(piece, kRollingSlowdown * dt);
         piece.position += piece.velocity * dt;
@@ -711,8 +765,8 @@ void DebrisWorld::settle()
         if (moving(b)) a.stirred = true;
         if (moving(a)) b.stirred = true;
     }
-    for (Piece& piece : pieces_) {
-        if (piece.setDown) continue;
+    for (const std::uint32_t index : awake_) {
+        Piece& piece = pieces_[index];
         const bool rests = restedLongEnough(dt_, piece.velocity, piece.spin,
             btTransform(piece.rotation, piece.position), piece.stirred, piece.restingFor, piece.restingFrom);
         piece.stirred = false;
@@ -722,6 +776,7 @@ void DebrisWorld::settle()
         piece.velocity.setZero();
         piece.spin.setZero();
         bounds(piece, kReach);
+        fileDown(index);
     }
 }
 
@@ -739,6 +794,7 @@ void DebrisWorld::stirUp(std::uint32_t index)
             piece.setDown = false;
             piece.restingFor = 0.0f;
             piece.carrier->forceActivationState(ACTIVE_TAG);
+            ++downStale_;
             stirring_.push_back(other);
         }
     }
@@ -764,14 +820,15 @@ void DebrisWorld::store(const Piece& piece) const
 
 void DebrisWorld::step(btScalar dt)
 {
-    bool anyAwake = false;
-    for (Piece& piece : pieces_) {
-        if (piece.setDown) continue;
-        anyAwake = true;
+    awake_.clear();
+    for (std::uint32_t index = 0; index < pieces_.size(); ++index)
+        if (!pieces_[index].setDown) awake_.push_back(index);
+    if (awake_.empty()) return;
+    dt_ = dt;
+    for (const std::uint32_t index : awake_) {
+        Piece& piece = pieces_[index];
         if (piece.gravity) piece.velocity += gravity_ * dt;
     }
-    if (!anyAwake) return;
-    dt_ = dt;
     findContacts(dt);
     stirKnocked();
     carryImpulsesOver();
@@ -788,8 +845,8 @@ void DebrisWorld::step(btScalar dt)
     }
     integrate(dt);
     settle();
-    for (const Piece& piece : pieces_)
-        if (!piece.setDown || piece.carrier->getActivationState() != ISLAND_SLEEPING) store(piece);
+    // Those set down in this step are stored once more, asleep.
+    for (const std::uint32_t index : awake_) store(pieces_[index]);
     keepImpulses();
 }
 

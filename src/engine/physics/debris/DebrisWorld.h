@@ -68,11 +68,26 @@ private:
     struct Contact;
     struct Motion;
     struct Carried;
+    // A piece filed under a column of the grid over the ground (findContacts).
+    struct Filed {
+        std::uint32_t column = 0;
+        std::uint32_t index = 0;
+        friend auto operator<=>(const Filed&, const Filed&) = default;
+    };
+    // Pieces filed by column in a table counted out afresh (findContacts).
+    struct Table {
+        std::vector<std::uint32_t> start;  // where each column's pieces start in `filed`
+        std::vector<std::uint32_t> fill;
+        std::vector<std::uint32_t> filed;
+    };
 
     static constexpr std::uint32_t kNone = 0xffffffffu;
 
     Piece& pieceOf(std::uint32_t id);
     void bounds(Piece& piece, btScalar reach) const;
+    void file(std::vector<Filed>& filed, std::uint32_t index) const;
+    void fileDown(std::uint32_t index);
+    void fileAwake();
     void findContacts(btScalar dt);
     void touchPieces(std::uint32_t first, std::uint32_t second);
     void touchFixed(std::uint32_t piece, std::uint32_t fixed);
@@ -94,9 +109,10 @@ private:
     btScalar dt_ = 0.0f;  // of the step being taken
     std::vector<Piece> pieces_;
     std::vector<std::uint32_t> indexOf_;  // by id: the piece's index, or kNone
-    std::vector<std::uint32_t> columnStart_;  // the grid (findContacts): where each column's pieces start
-    std::vector<std::uint32_t> columnFill_;
-    std::vector<std::uint32_t> filed_;  // piece indices, column by column
+    std::vector<std::uint32_t> awake_;  // indices of the pieces not set down, this step
+    Table awakeTable_;
+    std::vector<Filed> downFiled_;  // sorted
+    std::size_t downStale_ = 0;  // pieces filed as set down since stirred up
     std::vector<std::uint32_t> seenBy_;  // by piece: the last look that met it
     std::uint32_t looking_ = 0;
     std::vector<Fixed> fixed_;
