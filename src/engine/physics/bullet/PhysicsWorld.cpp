@@ -496,18 +496,20 @@ bool PhysicsWorld::isAwake(BodyId id) const
 
 // Proxies follow their bodies; those of a body asleep where it was last placed are left alone,
 // and so are those of a kinematic body, which only a teleport moves.
-void PhysicsWorld::placeBodyProxies()
+void PhysicsWorld::placeBodyProxies(float dt)
 {
-    bodies_.forEach([this](Body& b) {
+    bodies_.forEach([this, dt](Body& b) {
         if (!b.enabled) return;
         const bool moving = !b.kinematic && b.rigid->isActive();
         if (!moving && b.proxiesAtRest) return;
         const btTransform object = b.objectTransform();
+        // Pieces of debris fall and fly in great numbers: their leaves reach two steps ahead.
+        const btVector3 ahead = b.inPile ? b.rigid->getLinearVelocity() * (2.0f * dt) : btVector3(0, 0, 0);
         for (const std::uint32_t slot : b.colliders) {
             ColliderRecord& c = colliders_.at(slot);
             if (!c.enabled) continue;
             c.proxy->setWorldTransform(object * c.placement);
-            overlaps_.moved(*c.proxy);
+            overlaps_.moved(*c.proxy, ahead);
         }
         b.proxiesAtRest = !moving;
     });
@@ -523,7 +525,7 @@ void PhysicsWorld::step(float dt)
     });
     dynamics_.step(dt);
     debris_.step(dt);
-    placeBodyProxies();
+    placeBodyProxies(dt);
     for (const ProxyOverlap& overlap : overlaps_.findOverlaps()) {
         const ColliderRecord& first = colliders_.at(overlap.firstSlot);
         const ColliderRecord& second = colliders_.at(overlap.secondSlot);

@@ -91,7 +91,7 @@ private:
     void enterDynamics(std::uint32_t slot);
     void leaveDynamics(std::uint32_t slot);
     std::optional<DebrisWorld::PieceShape> pieceShapeOf(const Body& body) const;
-    void placeBodyProxies();
+    void placeBodyProxies(float dt);
 
     // The records outlive the worlds, whose teardown still reads them.
     SlotTable<Body> bodies_;
