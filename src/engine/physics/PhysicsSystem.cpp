@@ -64,10 +64,25 @@ physics::Shape shapeOf(const Collider& collider, ColliderClass kind)
     return shape;
 }
 
-bool sameShape(const physics::Shape& a, const physics::Shape& b)
+// Whether the collider's fields no longer give the shape it was placed with: what shapeOf would
+// build, compared field by field without building it, for every collider at every step.
+bool shapeChanged(const Collider& collider, ColliderClass kind, const physics::Shape& placed)
 {
-    return a.kind == b.kind && a.center == b.center && a.size == b.size && a.radius == b.radius &&
-        a.height == b.height && a.axis == b.axis;
+    if (collider.center != placed.center) return true;
+    switch (kind) {
+    case ColliderClass::Box:
+        return static_cast<const BoxCollider&>(collider).size != placed.size;
+    case ColliderClass::Sphere:
+        return static_cast<const SphereCollider&>(collider).radius != placed.radius;
+    case ColliderClass::Capsule: {
+        const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+        return capsule.radius != placed.radius || capsule.height != placed.height ||
+            std::clamp(capsule.direction, 0, 2) != placed.axis;
+    }
+    case ColliderClass::Other:
+        break;
+    }
+    return false;
 }
 
 }  // namespace
@@ -263,8 +278,7 @@ void PhysicsSystem::syncColliders()
         ColliderEntry& entry = *slot;
         const Collider& c = *entry.component;
         const SceneObject& object = c.object();
-        const physics::Shape shape = shapeOf(c, entry.kind);
-        if (!sameShape(shape, entry.shape)) {
+        if (shapeChanged(c, entry.kind, entry.shape)) {
             unplace(entry);
             place(entry);
             continue;
