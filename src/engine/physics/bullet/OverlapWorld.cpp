@@ -110,27 +110,14 @@ void OverlapWorld::moved(const btCollisionObject& proxy, const btVector3& ahead)
 {
     Entry& entry = entryOf(proxy);
     btDbvtVolume bounds = boundsOf(proxy);
-    if (!ahead.isZero()) {
-        const bool fits = entry.leaf->volume.Contain(bounds);
-        if (!fits) {
-            bounds.Expand(btVector3(kBoundsSlack, kBoundsSlack, kBoundsSlack));
-            bounds.SignedExpand(ahead);
-            treeOf(entry).update(entry.leaf, bounds);
-        }
-        if (fits && !entry.trigger) {
-            entry.changedIn = round_;
-            return;
-        }
-        changed(entry);
-        return;
-    }
-    // Still inside the bounds its leaf had, a solid can meet nothing new: a trigger it was not
-    // paired with would have to come to it, and one that moves looks for its own pairs. Its pairs
-    // are tested again all the same.
-    if (!treeOf(entry).update(entry.leaf, bounds, kBoundsSlack) && !entry.trigger) {
-        entry.changedIn = round_;
-        return;
-    }
+    entry.changedIn = round_;
+    // Still inside the bounds its leaf had, a proxy can meet nothing new: pairs form where
+    // leaves meet, and one that moves into its leaf looks for its own. Its pairs are tested
+    // again all the same.
+    if (entry.leaf->volume.Contain(bounds)) return;
+    bounds.Expand(btVector3(kBoundsSlack, kBoundsSlack, kBoundsSlack));
+    bounds.SignedExpand(ahead);
+    treeOf(entry).update(entry.leaf, bounds);
     changed(entry);
 }
 

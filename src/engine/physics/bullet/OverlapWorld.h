@@ -46,9 +46,8 @@ public:
     void add(btCollisionObject& proxy);
     void remove(btCollisionObject& proxy);
     // The proxy was placed anew; its bounds follow. Every change of a proxy's place while it is
-    // in comes through here (a change of shape takes it out and back in). `ahead`: how far it
-    // goes on in a step, if it is known, so that its leaf may be stretched that way and not be
-    // moved again in the next step.
+    // in comes through here (a change of shape takes it out and back in). `ahead`: how far it is
+    // likely to go on before long, so that its leaf, when it must move, reaches that way too.
     void moved(const btCollisionObject& proxy, const btVector3& ahead = btVector3(0, 0, 0));
 
     // Room for this many touching pairs, taken now rather than in some later step of play.

@@ -381,10 +381,13 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& objectPose, glm::v
         if (playing) insertIntoWorlds(c);
     }
 
+    // What code moves step after step (a bullet, a dome riding with its hero) is likely to go on
+    // the same way: its leaf in the trigger world reaches as far again ahead.
+    const btVector3 ahead = (toBullet(objectPose) * shapeOffset(c.scaled)).getOrigin() - c.placement.getOrigin();
     c.placement = toBullet(objectPose) * shapeOffset(c.scaled);
     c.proxy->setWorldTransform(c.placement);
     c.fixedSolid->setWorldTransform(c.placement);
-    if (playing) overlaps_.moved(*c.proxy);
+    if (playing) overlaps_.moved(*c.proxy, ahead);
     if (playing && c.solid()) {
         dynamics_.placedFixed(*c.fixedSolid, oldMin, oldMax);
         debris_.moveFixed(id.slot, c.placement);
@@ -503,8 +506,8 @@ void PhysicsWorld::placeBodyProxies(float dt)
         const bool moving = !b.kinematic && b.rigid->isActive();
         if (!moving && b.proxiesAtRest) return;
         const btTransform object = b.objectTransform();
-        // Pieces of debris fall and fly in great numbers: their leaves reach two steps ahead.
-        const btVector3 ahead = b.inPile ? b.rigid->getLinearVelocity() * (2.0f * dt) : btVector3(0, 0, 0);
+        // Its leaf in the trigger world reaches two steps ahead of it.
+        const btVector3 ahead = b.rigid->getLinearVelocity() * (2.0f * dt);
         for (const std::uint32_t slot : b.colliders) {
             ColliderRecord& c = colliders_.at(slot);
             if (!c.enabled) continue;
