@@ -19,7 +19,7 @@ build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@tools/test.sh $(BUILD_DIR) $(JOBS)
 
 play: build
 	$(BUILD_DIR)/escort play

@@ -6,12 +6,15 @@
 // every other frame is steady and should allocate nothing. The counters give both kinds, so a steady frame that
 // allocates shows up beside the frames that may. Each level is played twice in one run, loaded
 // again between as at every level end: the first lap is a fresh process, whose lists still grow
-// to the size the level needs; the second is the game as it runs from then on.
+// to the size the level needs; the second is the game as it runs from then on. The sounding
+// rows play with sound on, as the window does: every sound asked for goes to a mixer, which mixes
+// each frame's samples inside the count, as the audio device's thread would.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <string>
 
+#include "engine/audio/Mixer.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneView.h"
 #include "support/CountedAllocations.h"
@@ -48,15 +51,22 @@ struct Tally {
     }
 };
 
-template <Plan (*Make)(), bool Drawn> void countAllocations(benchmark::State& state)
+template <Plan (*Make)(), bool Drawn, bool Sounding = false> void countAllocations(benchmark::State& state)
 {
     Tally steady[2];
     Tally busy[2];
     ListBuilder builder;
+    std::vector<float> samples(2 * kSampleRate / 60);  // a frame's worth
+    long long mixing = 0;
     try {
         for (auto _ : state) {
             const auto moment = play(Make(), 2);
             if (Drawn) moment->engine().setDrawer(&builder);
+            Audio& audio = moment->engine().audio();
+            audio.book().readAll();
+            const SoundBank bank(audio.book());
+            Mixer mixer(bank);
+            if (Sounding) audio.setOutput(&mixer);
             for (int lap = 0; lap < 2; ++lap) {
                 moment->arrive();
                 for (int f = 0; f < moment->frames(); ++f) {
@@ -69,6 +79,12 @@ template <Plan (*Make)(), bool Drawn> void countAllocations(benchmark::State& st
                     {
                         const AllocationWindow window;
                         moment->step();
+                        if (Sounding) {
+                            // The device's thread mixes in every frame, busy or steady: never a heap.
+                            const long long before = allocations.load();
+                            mixer.mix(samples);
+                            mixing += allocations.load() - before;
+                        }
                         made = window.count();
                     }
                     const bool cloned = engine.clonesMade() > clones;
@@ -77,11 +93,13 @@ template <Plan (*Make)(), bool Drawn> void countAllocations(benchmark::State& st
                     (cloned || started || told ? busy : steady)[lap].add(made);
                 }
             }
+            audio.setOutput(nullptr);
         }
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
     }
+    if (Sounding) state.counters["mixer_allocs"] = double(mixing);
     for (int lap = 0; lap < 2; ++lap) {
         const std::string prefix = lap == 0 ? "first_" : "later_";
         state.counters[prefix + "steady_frames"] = double(steady[lap].frames);
@@ -99,6 +117,14 @@ BENCHMARK(countAllocations<runnerPlay, false>)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(countAllocations<domePlay, false>)
     ->Name("allocations/dome_play")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(countAllocations<runnerPlay, false, true>)
+    ->Name("allocations/runner_play_sounding")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(countAllocations<domePlay, false, true>)
+    ->Name("allocations/dome_play_sounding")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(countAllocations<runnerPlay, true>)

@@ -64,6 +64,7 @@ struct PlayArgs {
     int fixedFps = 0;
     std::string trace;
     std::optional<std::uint64_t> seed;
+    bool mute = false;
 };
 
 struct ShotArgs {
@@ -190,6 +191,7 @@ int runSim(const SimArgs& args)
     options.screen = parseScreen(args.screen);
     options.watch = args.watch;
     if (!args.data.empty()) options.data = fs::path(args.data);
+    options.mustSave = true;
     if (!args.input.empty()) {
         options.input = loadInputScript(args.input);
         options.inputName = args.input;
@@ -341,6 +343,7 @@ int runPlay(const PlayArgs& args)
         if (args.quitAfter > 0.0) options.quitAfter = args.quitAfter;
         if (!args.input.empty()) options.input = loadInputScript(args.input);
         if (args.fixedFps > 0) options.fixedFps = args.fixedFps;
+        options.mute = args.mute;
         std::ofstream traceFile;
         if (!args.trace.empty()) {
             traceFile.open(args.trace);
@@ -503,6 +506,7 @@ int main(int argc, char** argv)
     playCommand->add_option("--fixed-fps", play.fixedFps, "Window: frames of 1/N s whatever the clock says")
         ->check(CLI::Range(1, 1000));
     playCommand->add_option("--trace", play.trace, "Window: write the trace (JSON lines) to this file");
+    playCommand->add_flag("--mute", play.mute, "Window: open no sound device (headless play is always silent)");
     playCommand->add_option("--seed", play.seed,
         "Seed of the random generator (default: a new one each time in a "
         "window, 1 headless)");

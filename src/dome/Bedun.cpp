@@ -20,7 +20,8 @@ void Bedun::describe(TypeBuilder<Bedun>& t)
         .field("chvet", &Bedun::chvet)
         .field("colBeg", &Bedun::colBeg, Access::Private)
         .field("meshCupol", &Bedun::meshCupol, Access::Private)
-        .field("lerpTime", &Bedun::lerpTime, Access::Private);
+        .field("lerpTime", &Bedun::lerpTime, Access::Private)
+        .field("knockSound", &Bedun::knockSound);
 }
 
 void Bedun::onFirstFrame()
@@ -43,6 +44,7 @@ void Bedun::onTriggerContact(Collider& other)
 {
     const std::string& name = other.object().name();
     if (name == "Field") {
+        if (!pro) engine().audio().play(knockSound);
         for (const Ref<RigidBody>& body : rg) body->isKinematic = false;
         pro = true;
         object().component<Animator>().enabled = false;

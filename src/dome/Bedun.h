@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/audio/SoundName.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -24,6 +25,7 @@ public:
     Color colBeg;
     Ref<SkinnedMeshRenderer> meshCupol;
     float lerpTime = 0.0f;
+    SoundName knockSound;  // knocked over by the dome, the first time
 
     static void describe(TypeBuilder<Bedun>& t);
 

@@ -1,5 +1,6 @@
 #include "dome/BonusPanel.h"
 
+#include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 
 namespace escort {
@@ -10,7 +11,7 @@ const bool registered = registerComponent<BonusPanel>("BonusPanel");
 
 void BonusPanel::describe(TypeBuilder<BonusPanel>& t)
 {
-    t.field("field", &BonusPanel::field);
+    t.field("field", &BonusPanel::field).field("rungSound", &BonusPanel::rungSound);
 }
 
 void BonusPanel::onTriggerContact(Collider& other)
@@ -20,7 +21,20 @@ void BonusPanel::onTriggerContact(Collider& other)
     // the panels left, and there is no multiplier to raise. A panel left without its dome in
     // the scene still stops at the reference.
     if (field.wasSet() && !field) return;
-    field->x1 = nextRung(field->x1);
+    const std::int32_t before = field->x1;
+    field->x1 = nextRung(before);
+    if (field->x1 != before) engine().audio().play(rungSound, rungOf(field->x1) - 1);
+}
+
+std::int32_t BonusPanel::rungOf(std::int32_t multiplier) noexcept
+{
+    std::int32_t rung = 0;
+    for (std::int32_t m = 1; m != multiplier; ++rung) {
+        const std::int32_t next = nextRung(m);
+        if (next == m) return 0;
+        m = next;
+    }
+    return rung;
 }
 
 std::int32_t BonusPanel::nextRung(std::int32_t multiplier) noexcept

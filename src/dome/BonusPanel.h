@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "dome/Field.h"
+#include "engine/audio/SoundName.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
@@ -14,6 +15,7 @@ namespace escort {
 class BonusPanel final : public Behaviour {
 public:
     Ref<Field> field;
+    SoundName rungSound;  // each rung climbed; climbs with the ladder
 
     static void describe(TypeBuilder<BonusPanel>& t);
 
@@ -21,6 +23,8 @@ public:
 
     // The rung after `multiplier`; a value off the ladder, the top included, stays where it is.
     static std::int32_t nextRung(std::int32_t multiplier) noexcept;
+    // How many rungs above 1 a multiplier stands: 2 is the first; off the ladder, 0.
+    static std::int32_t rungOf(std::int32_t multiplier) noexcept;
 };
 
 }  // namespace escort

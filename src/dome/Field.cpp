@@ -38,6 +38,9 @@ void Field::describe(TypeBuilder<Field>& t)
         .field("lerpTime", &Field::lerpTime, Access::Private)
         .field("probitie", &Field::probitie)
         .field("otbitie", &Field::otbitie)
+        .field("pickupSound", &Field::pickupSound)
+        .field("coinSound", &Field::coinSound)
+        .field("bulletSound", &Field::bulletSound)
         .routine<&Field::Miganie>("Miganie")
         .routine<&Field::Miganie2>("Miganie2");
 }
@@ -122,13 +125,18 @@ void Field::onTriggerContact(Collider& other)
     if (name == "CoinPatron(Clone)") {
         money += 1;
         moneyText->text = std::to_string(money);
+        engine().audio().play(coinSound);
     }
     if (name == "FieldPatron(Clone)") {
         otbitie = true;
         scale += 0.7f;
         applyScale();
+        engine().audio().play(pickupSound);
     }
-    if (name == "Bullet(Clone)") probitie = true;
+    if (name == "Bullet(Clone)") {
+        probitie = true;
+        engine().audio().play(bulletSound);
+    }
     if (name == "Stickman_heads_sphere(Clone)") {
         other.object().component<Animator>().enabled = false;
         other.object().component<BoxCollider>().enabled = false;

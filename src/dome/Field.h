@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/audio/SoundName.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -42,6 +43,9 @@ public:
     float lerpTime = 0.0f;
     bool probitie = false;  // hit blink: a bullet entered the dome
     bool otbitie = false;  // growth blink: a dome pickup was taken
+    SoundName pickupSound;
+    SoundName coinSound;
+    SoundName bulletSound;  // a bullet entering the dome
 
     static void describe(TypeBuilder<Field>& t);
 

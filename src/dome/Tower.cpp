@@ -16,7 +16,9 @@ void Tower::describe(TypeBuilder<Tower>& t)
         .field("vzrBash", &Tower::vzrBash)
         .field("bazuka", &Tower::bazuka)
         .field("rg", &Tower::rg)
-        .field("x", &Tower::x);
+        .field("x", &Tower::x)
+        .field("blastSound", &Tower::blastSound)
+        .field("blastPulse", &Tower::blastPulse);
 }
 
 // Kinematic whatever the scene set: the tower stands until the dome reaches it.
@@ -38,6 +40,8 @@ void Tower::onTriggerContact(Collider& other)
     if (!x) {
         vzrBash->setActive(true);
         x = true;
+        engine().audio().play(blastSound);
+        engine().pulses().pulse(blastPulse);
     }
     // Removed at the first meeting; a later one finds them gone and leaves it at that.
     if (SceneObject* base = baz.get()) engine().destroy(*base);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/audio/Pulse.h"
+#include "engine/audio/SoundName.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
@@ -19,6 +21,8 @@ public:
     ObjectRef bazuka;  // the bazooka on top
     std::vector<Ref<RigidBody>> rg;
     bool x = false;  // the blast has been shown
+    SoundName blastSound;
+    Pulse blastPulse = Pulse::None;
 
     static void describe(TypeBuilder<Tower>& t);
 

@@ -23,6 +23,7 @@ void KuchaZluk::setOff()
     for (const ObjectRef& member : zluk) member->component<Animator>().setTrigger("egle");
     if (zluk.empty()) return;
     beg = true;
+    engine().audio().play(chargeSound);
     invoke("stop", kSwingAfter);
 }
 

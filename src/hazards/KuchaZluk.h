@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/SoundName.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
@@ -22,6 +23,7 @@ public:
     float speed = 0.0f;
     Ref<AnimationPlayer> smail;
     ObjectRef zlo;  // the angry sign
+    SoundName chargeSound;
 
     static void describe(TypeBuilder<KuchaZluk>& t)
     {
@@ -33,6 +35,7 @@ public:
             .field("speed", &KuchaZluk::speed)
             .field("smail", &KuchaZluk::smail)
             .field("zlo", &KuchaZluk::zlo)
+            .field("chargeSound", &KuchaZluk::chargeSound)
             .method<&KuchaZluk::stop>("stop");
     }
 

@@ -15,17 +15,21 @@ void Patron::onPhysicsTick()
     object().setPosition(moveTowards(object().position(), EndPoint->position(), speed * engine().clock().frameTime()));
 }
 
-void Patron::stop()
+bool Patron::stop()
 {
-    object().component<MeshRenderer>().enabled = false;
+    MeshRenderer& mesh = object().component<MeshRenderer>();
+    const bool flying = mesh.enabled;
+    mesh.enabled = false;
     vzr->setActive(true);
     speed = 0.0f;
+    if (flying) engine().audio().play(hitSound);
+    return flying;
 }
 
 void Patron::onTriggerContact(Collider& other)
 {
     const std::string& tag = other.object().tag();
-    if (tag == "slot") stop();
+    if (tag == "slot" && stop()) engine().pulses().pulse(hitPulse);
     if (tag == "gib") stop();
 }
 

@@ -22,6 +22,7 @@ void Rotation::onTriggerContact(Collider& other)
     if (other.object().tag() != "slot") return;
     object().component<BoxCollider>().enabled = false;
     pro = true;
+    engine().audio().play(hitSound);
 }
 
 }  // namespace escort

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/SoundName.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeInfo.h"
 
@@ -12,10 +13,14 @@ public:
     bool pro = false;  // stopped
     bool cil = false;  // true: spins about its own Y axis
     bool proRot = false;  // never spins while set
+    SoundName hitSound;
 
     static void describe(TypeBuilder<Rotation>& t)
     {
-        t.field("pro", &Rotation::pro).field("cil", &Rotation::cil).field("proRot", &Rotation::proRot);
+        t.field("pro", &Rotation::pro)
+            .field("cil", &Rotation::cil)
+            .field("proRot", &Rotation::proRot)
+            .field("hitSound", &Rotation::hitSound);
     }
 
     void onFrameTick() override;

@@ -36,6 +36,7 @@ void strelok::StrelbaOchered()
     SceneObject& shot = engine().clone(model, model.position(), model.rotation());
     shot.setActive(true);
     pat = shot;
+    engine().audio().play(shotSound);
     at(vistrel, static_cast<std::size_t>(v))->setActive(true);
     ++v;
     ++x;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/audio/SoundName.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
@@ -21,6 +22,7 @@ public:
     std::int32_t y = 0;  // bursts done; above 4 the salvo is over
     std::int32_t v = 0;  // shots in all: the next shot effect
     ObjectRef EndPoint;
+    SoundName shotSound;
 
     static void describe(TypeBuilder<strelok>& t)
     {
@@ -32,6 +34,7 @@ public:
             .field("y", &strelok::y)
             .field("v", &strelok::v)
             .field("EndPoint", &strelok::EndPoint)
+            .field("shotSound", &strelok::shotSound)
             .method<&strelok::StrelbaOchered>("StrelbaOchered");
     }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "results/FINISH_MENU.h"
+#include "results/FeedbackSwitches.h"
 
 namespace escort {
 
@@ -29,14 +30,17 @@ void result(bool completed, float delay, std::int32_t money, float multiplier)
 }
 }  // namespace
 
-// Absent keys only, in this order; a present key keeps its value, whatever it is.
+// Absent keys only, in this order; a present key keeps its value, whatever it is. A first boot
+// keeps all four or none.
 void EASY::onCreate()
 {
     KeyValueStore& store = engine().store();
+    const StoreBatch together(store);
     if (!store.has("money")) store.write("money", 0);
     if (!store.has("level")) store.write("level", 1);
     if (!store.has("vibro")) store.write("vibro", 1);
     if (!store.has("sound")) store.write("sound", 1);
+    followFeedbackSwitches(engine());
 }
 
 void EASY::Complete(float delay, std::int32_t money, float multiplier)

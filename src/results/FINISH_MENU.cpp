@@ -36,7 +36,11 @@ void FINISH_MENU::describe(TypeBuilder<FINISH_MENU>& t)
         .field("models_lose", &FINISH_MENU::models_lose)
         .field("text_canvas", &FINISH_MENU::text_canvas, Access::Runtime)
         .field("real_money", &FINISH_MENU::real_money, Access::Runtime)
-        .field("real_multiplier", &FINISH_MENU::real_multiplier, Access::Runtime);
+        .field("real_multiplier", &FINISH_MENU::real_multiplier, Access::Runtime)
+        .field("music", &FINISH_MENU::music)
+        .field("victorySound", &FINISH_MENU::victorySound)
+        .field("victoryPulse", &FINISH_MENU::victoryPulse)
+        .field("defeatSound", &FINISH_MENU::defeatSound);
 }
 
 void FINISH_MENU::onFirstFrame()
@@ -53,6 +57,13 @@ Routine FINISH_MENU::Finish2(bool is_completed, float delay, std::int32_t money,
     co_await Wait{delay};
     real_money = money;
     real_multiplier = multiplier;
+    engine().audio().playMusic(music);
+    if (is_completed) {
+        engine().audio().play(victorySound);
+        engine().pulses().pulse(victoryPulse);
+    } else {
+        engine().audio().play(defeatSound);
+    }
 
     if (background) {
         SceneObject& back = engine().clone(*background, object());
@@ -97,6 +108,7 @@ Routine FINISH_MENU::InstSprite(ObjectRef item)
     SceneObject& clone = engine().clone(*item, object());
     place(clone, *values);
     clone.component<Sprite>().sortingOrder = values->sorting_order;
+    engine().audio().play(values->sound);
 }
 
 Routine FINISH_MENU::InstText(ObjectRef item)
@@ -106,6 +118,7 @@ Routine FINISH_MENU::InstText(ObjectRef item)
     SceneObject& clone = engine().clone(*item, *text_canvas);
     place(clone, *values);
     clone.component<TextLabel>().text = values->message;
+    engine().audio().play(values->sound);
 }
 
 Routine FINISH_MENU::InstModel(ObjectRef item)
@@ -114,6 +127,7 @@ Routine FINISH_MENU::InstModel(ObjectRef item)
     co_await Wait{values->delay + wait};
     SceneObject& clone = engine().clone(*item, object());
     place(clone, *values);
+    engine().audio().play(values->sound);
 }
 
 }  // namespace escort

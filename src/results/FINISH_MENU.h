@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/audio/Pulse.h"
+#include "engine/audio/SoundName.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
@@ -29,6 +31,10 @@ public:
     ObjectRef text_canvas;
     std::int32_t real_money = 0;
     float real_multiplier = 0.0f;
+    SoundName music;  // under the result screen, from when it shows
+    SoundName victorySound;
+    Pulse victoryPulse = Pulse::None;
+    SoundName defeatSound;
 
     static void describe(TypeBuilder<FINISH_MENU>& t);
 

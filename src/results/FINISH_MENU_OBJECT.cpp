@@ -13,7 +13,8 @@ void FINISH_MENU_OBJECT::describe(TypeBuilder<FINISH_MENU_OBJECT>& t)
         .field("size", &FINISH_MENU_OBJECT::size)
         .field("delay", &FINISH_MENU_OBJECT::delay)
         .field("sorting_order", &FINISH_MENU_OBJECT::sorting_order)
-        .field("message", &FINISH_MENU_OBJECT::message);
+        .field("message", &FINISH_MENU_OBJECT::message)
+        .field("sound", &FINISH_MENU_OBJECT::sound);
 }
 
 }  // namespace escort

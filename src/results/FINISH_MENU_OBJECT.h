@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/audio/SoundName.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeInfo.h"
@@ -19,6 +20,7 @@ public:
     float delay = 0.0f;
     std::int32_t sorting_order = 0;
     std::string message;
+    SoundName sound;  // as it pops in
 
     static void describe(TypeBuilder<FINISH_MENU_OBJECT>& t);
 };

@@ -19,7 +19,9 @@ constexpr float kCountStep = 0.05f;  // seconds between two count-up steps
 
 void MultiShow::describe(TypeBuilder<MultiShow>& t)
 {
-    t.field("coins", &MultiShow::coins, Access::Private)
+    t.field("tickSound", &MultiShow::tickSound)
+        .field("badgeSound", &MultiShow::badgeSound)
+        .field("coins", &MultiShow::coins, Access::Private)
         .field("multi", &MultiShow::multi, Access::Private)
         .method<&MultiShow::Wait>("Wait");
 }
@@ -55,6 +57,7 @@ Routine MultiShow::ShowStart(float i)
     co_await escort::Wait{i * kCountStep};
     const std::int32_t shown = i < 8.5f ? static_cast<std::int32_t>(i + 1.0f) * (coins / 10) : coins;
     object().component<TextLabel>().text = std::to_string(shown);
+    engine().audio().play(tickSound, static_cast<std::int32_t>(i));
 }
 
 Routine MultiShow::ShowFinal(float i)
@@ -62,12 +65,14 @@ Routine MultiShow::ShowFinal(float i)
     co_await escort::Wait{1.0f + i * kCountStep};
     const float counted = float(coins) + multi / 10.0f * (i + 1.0f) * float(coins);
     object().component<TextLabel>().text = std::to_string(truncatedWhole(counted));
+    engine().audio().play(tickSound, 10 + static_cast<std::int32_t>(i));
     if (i < 0.5f) object().child(0).component<FINISH_SIZE>().disappear = true;
 }
 
 void MultiShow::Wait()
 {
     object().child(0).setActive(true);
+    engine().audio().play(badgeSound);
 }
 
 }  // namespace escort

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/audio/SoundName.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeInfo.h"
 
@@ -13,6 +14,9 @@ namespace escort {
 // times the multiplier, the reward the coin shower will save.
 class MultiShow final : public Behaviour {
 public:
+    SoundName tickSound;  // each step of either count-up; climbs step by step
+    SoundName badgeSound;  // the multiplier badge popping in
+
     static void describe(TypeBuilder<MultiShow>& t);
 
     void onFirstFrame() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/WholeNumbers.h"
@@ -35,10 +36,12 @@ void TAKE_MONEY::describe(TypeBuilder<TAKE_MONEY>& t)
         .field("target", &TAKE_MONEY::target)
         .field("fly_time_ms", &TAKE_MONEY::fly_time_ms)
         .field("restart_level_in", &TAKE_MONEY::restart_level_in)
+        .field("coinSound", &TAKE_MONEY::coinSound)
         .field("spraying", &TAKE_MONEY::spraying, Access::Private)
         .field("save_number", &TAKE_MONEY::save_number, Access::Private)
         .field("is_3d", &TAKE_MONEY::is_3d, Access::Private)
         .field("ostatok_dobavlen", &TAKE_MONEY::ostatok_dobavlen, Access::Private)
+        .field("coins_home", &TAKE_MONEY::coins_home, Access::Runtime)
         .method<&TAKE_MONEY::Delay>("Delay")
         .method<&TAKE_MONEY::Restart>("Restart");
 }
@@ -139,12 +142,18 @@ void TAKE_MONEY::arrive(const ObjectRef& lil_coin)
     const FINISH_MENU& menu = FINISH_MENU::me->component<FINISH_MENU>();
     const std::int32_t reward = truncatedWhole(float(menu.real_money) * menu.real_multiplier);
     KeyValueStore& store = engine().store();
-    store.write("money", addSaturated(store.read("money"), reward / kShares));
-    if (!ostatok_dobavlen) {
-        ostatok_dobavlen = true;
-        store.write("money", addSaturated(store.read("money"), reward % kShares));
+    {
+        // The first coin's two shares are one arrival: saved together.
+        std::optional<StoreBatch> together;
+        if (!ostatok_dobavlen) together.emplace(store);
+        store.write("money", addSaturated(store.read("money"), reward / kShares));
+        if (!ostatok_dobavlen) {
+            ostatok_dobavlen = true;
+            store.write("money", addSaturated(store.read("money"), reward % kShares));
+        }
     }
     engine().destroy(*lil_coin);
+    engine().audio().play(coinSound, coins_home++);
     --save_number;
     if (save_number == 0) invoke("Restart", restart_level_in);
 }

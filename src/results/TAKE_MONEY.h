@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/audio/SoundName.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
@@ -26,6 +27,7 @@ public:
     ObjectRef target;
     float fly_time_ms = 50.0f;
     float restart_level_in = 0.5f;
+    SoundName coinSound;  // each coin home; climbs coin by coin
 
     static void describe(TypeBuilder<TAKE_MONEY>& t);
 
@@ -46,6 +48,7 @@ private:
     std::int32_t save_number = 0;
     bool is_3d = true;
     bool ostatok_dobavlen = false;
+    std::int32_t coins_home = 0;  // of this shower: how high the next coin's sound climbs
 };
 
 }  // namespace escort

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Widgets.h"
+#include "results/FeedbackSwitches.h"
 
 namespace escort {
 
@@ -48,6 +49,7 @@ void sound_vibro::Back()
         sprite.picture = off;
         engine().store().write(key, 0);
     }
+    followFeedbackSwitches(engine());
 }
 
 }  // namespace escort

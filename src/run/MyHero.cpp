@@ -49,13 +49,18 @@ void MyHero::onFirstFrame()
     KeyValueStore& store = engine().store();
     level = store.read("levelScore");
     levelNum = store.read("levelNumScore");
-    // Only the level is tested: a first run replaces any stored cycle number too.
+    // Only the level is tested: a first run replaces any stored cycle number too. Both counters
+    // or neither: a level with no cycle would play a layout that has no finish.
     if (level == 0) {
+        const StoreBatch together(store);
         store.write("levelScore", 1);
         store.write("levelNumScore", 1);
         level = 1;
         levelNum = 1;
     }
+    // A cycle no layout has (a damaged save) plays the first layout, keeping the level number
+    // the player has reached; the end gate moves on from the cycle played.
+    if (levelNum < 1 || levelNum > kLastCycle) levelNum = 1;
     levelText->text = std::to_string(level);
     at(levelNumObj, static_cast<std::size_t>(levelNum))->setActive(true);
     GAManager::instance->OnLevelStart(level);

@@ -10,6 +10,9 @@
 
 namespace escort {
 
+// The runner's layouts go by cycle number, 1 to 10, and then round again.
+inline constexpr std::int32_t kLastCycle = 10;
+
 // The hero of the runner level. Holds the level still until the start control is pressed,
 // then runs forward at a steady speed while the finger steers him sideways, kept between the
 // side limits. Also loads the runner's level counters, shows the level, switches on the layout

@@ -12,7 +12,6 @@ namespace escort {
 namespace {
 const bool registered = registerComponent<gibel>("gibel");
 constexpr float kResultAfter = 1.0f;
-constexpr std::int32_t kLastCycle = 10;
 }  // namespace
 
 // Three tests, each on its own: one object both deadly and the finish fails the level, and the
@@ -44,13 +43,24 @@ void gibel::complete()
     EASY::Complete(kResultAfter, spent, static_cast<float>(spent));
     completed = true;
 
+    // The counters are kept together: a game killed between two of these writes must not leave
+    // a cycle no layout has. A fault at the report keeps the writes before it.
     KeyValueStore& store = engine().store();
+    const StoreBatch together(store);
     store.write("levelScore", addSaturated(store.read("levelScore"), 1));
-    store.write("levelNumScore", addSaturated(store.read("levelNumScore"), 1));
+    store.write("levelNumScore", addSaturated(cycleStored(store), 1));
     // The report carries the level just played; the new numbers take effect at the next load.
     GAManager::instance->OnLevelComplete(mh->level);
     // The cycle loaded at the start decides, not the key just written.
     if (mh->levelNum == kLastCycle) store.write("levelNumScore", 1);
+}
+
+// A stored cycle no layout has was played as the cycle the hero loaded: the next one follows
+// that, so a damaged save comes back into the round.
+std::int32_t gibel::cycleStored(const KeyValueStore& store) const
+{
+    const std::int32_t stored = store.read("levelNumScore");
+    return stored >= 1 && stored <= kLastCycle ? stored : mh->levelNum;
 }
 
 }  // namespace escort

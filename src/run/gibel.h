@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/store/KeyValueStore.h"
 #include "run/MyHero.h"
 #include "squad/BotScript.h"
 
@@ -39,6 +40,7 @@ private:
     bool ended() const { return x != 0 || completed; }
     void fail();
     void complete();
+    std::int32_t cycleStored(const KeyValueStore& store) const;
 };
 
 }  // namespace escort

@@ -50,7 +50,11 @@ void BotScript::describe(TypeBuilder<BotScript>& t)
         .field("speed", &BotScript::speed)
         .field("countElement", &BotScript::countElement)
         .field("posBot", &BotScript::posBot)
-        .field("scoreFinal", &BotScript::scoreFinal);
+        .field("scoreFinal", &BotScript::scoreFinal)
+        .field("recruitSound", &BotScript::recruitSound)
+        .field("lossSound", &BotScript::lossSound)
+        .field("lossPulse", &BotScript::lossPulse)
+        .field("countSound", &BotScript::countSound);
 }
 
 const ObjectRef& BotScript::place(bool firstColumn, std::int32_t slot) const
@@ -90,6 +94,7 @@ void BotScript::onTriggerContact(Collider& other)
     ++posBot;
     ++c.count;
     showCount();
+    engine().audio().play(recruitSound, posBot - 1);
 }
 
 bool BotScript::leave(int x, bool firstColumn, bool spent)
@@ -98,10 +103,13 @@ bool BotScript::leave(int x, bool firstColumn, bool spent)
     const std::int32_t n = c.count;
     if (x < 0 || x >= n) return false;
     SceneObject& guard = *at(c.guards, static_cast<std::size_t>(x));
-    if (spent)
+    if (spent) {
         guard.component<Animator>().setTrigger("dance");
-    else
+    } else {
         guard.component<Animator>().enabled = false;  // frozen in its pose, left behind
+        engine().audio().play(lossSound);
+        engine().pulses().pulse(lossPulse);
+    }
 
     // Everyone behind moves up a slot; it is always the last slot that is given up.
     for (std::int32_t i = x; i <= n - 2; ++i)
@@ -123,7 +131,9 @@ void BotScript::Ynichtozhenie(int x, bool cetnost_pos)
 
 void BotScript::Ynichtozhenie2(int x, bool cetnost_pos)
 {
-    if (leave(x, cetnost_pos, true)) ++scoreFinal;
+    if (!leave(x, cetnost_pos, true)) return;
+    ++scoreFinal;
+    engine().audio().play(countSound, scoreFinal - 1);
 }
 
 void BotScript::runToPlace(SceneObject& guard, const SceneObject& spot, float frameTime)

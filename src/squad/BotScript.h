@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/audio/Pulse.h"
+#include "engine/audio/SoundName.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
@@ -38,6 +40,10 @@ public:
     Ref<TextLabel> countElement;
     std::int32_t posBot = 0;
     std::int32_t scoreFinal = 0;
+    SoundName recruitSound;  // climbs with the squad
+    SoundName lossSound;
+    Pulse lossPulse = Pulse::None;
+    SoundName countSound;  // each guard spent at the finish; climbs with the count
 
     static void describe(TypeBuilder<BotScript>& t);
 

@@ -1,4 +1,5 @@
-// The saved state over SQLite: kept across reopening, and a damaged file never stops the game.
+// The saved state over SQLite: kept across reopening, written a batch at a time, and a damaged
+// file never stops the game.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,8 +10,11 @@
 #include <unistd.h>
 
 #include "engine/analytics/Analytics.h"
+#include "engine/core/Fault.h"
 #include "engine/store/SaveFile.h"
 #include "engine/store/SqliteDatabase.h"
+#include "engine/store/SqliteStore.h"
+#include "support/TestFolder.h"
 
 namespace escort::test {
 namespace {
@@ -19,14 +23,7 @@ namespace fs = std::filesystem;
 
 class SaveFolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-            ("escort-save-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
+    void SetUp() override { folder = folderOfThisTest("save"); }
     void TearDown() override
     {
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
@@ -52,6 +49,46 @@ TEST_F(SaveFolder, WritesAreThereAfterReopening)
     EXPECT_EQ(again.store->read("sound"), 0);
 }
 
+// What the file holds now, seen from a second connection as the next launch would see it.
+SqliteStore::Values onDisk(const fs::path& folder)
+{
+    return SqliteStore(saveFilePath(folder), SqliteDatabase::Opening::ReadOnly).values();
+}
+
+TEST_F(SaveFolder, TheWritesOfABatchReadBackAtOnceAndReachTheFileTogetherWhenItEnds)
+{
+    OpenedSave save = openSave(folder);
+    KeyValueStore& store = *save.store;
+    store.write("money", 5);
+    {
+        const StoreBatch outer(store);
+        store.write("levelScore", 11);
+        EXPECT_EQ(store.read("levelScore"), 11);
+        {
+            const StoreBatch inner(store);
+            store.write("levelNumScore", 11);
+            store.write("levelNumScore", 1);
+        }
+        EXPECT_EQ(store.read("levelNumScore"), 1);
+        EXPECT_EQ(onDisk(folder), (SqliteStore::Values{{"money", 5}})) << "only the outermost end saves";
+    }
+    EXPECT_EQ(onDisk(folder), (SqliteStore::Values{{"money", 5}, {"levelScore", 11}, {"levelNumScore", 1}}));
+}
+
+TEST_F(SaveFolder, ABatchLeftByAFaultKeepsWhatWasWrittenBeforeIt)
+{
+    OpenedSave save = openSave(folder);
+    KeyValueStore& store = *save.store;
+    EXPECT_THROW(
+        {
+            const StoreBatch together(store);
+            store.write("levelScore", 8);
+            throw Fault("missing reference", "no reporter");
+        },
+        Fault);
+    EXPECT_EQ(onDisk(folder), (SqliteStore::Values{{"levelScore", 8}}));
+}
+
 TEST_F(SaveFolder, ADamagedFileIsKeptAsideAndTheGameStartsFresh)
 {
     const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> damages = {
@@ -75,11 +112,11 @@ TEST_F(SaveFolder, ADamagedFileIsKeptAsideAndTheGameStartsFresh)
                 SqliteDatabase db(f);
                 db.execute("CREATE TABLE players (name TEXT)");
             }},
-        {"a value that is not a number",
+        {"a save whose table is not ours",
             [](const fs::path& f) {
                 SqliteDatabase db(f);
-                db.execute("CREATE TABLE saved_state (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
-                           "INSERT INTO saved_state VALUES ('money', 'lots')");
+                db.execute("CREATE TABLE saved_state (key TEXT PRIMARY KEY NOT NULL, amount REAL NOT NULL);"
+                           "INSERT INTO saved_state VALUES ('money', 5.5)");
             }},
     };
     for (const auto& [what, damage] : damages) {

@@ -78,6 +78,8 @@ public:
         return !ended_;
     }
 
+    pid_t pid() const noexcept { return pid_; }
+
     void kill() const
     {
         if (!ended_) ::kill(pid_, SIGKILL);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <set>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +17,7 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/store/SaveFile.h"
 #include "engine/store/SqliteDatabase.h"
-#include "engine/store/SqliteStore.h"
+#include "support/TestFolder.h"
 
 namespace escort::test {
 namespace {
@@ -25,14 +26,7 @@ namespace fs = std::filesystem;
 
 class DamagedSave : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() /
-            ("escort-damaged-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
+    void SetUp() override { root = folderOfThisTest("damaged"); }
     void TearDown() override
     {
         for (const auto& entry : fs::recursive_directory_iterator(root))
@@ -60,10 +54,25 @@ void writeRandomBytes(const fs::path& file, std::size_t count, unsigned seed)
 // A save as a player would have it after a few levels, closed cleanly.
 void writeSomeProgress(const fs::path& file)
 {
-    SqliteStore store(file);
-    for (const auto& [key, value] :
-        {std::pair{"money", 4321}, {"level", 7}, {"vibro", 0}, {"sound", 1}, {"levelScore", 12}, {"levelNumScore", 2}})
-        store.write(key, value);
+    fs::create_directories(file.parent_path());
+    const fs::path folder = file.parent_path() / ("writing-" + file.filename().string());
+    {
+        OpenedSave save = openSave(folder);
+        for (const auto& [key, value] : {std::pair{"money", 4321}, {"level", 7}, {"vibro", 0}, {"sound", 1},
+                 {"levelScore", 12}, {"levelNumScore", 2}})
+            save.store->write(key, value);
+        save.store->keepCopy();  // as a scene load keeps it
+    }
+    fs::rename(saveFilePath(folder), file);
+    fs::remove_all(folder);
+}
+
+// The game started on FOLDER/data for a second of the runner, its trace in FOLDER/trace.jsonl.
+Finished aSecondOfTheRunner(const fs::path& folder)
+{
+    return runToTheEnd({"sim", "--scene", "runner", "--seconds", "1", "--data", (folder / "data").string(), "--trace",
+                           (folder / "trace.jsonl").string()},
+        folder);
 }
 
 std::vector<std::string> linesOf(const std::string& text)
@@ -77,12 +86,15 @@ std::vector<std::string> linesOf(const std::string& text)
 const std::vector<TracedWrite> kFirstValues = {
     {"money", 0}, {"level", 1}, {"vibro", 1}, {"sound", 1}, {"levelScore", 1}, {"levelNumScore", 1}};
 
+// The rows whose checks still hold come back from a damaged file: here, from the copy beside a
+// damaged table, and from a save beside another game's table.
 TEST_F(DamagedSave, ADamagedSaveFileIsKeptAsideSaidInOneLineAndTheGameStartsFresh)
 {
     struct Damage {
         const char* what;
         std::function<void(const fs::path& save)> make;
         const char* reason;  // part of the line
+        bool recovered = false;  // every value comes back from it
     };
     const std::vector<Damage> damages = {
         {"random bytes", [](const fs::path& f) { writeRandomBytes(f, 8192, 1); }, "not a database"},
@@ -106,7 +118,7 @@ TEST_F(DamagedSave, ADamagedSaveFileIsKeptAsideSaidInOneLineAndTheGameStartsFres
                 io.seekp(4096 + 8);
                 for (int i = 0; i < 190; ++i) io.put(char(0x5a ^ i));
             },
-            "damaged"},
+            "damaged", true},
         {"another game's tables",
             [](const fs::path& f) { SqliteDatabase(f).execute("CREATE TABLE players (name TEXT, score INTEGER)"); },
             "not a save of this game"},
@@ -115,22 +127,10 @@ TEST_F(DamagedSave, ADamagedSaveFileIsKeptAsideSaidInOneLineAndTheGameStartsFres
                 writeSomeProgress(f);
                 SqliteDatabase(f).execute("CREATE TABLE extra (x)");
             },
-            "not a save of this game"},
+            "not a save of this game", true},
         {"our table with other columns",
             [](const fs::path& f) { SqliteDatabase(f).execute("CREATE TABLE saved_state (name TEXT, amount REAL)"); },
             ""},
-        {"a value that is not a whole number",
-            [](const fs::path& f) {
-                writeSomeProgress(f);
-                SqliteDatabase(f).execute("UPDATE saved_state SET value = 'lots' WHERE key = 'money'");
-            },
-            "not a whole number"},
-        {"a value beyond 32 bits",
-            [](const fs::path& f) {
-                writeSomeProgress(f);
-                SqliteDatabase(f).execute("UPDATE saved_state SET value = 1099511627776 WHERE key = 'money'");
-            },
-            "too large"},
         {"a folder where the file should be", [](const fs::path& f) { fs::create_directories(f / "inside"); }, ""},
     };
     for (const Damage& d : damages) {
@@ -143,9 +143,7 @@ TEST_F(DamagedSave, ADamagedSaveFileIsKeptAsideSaidInOneLineAndTheGameStartsFres
         const bool wasFile = fs::is_regular_file(save);
         const std::string before = wasFile ? readWholeFile(save) : "";
 
-        const Finished run = runToTheEnd({"sim", "--scene", "runner", "--seconds", "1", "--data",
-                                             (folder / "data").string(), "--trace", (folder / "trace.jsonl").string()},
-            folder);
+        const Finished run = aSecondOfTheRunner(folder);
         EXPECT_EQ(run.ending.exitCode, 0) << run.err;
         const auto said = linesOf(run.err);
         ASSERT_EQ(said.size(), 1u) << run.err;
@@ -154,18 +152,52 @@ TEST_F(DamagedSave, ADamagedSaveFileIsKeptAsideSaidInOneLineAndTheGameStartsFres
         EXPECT_NE(said[0].find("kept as " + save.string() + ".damaged-1"), std::string::npos) << said[0];
         EXPECT_NE(run.out.find("headless for 60 frames"), std::string::npos) << run.out;
 
-        // Aside as it was; the game went on from the first values, and saved them.
+        // Aside as it was; the game went on from what could be recovered, or from the first
+        // values, and saved them.
         const fs::path aside = fs::path(save) += ".damaged-1";
         ASSERT_TRUE(fs::exists(aside));
         if (wasFile) {
-            EXPECT_EQ(readWholeFile(aside), before);
+            EXPECT_TRUE(readWholeFile(aside) == before) << "the damaged file was changed";
         }
-        EXPECT_EQ(writesIn(wholeLines(readWholeFile(folder / "trace.jsonl"))), kFirstValues);
+        EXPECT_EQ(said[0].find("recovered") != std::string::npos, d.recovered) << said[0];
+        const auto writes = writesIn(wholeLines(readWholeFile(folder / "trace.jsonl")));
         OpenedSave reopened = openSave(folder / "data");
         EXPECT_TRUE(reopened.notice.empty()) << reopened.notice;
-        EXPECT_EQ(reopened.store->read("money"), 0);
-        EXPECT_EQ(reopened.store->read("levelNumScore"), 1);
+        if (d.recovered) {
+            EXPECT_TRUE(writes.empty());
+            EXPECT_EQ(reopened.store->read("money"), 4321);
+            EXPECT_EQ(reopened.store->read("levelNumScore"), 2);
+        } else {
+            EXPECT_EQ(writes, kFirstValues);
+            EXPECT_EQ(reopened.store->read("money"), 0);
+            EXPECT_EQ(reopened.store->read("levelNumScore"), 1);
+        }
     }
+}
+
+// A damaged value is not a damaged save: the rest of it is kept, the value comes from the copy
+// kept when the last level ended, and the player is told in one line. (Each kind of damaged
+// value is in the store's own tests.)
+TEST_F(DamagedSave, AKeyWhoseNameIsDamagedIsTakenFromTheCopyAndTheGamePlaysOn)
+{
+    const fs::path folder = fresh("key-name");
+    const fs::path save = saveFilePath(folder / "data");
+    writeSomeProgress(save);
+    SqliteDatabase(save).execute("UPDATE saved_state SET key = 'mon?y' WHERE key = 'money'");
+
+    const Finished run = aSecondOfTheRunner(folder);
+    EXPECT_EQ(run.ending.exitCode, 0) << run.err;
+    const auto said = linesOf(run.err);
+    ASSERT_EQ(said.size(), 1u) << run.err;
+    EXPECT_NE(said[0].find("money was taken from the copy"), std::string::npos) << said[0];
+    EXPECT_FALSE(fs::exists(fs::path(save) += ".damaged-1"));
+    // The runner played level 12 from the rest of the save, and nothing started afresh.
+    const auto lines = wholeLines(readWholeFile(folder / "trace.jsonl"));
+    EXPECT_EQ(eventsIn(lines), (std::vector<TracedEvent>{{"start", "Level 12"}}));
+    EXPECT_TRUE(writesIn(lines).empty());
+    OpenedSave reopened = openSave(folder / "data");
+    EXPECT_EQ(reopened.notice, "");
+    EXPECT_EQ(reopened.store->read("money"), 4321);
 }
 
 TEST_F(DamagedSave, ADamagedOutboxIsKeptAsideAndTheSaveIsLeftAlone)
@@ -173,9 +205,7 @@ TEST_F(DamagedSave, ADamagedOutboxIsKeptAsideAndTheSaveIsLeftAlone)
     const fs::path folder = fresh("outbox");
     writeSomeProgress(saveFilePath(folder / "data"));
     writeRandomBytes(folder / "data" / "analytics.db", 5000, 3);
-    const Finished run = runToTheEnd({"sim", "--scene", "runner", "--seconds", "1", "--data",
-                                         (folder / "data").string(), "--trace", (folder / "trace.jsonl").string()},
-        folder);
+    const Finished run = aSecondOfTheRunner(folder);
     EXPECT_EQ(run.ending.exitCode, 0) << run.err;
     const auto said = linesOf(run.err);
     ASSERT_EQ(said.size(), 1u) << run.err;
@@ -238,6 +268,101 @@ TEST_F(DamagedSave, AFolderThatCannotBeWrittenPlaysInMemoryShowingWhatWasSavedAn
     std::map<fs::path, std::string> after;
     for (const auto& entry : fs::directory_iterator(data)) after[entry.path()] = readWholeFile(entry.path());
     EXPECT_EQ(after, before);
+}
+
+TEST_F(DamagedSave, ASaveOrOutboxThatIsASymbolicLinkIsNeverWrittenThrough)
+{
+    for (const char* file : {"save.db", "analytics.db"}) {
+        SCOPED_TRACE(file);
+        const fs::path folder = fresh(file);
+        const fs::path elsewhere = folder / "elsewhere.db";
+        writeSomeProgress(elsewhere);
+        const std::string before = readWholeFile(elsewhere);
+        fs::create_symlink(elsewhere, folder / "data" / file);
+
+        const Finished run = aSecondOfTheRunner(folder);
+        EXPECT_EQ(run.ending.exitCode, 0) << run.err;
+        const auto said = linesOf(run.err);
+        ASSERT_EQ(said.size(), 1u) << run.err;
+        EXPECT_NE(said[0].find("symbolic link"), std::string::npos) << said[0];
+        EXPECT_EQ(readWholeFile(elsewhere), before);
+        EXPECT_FALSE(fs::exists(fs::path(elsewhere) += "-wal"));
+        EXPECT_TRUE(fs::is_symlink(folder / "data" / file));
+    }
+}
+
+TEST_F(DamagedSave, AGoodSaveBesideAJournalThatIsNotAFileIsLeftAloneAndPlayedFrom)
+{
+    const fs::path folder = fresh("wal-folder");
+    const fs::path save = saveFilePath(folder / "data");
+    writeSomeProgress(save);
+    const std::string before = readWholeFile(save);
+    fs::create_directories(fs::path(save) += "-wal");
+
+    const Finished run = aSecondOfTheRunner(folder);
+    EXPECT_EQ(run.ending.exitCode, 0) << run.err;
+    const auto said = linesOf(run.err);
+    ASSERT_EQ(said.size(), 1u) << run.err;
+    EXPECT_NE(said[0].find("cannot be written"), std::string::npos) << said[0];
+    EXPECT_TRUE(readWholeFile(save) == before) << "the save was changed";
+    EXPECT_FALSE(fs::exists(fs::path(save) += ".damaged-1"));
+    // It played level 12 from the save: the start report says so.
+    EXPECT_EQ(
+        eventsIn(wholeLines(readWholeFile(folder / "trace.jsonl"))), (std::vector<TracedEvent>{{"start", "Level 12"}}));
+}
+
+// The page numbers a write-ahead log holds frames of.
+std::set<std::size_t> pagesInLog(const std::string& log, std::size_t pageSize)
+{
+    std::set<std::size_t> pages;
+    for (std::size_t at = 32; at + 24 + pageSize <= log.size(); at += 24 + pageSize) {
+        std::size_t page = 0;
+        for (int i = 0; i < 4; ++i) page = page << 8 | static_cast<unsigned char>(log[at + i]);
+        pages.insert(page);
+    }
+    return pages;
+}
+
+TEST_F(DamagedSave, ADamagedSaveWithAKilledGamesLogIsKeptAsideExactlyAsFound)
+{
+    const fs::path folder = fresh("killed");
+    const fs::path data = folder / "data", save = saveFilePath(data);
+    writeSomeProgress(save);
+    {
+        // A game killed in the middle of a reward: its last writes are only in the log.
+        std::vector<std::string> args = {"sim", "--scene", "results", "--seconds", "6", "--complete", "0.5,1,100,2",
+            "--input", (fs::path(__FILE__).parent_path() / "data" / "three_rewards.jsonl").string(), "--data",
+            data.string(), "--trace", (folder / "killed.jsonl").string()};
+        Child game(args, folder / "out.txt", folder / "err.txt");
+        while (game.running() && writesIn(wholeLines(readWholeFile(folder / "killed.jsonl"))).size() < 10)
+            ::usleep(100);
+        game.kill();
+        ASSERT_TRUE(game.wait().killedByUs());
+    }
+    const fs::path log = fs::path(save) += "-wal", index = fs::path(save) += "-shm";
+    ASSERT_TRUE(fs::exists(log) && fs::exists(index));
+    // A page the log does not hold is damaged in the main file.
+    std::string main = readWholeFile(save);
+    const std::size_t pageSize = 4096;
+    const auto logged = pagesInLog(readWholeFile(log), pageSize);
+    std::size_t damaged = 0;
+    for (std::size_t page = main.size() / pageSize; page >= 2 && damaged == 0; --page)
+        if (!logged.count(page)) damaged = page;
+    ASSERT_NE(damaged, 0u) << "every page is in the log";
+    for (std::size_t i = 0; i < 200; ++i) main[(damaged - 1) * pageSize + 8 + i] = char(0xa5 ^ i);
+    std::ofstream(save, std::ios::binary | std::ios::trunc) << main;
+    const std::map<std::string, std::string> found = {
+        {"", readWholeFile(save)}, {"-wal", readWholeFile(log)}, {"-shm", readWholeFile(index)}};
+
+    const Finished run = aSecondOfTheRunner(folder);
+    EXPECT_EQ(run.ending.exitCode, 0) << run.err;
+    ASSERT_EQ(linesOf(run.err).size(), 1u) << run.err;
+    EXPECT_NE(run.err.find("kept as"), std::string::npos) << run.err;
+    for (const auto& [suffix, bytes] : found) {
+        const fs::path aside = fs::path(save) += ".damaged-1" + suffix;
+        ASSERT_TRUE(fs::exists(aside)) << aside;
+        EXPECT_TRUE(readWholeFile(aside) == bytes) << aside << " is not the file as it was found";
+    }
 }
 
 }  // namespace

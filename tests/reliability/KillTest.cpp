@@ -1,7 +1,8 @@
 // The game killed outright (SIGKILL) at seeded random moments of real runs, most of them inside
-// coin showers and level ends: afterwards the save opens as it is, holds every write the trace
-// recorded and nothing the game did not write, and the analytics outbox holds each traced event
-// once, in order.
+// coin showers and level ends: afterwards the save opens as it is and holds the writes the trace
+// recorded (a hook's writes that are kept together counting as one), nothing the game did not
+// write; the analytics outbox holds each traced event once, in order; and the game, launched
+// again on what the kill left, plays a level to its end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,11 +22,12 @@
 
 #include "Budget.h"
 #include "Child.h"
+#include "PlayOn.h"
 #include "Scenarios.h"
 #include "TraceLines.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/store/SaveFile.h"
-#include "engine/store/SqliteStore.h"
+#include "engine/store/SaveStore.h"
 
 namespace escort::test {
 namespace {
@@ -39,6 +41,9 @@ struct Reference {
     std::vector<TracedWrite> writes;
     std::vector<TracedEvent> events;
     std::vector<SavedState> states;  // states[i]: the save after the first i writes
+    // batchStart[i]: where the group of writes that write i belongs to begins; the group is on
+    // disk whole or not at all. A write of its own is a group of one.
+    std::vector<std::size_t> batchStart;
     double wallSeconds = 0;
     // Trace positions (the number of whole lines written) inside a coin shower or a level end.
     std::vector<std::pair<std::size_t, std::size_t>> showers, levelEnds;
@@ -59,6 +64,70 @@ std::vector<std::string> withDataAndTrace(const Scenario& s, const fs::path& tri
     return args;
 }
 
+// The writes each hook keeps together, found in the trace by where they stand: the first boot's
+// defaults right after a scene load, the runner's first counters (levelScore then levelNumScore
+// in one frame, not after a result), a level end's counters right after its result (its report
+// between them), and the two shares of a shower's first coin.
+std::vector<std::size_t> batchesOf(const std::vector<std::string>& lines)
+{
+    struct Line {
+        std::string event, key;
+        std::int64_t frame;
+    };
+    std::vector<Line> parsed;
+    for (const auto& text : lines) {
+        const auto j = nlohmann::json::parse(text);
+        parsed.push_back({j["event"].get<std::string>(), j.value("key", ""), j["frame"].get<std::int64_t>()});
+    }
+    std::vector<std::size_t> start;
+    std::size_t write = 0;
+    const auto group = [&](std::size_t from, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) start[from + i] = from;
+    };
+    std::vector<std::size_t> writeAt(parsed.size(), 0);
+    for (std::size_t i = 0; i < parsed.size(); ++i) {
+        writeAt[i] = write;
+        if (parsed[i].event == "store") {
+            start.push_back(write);
+            ++write;
+        }
+    }
+    bool firstCoinAhead = false;
+    for (std::size_t i = 0; i < parsed.size(); ++i) {
+        const Line& at = parsed[i];
+        const auto sameFrameStores = [&](std::size_t from, auto accepts) {
+            std::size_t n = 0;
+            for (std::size_t j = from; j < parsed.size() && parsed[j].frame == at.frame; ++j) {
+                if (parsed[j].event == "store" && accepts(parsed[j].key))
+                    ++n;
+                else if (!(parsed[j].event == "analytics" && n > 0))
+                    break;
+            }
+            return n;
+        };
+        if (at.event == "scene") {
+            group(writeAt[i], sameFrameStores(i + 1, [](const std::string& key) {
+                return key == "money" || key == "level" || key == "vibro" || key == "sound";
+            }));
+        } else if (at.event == "result") {
+            firstCoinAhead = true;
+            if (i + 1 < parsed.size() && parsed[i + 1].key == "levelScore")
+                group(writeAt[i + 1], sameFrameStores(i + 1, [](const std::string& key) {
+                    return key == "levelScore" || key == "levelNumScore";
+                }));
+        } else if (at.event == "store" && at.key == "levelScore" && (i == 0 || parsed[i - 1].event != "result") &&
+            i + 1 < parsed.size() && parsed[i + 1].key == "levelNumScore" && parsed[i + 1].frame == at.frame &&
+            start[writeAt[i]] == writeAt[i]) {
+            group(writeAt[i], 2);
+        } else if (at.event == "store" && at.key == "money" && firstCoinAhead) {
+            firstCoinAhead = false;
+            if (i + 1 < parsed.size() && parsed[i + 1].key == "money" && parsed[i + 1].frame == at.frame)
+                group(writeAt[i], 2);
+        }
+    }
+    return start;
+}
+
 Reference play(const Scenario& s)
 {
     const fs::path trial = scratch("reference-" + s.name);
@@ -75,9 +144,15 @@ Reference play(const Scenario& s)
         r.states.push_back(r.states.back());
         r.states.back()[w.key] = w.value;
     }
+    r.batchStart = batchesOf(r.lines);
     for (std::size_t i = 0; i < r.lines.size(); ++i) {
         if (eventOf(r.lines[i]) != "result") continue;
-        r.levelEnds.emplace_back(i, std::min(i + 4, r.lines.size()));
+        // The result and the next three things the game does: the sounds and pulses heard between
+        // them count for nothing.
+        std::size_t end = i + 1;
+        for (int told = 1; end < r.lines.size() && told < 4; ++end)
+            if (eventOf(r.lines[end]) != "sound" && eventOf(r.lines[end]) != "pulse") ++told;
+        r.levelEnds.emplace_back(i, end);
         std::optional<std::size_t> first, last;
         for (std::size_t j = i + 1; j < r.lines.size() && eventOf(r.lines[j]) != "scene"; ++j)
             if (r.lines[j].find(R"("event":"store","key":"money")") != std::string::npos) {
@@ -146,8 +221,29 @@ bool runAndKill(const Scenario& s, const KillPlan& plan, const fs::path& trial)
 
 struct Verdict {
     std::vector<std::string> problems;
+    bool wrongSave = false;  // the save held something the game never had on disk at once
     bool untracedWrite = false;  // the kill fell between a write's commit and its trace line
+    bool played = false;  // launched again, the game played a level to its end
 };
+
+// The saves a kill may leave once `traced` writes are in the trace: a write of its own is on
+// disk before its trace line (so the one in flight may be there too); a group is on disk after
+// the last of its lines, before the next write begins.
+std::vector<std::size_t> possibleSaves(const Reference& r, std::size_t traced)
+{
+    const std::size_t n = r.writes.size();
+    const auto alone = [&](std::size_t i) { return r.batchStart[i] == i && (i + 1 == n || r.batchStart[i + 1] != i); };
+    std::vector<std::size_t> saves;
+    if (traced < n && r.batchStart[traced] != traced) {
+        // Inside a group: none of it yet.
+        saves.push_back(r.batchStart[traced]);
+        return saves;
+    }
+    if (traced > 0 && !alone(traced - 1)) saves.push_back(r.batchStart[traced - 1]);  // its last line, not its end
+    saves.push_back(traced);
+    if (traced < n && alone(traced)) saves.push_back(traced + 1);
+    return saves;
+}
 
 // What a killed run left behind, against the run played to its end.
 Verdict inspect(const Scenario& s, const Reference& r, const fs::path& trial)
@@ -162,16 +258,19 @@ Verdict inspect(const Scenario& s, const Reference& r, const fs::path& trial)
     {
         OpenedSave save = openSave(trial / "data");
         if (!save.notice.empty() || !save.keepsProgress) problem("the save did not open as it is: " + save.notice);
-        const auto* sqlite = dynamic_cast<const SqliteStore*>(save.store.get());
+        const auto* sqlite = dynamic_cast<const SaveStore*>(save.store.get());
         if (sqlite == nullptr) return v;
         const SavedState& state = sqlite->values();
-        if (state == r.states[traced]) {
-        } else if (traced < r.writes.size() && state == r.states[traced + 1]) {
-            v.untracedWrite = true;
+        const auto saves = possibleSaves(r, traced);
+        const auto held = std::find_if(saves.begin(), saves.end(), [&](std::size_t k) { return r.states[k] == state; });
+        if (held == saves.end()) {
+            v.wrongSave = true;
+            std::string could;
+            for (const std::size_t k : saves) could += " " + std::to_string(k) + ":" + describe(r.states[k]);
+            problem("after " + std::to_string(traced) + " traced writes the save holds " + describe(state) +
+                ", where it could hold" + could);
         } else {
-            std::string held;
-            for (const auto& [key, value] : state) held += " " + key + "=" + std::to_string(value);
-            problem("after " + std::to_string(traced) + " traced writes the save holds" + held);
+            v.untracedWrite = *held == traced + 1;
         }
     }
     {
@@ -186,10 +285,10 @@ Verdict inspect(const Scenario& s, const Reference& r, const fs::path& trial)
                 problem("outbox event " + std::to_string(i + 1) + " is not the one the game sent");
         if (kept.size() > r.events.size()) problem("the outbox holds more events than the game sent");
     }
-    // And the game itself starts on what was left, saying nothing about it.
-    const Finished again =
-        runToTheEnd({"sim", "--scene", "results", "--seconds", "0.2", "--data", (trial / "data").string()}, trial);
-    if (again.ending.exitCode != 0 || !again.err.empty()) problem("the game did not start cleanly again: " + again.err);
+    // And the game itself plays on what was left, a whole level, saying nothing about it.
+    const PlayedLevel again = playALevel(s.scene, trial / "data", trial);
+    v.played = again.ended;
+    if (!again.ended) problem("launched again, the game did not play a level to its end: " + again.problem);
     return v;
 }
 
@@ -218,7 +317,8 @@ TEST(Kills, TheSaveAndTheOutboxSurviveTheGameKilledAtAnyMoment)
     EXPECT_FALSE(references[0].events.empty());
 
     const int wanted = repetitions("ESCORT_KILLS", 240, 40);
-    std::atomic<int> next{0}, kills{0}, ranOut{0}, inShowers{0}, atLevelEnds{0}, untraced{0}, damaged{0};
+    std::atomic<int> next{0}, kills{0}, ranOut{0}, inShowers{0}, atLevelEnds{0}, untraced{0}, damaged{0}, played{0},
+        wrongSaves{0};
     std::mutex guard;
     std::vector<std::string> problems;
     const auto worker = [&] {
@@ -242,6 +342,8 @@ TEST(Kills, TheSaveAndTheOutboxSurviveTheGameKilledAtAnyMoment)
             inShowers += inside(at, r.showers);
             atLevelEnds += inside(at, r.levelEnds);
             untraced += v.untracedWrite;
+            played += v.played;
+            wrongSaves += v.wrongSave;
             if (v.problems.empty()) {
                 fs::remove_all(folder);
             } else {
@@ -260,9 +362,12 @@ TEST(Kills, TheSaveAndTheOutboxSurviveTheGameKilledAtAnyMoment)
     EXPECT_GE(kills.load(), wanted) << ranOut.load() << " runs ended before their kill";
     EXPECT_GT(inShowers.load(), wanted / 4);
     EXPECT_GT(atLevelEnds.load(), 0);
-    std::cout << "kills survived: " << kills.load() - damaged.load() << " of " << kills.load() << " ("
-              << inShowers.load() << " inside coin showers, " << atLevelEnds.load() << " at level ends, "
-              << untraced.load() << " between a write's commit and its trace line; " << ranOut.load()
+    EXPECT_EQ(played.load(), kills.load());
+    EXPECT_EQ(wrongSaves.load(), 0);
+    std::cout << "kills: " << kills.load() << ", followed by a level played to its end: " << played.load()
+              << ", followed by a wrong save: " << wrongSaves.load() << " (" << inShowers.load()
+              << " inside coin showers, " << atLevelEnds.load() << " at level ends, " << untraced.load()
+              << " between a write's commit and its trace line; " << ranOut.load()
               << " runs ended before their kill)\n";
     if (problems.empty()) fs::remove_all(fs::temp_directory_path() / ("escort-kills-" + std::to_string(::getpid())));
 }

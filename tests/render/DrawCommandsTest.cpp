@@ -94,19 +94,12 @@ TEST(DrawCommands, PlayWithoutADisplaySaysSoThenPlaysHeadlessWritesFramesAndSums
 }
 
 // Plays the game in a window on a virtual display, its finger a script turned into the
-// window's own mouse events, at frames of a fixed length; returns what it printed.
+// window's own mouse events, at frames of a fixed length; returns what it printed. Its sound goes
+// to SDL's dummy device: mixed, never heard.
 CommandResult playInAWindow(const std::string& arguments)
 {
-    CommandResult result;
-    const std::string command =
-        "xvfb-run -a -s '-screen 0 800x1000x24' " + std::string(ESCORT_BINARY) + " play " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) result.output += buffer;
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return runCommand("env SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1000x24' " + std::string(ESCORT_BINARY) +
+        " play " + arguments);
 }
 
 std::string fileText(const fs::path& file)

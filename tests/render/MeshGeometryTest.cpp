@@ -89,7 +89,13 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MeshShape,
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
-    Shapes, RoundShape, ::testing::Values(MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder));
+    Shapes, RoundShape, ::testing::Values(MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder),
+    [](const auto& info) {
+        if (info.param == MeshKind::Sphere) return std::string("Sphere");
+        if (info.param == MeshKind::Capsule) return std::string("Capsule");
+        if (info.param == MeshKind::Cylinder) return std::string("Cylinder");
+        return std::to_string(info.index);
+    });
 
 TEST(MeshShapes, FlatShapesFaceTheWayTheDrawListSays)
 {

@@ -128,7 +128,8 @@ TEST_P(EndGateFinish, CompletesWithTheGuardsSpentAsMoneyAndMultiplier)
 
 INSTANTIATE_TEST_SUITE_P(Guards, EndGateFinish,
     ::testing::Values(Spent{4, R"("completed":true,"delay":1.0,"money":4,"multiplier":4.0)"},
-        Spent{0, R"("completed":true,"delay":1.0,"money":0,"multiplier":0.0)"}));
+        Spent{0, R"("completed":true,"delay":1.0,"money":0,"multiplier":0.0)"}),
+    [](const auto& info) { return std::to_string(info.param.guards) + "Spent"; });
 
 TEST_F(EndGate, CompletingTheTenthCycleStartsTheCycleAgain)
 {
@@ -145,6 +146,23 @@ TEST_F(EndGate, TheCycleLoadedAtTheStartDecidesNotTheStoredKey)
     world.store.write("levelNumScore", 10);  // changed under the running level
     reach("Finish", "ymn");
     EXPECT_EQ(world.store.read("levelNumScore"), 11);
+}
+
+// A level played from a cycle no layout has (played as cycle 1) moves on from the cycle played.
+TEST_F(EndGate, AStoredCycleOutsideOneToTenMovesOnFromTheCyclePlayed)
+{
+    for (const auto& [stored, next] : {std::pair{11, 2}, std::pair{0, 2}, std::pair{2147483647, 2}}) {
+        SCOPED_TRACE(stored);
+        TestWorld w;
+        w.store.write("levelScore", 11);
+        w.store.write("levelNumScore", stored);
+        w.load(endGateScene());
+        w.frames(1, 0.02);
+        w.component<MyHero>("Hero").onClick();
+        meet(w.object("Hero/Body"), thing(w.engine, "Finish", "ymn"));
+        EXPECT_EQ(w.store.read("levelScore"), 12);
+        EXPECT_EQ(w.store.read("levelNumScore"), next);
+    }
 }
 
 TEST_F(EndGate, AFailedLevelThatThenReachesTheFinishStaysFailed)

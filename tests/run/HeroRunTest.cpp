@@ -135,6 +135,31 @@ TEST_F(HeroRun, AStoredLevelOfZeroIsAFirstRunWhateverTheCycle)
     EXPECT_EQ(world.events()[0].status, ProgressionStatus::Start);
 }
 
+// A cycle no layout has comes only from a damaged save (or a kill between the end gate's writes
+// in older saves): the first layout is played, with the level the player reached, rather than
+// no level at all. The stored key is left for the end gate to move on.
+TEST_F(HeroRun, AStoredCycleOutsideOneToTenPlaysTheFirstLayoutKeepingTheLevel)
+{
+    for (const std::int32_t cycle : {11, 0, -2, 2147483647}) {
+        SCOPED_TRACE(cycle);
+        TestWorld w;
+        w.store.write("levelScore", 11);
+        w.store.write("levelNumScore", cycle);
+        w.load(heroScene());
+        w.frames(1, 0.02);
+        const MyHero& h = w.component<MyHero>("Hero");
+        EXPECT_EQ(h.level, 11);
+        EXPECT_EQ(h.levelNum, 1);
+        EXPECT_TRUE(w.object("Layouts/Layout1").activeSelf());
+        EXPECT_FALSE(w.object("Layouts/Layout0").activeSelf());
+        EXPECT_EQ(w.component<TextLabel>("Label").text, "11");
+        EXPECT_EQ(w.engine.faultCount(), 0u);
+        ASSERT_EQ(w.events().size(), 1u);
+        EXPECT_EQ(w.events()[0].text, "Level 11");
+        EXPECT_EQ(w.store.read("levelNumScore"), cycle);
+    }
+}
+
 TEST_F(HeroRun, CycleTenSwitchesOnEntryTenAndAShortListLosesOnlyTheStartReport)
 {
     world.store.write("levelScore", 23);

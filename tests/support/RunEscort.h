@@ -16,10 +16,11 @@ struct CommandResult {
     std::string output;  // standard output and standard error
 };
 
-inline CommandResult runEscort(const std::string& arguments)
+// A shell command line, its standard error with its output.
+inline CommandResult runCommand(const std::string& commandLine)
 {
     CommandResult result;
-    const std::string command = std::string(ESCORT_BINARY) + " " + arguments + " 2>&1";
+    const std::string command = commandLine + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return result;
     std::array<char, 4096> buffer{};
@@ -28,6 +29,11 @@ inline CommandResult runEscort(const std::string& arguments)
     const int status = ::pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+inline CommandResult runEscort(const std::string& arguments)
+{
+    return runCommand(std::string(ESCORT_BINARY) + " " + arguments);
 }
 
 inline std::filesystem::path freshFolder(const std::string& name)

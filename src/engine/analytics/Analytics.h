@@ -10,6 +10,7 @@
 
 namespace escort {
 
+class SaveFolder;
 class Trace;
 
 enum class ProgressionStatus { Start, Complete, Fail };
@@ -68,7 +69,10 @@ struct OpenedOutbox {
 };
 
 // The outbox file in the data folder ("analytics.db"), kept aside and started afresh when
-// damaged, or in memory when the folder cannot be written.
-OpenedOutbox openOutbox(const std::filesystem::path& folder);
+// damaged, never followed when it is a symbolic link. When it cannot be written now (a full
+// disk, a folder that may not be written) events wait in memory and go to it with the next
+// event that can be written, or at the end of the game. `shared` is the folder as the game
+// holds it (its lock, the line said once); none for a tool.
+OpenedOutbox openOutbox(const std::filesystem::path& folder, std::shared_ptr<SaveFolder> shared = nullptr);
 
 }  // namespace escort

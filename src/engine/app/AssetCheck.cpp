@@ -1,12 +1,16 @@
 #include "engine/app/AssetCheck.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <map>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/TemplateLibrary.h"
+#include "engine/audio/SoundCheck.h"
 
 namespace escort {
 
@@ -26,6 +30,33 @@ bool isScene(const fs::path& file, const fs::path& assets)
     return json.is_discarded() || (json.is_object() && json.contains("objects"));
 }
 
+// A sound recipe is a file of a folder named sounds/; its name is the file's.
+bool isSoundRecipe(const fs::path& file)
+{
+    return file.parent_path().filename() == "sounds";
+}
+
+// Reads the recipe, makes it and measures it: "effect, 0.18 s, loudest -19.2 dB". The music
+// it is measured against is the loudest loop of its own folder, found once per folder.
+std::string checkSound(const fs::path& file, std::map<fs::path, std::optional<float>>& musicByFolder)
+{
+    const fs::path folder = file.parent_path();
+    SoundBook book(folder);
+    const std::string name = file.stem().string();
+    const SoundRecipe& recipe = book.get(name);
+    const SoundMeasure measure = measureSound(recipe);
+    if (!musicByFolder.contains(folder)) {
+        SoundBook all(folder);
+        musicByFolder[folder] = loudestMusic(all);
+    }
+    if (const auto problem = loudnessProblem(recipe, measure, musicByFolder[folder]))
+        throw LoadError(SoundBook::displayName(name), "", problem->field(), problem->reason());
+    char text[96];
+    std::snprintf(text, sizeof text, "%s, %.2f s, loudest %.1f dB", recipe.loop ? "loop" : "effect",
+        double(measure.seconds), double(measure.loudest));
+    return text;
+}
+
 }  // namespace
 
 int checkAssets(const std::vector<fs::path>& paths, const fs::path& assets, std::ostream& out, std::ostream& errors)
@@ -42,11 +73,17 @@ int checkAssets(const std::vector<fs::path>& paths, const fs::path& assets, std:
     }
     std::sort(files.begin(), files.end());
     int failed = 0;
+    std::map<fs::path, std::optional<float>> musicByFolder;
     for (const fs::path& file : files) {
         // A fresh library for each file, so that each file's own errors are reported as its own.
         TemplateLibrary templates(assets);
         try {
             if (!fs::exists(file)) throw LoadError(file.string(), "", "", "no such file");
+            if (isSoundRecipe(file)) {
+                const std::string measured = checkSound(file, musicByFolder);
+                out << "ok     " << file.string() << ": " << measured << "\n";
+                continue;
+            }
             if (isScene(file, assets))
                 loadSceneFile(file, templates);
             else

@@ -30,7 +30,8 @@ HeadlessRun::HeadlessRun(RunOptions options) : options_(std::move(options))
     if (options_.fps <= 0) throw std::invalid_argument("the frame rate must be at least 1");
     if (options_.assets.empty()) options_.assets = gameAssetsFolder();
     if (options_.data) {
-        OpenedDataFolder opened = openDataFolder(*options_.data);
+        OpenedDataFolder opened =
+            openDataFolder(*options_.data, options_.mustSave ? Saving::Required : Saving::IfItCan);
         store_ = std::move(opened.store);
         analytics_ = std::make_unique<Analytics>(std::move(opened.outbox));
         summary_.notices = std::move(opened.notices);

@@ -22,6 +22,7 @@ struct RunOptions {
     std::string scene = "runner";  // name under assets/scenes/, or a path
     std::filesystem::path assets;  // empty: the game's own assets folder
     std::optional<std::filesystem::path> data;  // save folder; none: saved state in memory
+    bool mustSave = false;  // with another copy of the game on `data`, stop rather than play unsaved
     int fps = 60;
     std::uint64_t seed = 1;
     Vec2 screen{1080.0f, 1920.0f};

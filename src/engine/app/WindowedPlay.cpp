@@ -11,6 +11,7 @@
 #include "engine/app/HeadlessRun.h"
 #include "engine/app/LevelOutcome.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/audio/FeedbackDevices.h"
 #include "engine/core/Engine.h"
 #include "engine/input/TapTargets.h"
 #include "engine/render/BakedFont.h"
@@ -167,6 +168,8 @@ int playInWindow(const WindowedPlayOptions& options)
         EngineServices{*data.store, analytics, assets, options.trace, options.seed, Vec2(window.drawableSize())});
     LevelOutcome outcome;
     engine.trace().setObserver([&outcome](const Trace::Fields& line) { outcome.observe(line); });
+    // Sound and pulses start with the window, before the first scene asks for its music.
+    const FeedbackDevices feedback(engine.audio(), engine.pulses(), !options.mute, std::cerr);
     engine.loadScene(sceneFileFor(options.scene, assets));
     WindowDrawer drawer(window, renderer, outcome);
     engine.setDrawer(&drawer);

@@ -28,6 +28,7 @@ struct WindowedPlayOptions {
     std::vector<InputEvent> input;
     std::optional<int> fixedFps;
     std::ostream* trace = nullptr;  // JSON lines as for `escort sim`; none when null
+    bool mute = false;  // no sound device at all; the trace still tells what would be heard
 };
 
 // Whether this session has a display to open a window on: an X or Wayland display, or a video

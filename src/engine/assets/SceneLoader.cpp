@@ -96,6 +96,8 @@ public:
             describeJsonType(reference));
     }
 
+    void requireSound(const std::string& name) override { templates_.sounds().get(name); }
+
 private:
     struct PendingFields {
         Component* component;
@@ -123,6 +125,14 @@ private:
                 number(settings.physicsStep, 0.001f);
             } else if (key == "maxFrameTime") {
                 number(settings.maxFrameTime, 0.001f);
+            } else if (key == "music") {
+                try {
+                    FieldTraits<SoundName>::load(settings.music, value, *this);
+                } catch (const FieldError& e) {
+                    fail("", "settings.music", e.what());
+                } catch (const LoadError& e) {
+                    fail("", "settings.music", e.what());
+                }
             } else if (key == "gravity") {
                 try {
                     loadNumbers(&settings.gravity.x, 3, 3, value, "3 numbers [x, y, z]");

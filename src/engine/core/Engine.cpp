@@ -19,7 +19,9 @@ Engine::Engine(EngineServices services)
       assets_(std::move(services.assets)),
       screen_(services.screen),
       templates_(std::make_unique<TemplateLibrary>(assets_)),
-      physics_(std::make_unique<PhysicsSystem>(*this))
+      physics_(std::make_unique<PhysicsSystem>(*this)),
+      audio_(clock_, trace_, templates_->sounds()),
+      pulses_(clock_, trace_)
 {
     trace_.setOutput(services.trace);
     analytics_.setTrace(&trace_);
@@ -51,12 +53,17 @@ void Engine::loadScene(Scene scene)
     ++sceneLoads_;
     for (auto& root : scene_.roots) adopt(*root);
     if (trace_.enabled()) trace_.write("scene", {{"name", scene_.name}});
+    // A scene loads at the start and again after each level's end: what is saved now is kept
+    // as the copy a value found damaged later falls back on.
+    store_.keepCopy();
     // All creation hooks of the scene run before any first-frame hook. A hook may move its
     // root to the kept objects, so walk a snapshot of the roots.
     std::vector<SceneObject*> roots;
     for (auto& root : scene_.roots) roots.push_back(root.get());
     for (SceneObject* root : roots) createActive(*root);
     makeRoom();
+    // After the creation hooks: the game has set the sound switch by now.
+    audio_.playMusic(scene_.settings.music);
 }
 
 // The lists of what comes and goes get their room with the scene, as many as it has behaviours,

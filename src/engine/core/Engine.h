@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/analytics/Analytics.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/Pulses.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -106,6 +108,8 @@ public:
     Trace& trace() noexcept { return trace_; }
     TemplateLibrary& templates() noexcept { return *templates_; }
     PhysicsSystem& physics() noexcept { return *physics_; }
+    Audio& audio() noexcept { return audio_; }
+    Pulses& pulses() noexcept { return pulses_; }
     const std::filesystem::path& assets() const noexcept { return assets_; }
     Vec2 screenSize() const noexcept { return screen_; }
     void setScreenSize(Vec2 pixels) noexcept { screen_ = pixels; }
@@ -149,6 +153,8 @@ private:
     Vec2 screen_;
     std::unique_ptr<TemplateLibrary> templates_;
     std::unique_ptr<PhysicsSystem> physics_;
+    Audio audio_;
+    Pulses pulses_;
 
     Scene scene_;
     std::vector<std::unique_ptr<SceneObject>> kept_;

@@ -24,12 +24,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// What a field loader needs from the file being loaded: references by path or id, and
-// templates by file.
+// What a field loader needs from the file being loaded: references by path or id, templates
+// by file, and the sound recipes of the assets folder by name.
 class ReferenceResolver {
 public:
     virtual ~ReferenceResolver() = default;
     virtual SceneObject& resolve(const Json& reference) = 0;
+    // Throws when the assets hold no sound recipe of that name, or a broken one.
+    virtual void requireSound(const std::string& name) = 0;
 };
 
 // A picture by its name in the picture library ("coin", "panel", ...).

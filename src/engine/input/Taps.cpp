@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Guarded.h"
 #include "engine/input/TapCollider.h"
 #include "engine/input/TapTargets.h"
@@ -114,6 +115,7 @@ void press(Engine& engine, SceneObject& object)
 {
     if (auto* button = object.findComponent<Button>();
         button != nullptr && button->enabled && button->onPress.bound()) {
+        engine.audio().play(button->sound);
         try {
             button->onPress.call();
         } catch (const Fault& fault) {
@@ -121,6 +123,7 @@ void press(Engine& engine, SceneObject& object)
         }
     }
     if (auto* tap = object.findComponent<TapCollider>(); tap != nullptr && tap->enabled) {
+        engine.audio().play(tap->sound);
         // A tap hook may destroy components of this object: walk a snapshot.
         std::vector<Behaviour*> behaviours;
         for (const auto& c : object.components())

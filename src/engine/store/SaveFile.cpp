@@ -1,14 +1,10 @@
 #include "engine/store/SaveFile.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <system_error>
 
-#include <unistd.h>
-
 #include "engine/store/MemoryStore.h"
-#include "engine/store/SqliteStore.h"
+#include "engine/store/SaveStore.h"
 
 namespace escort {
 
@@ -19,13 +15,6 @@ fs::path saveFilePath(const fs::path& folder)
     return folder / "save.db";
 }
 
-std::string oneLine(std::string reason)
-{
-    for (char& c : reason)
-        if (c == '\n' || c == '\r') c = ' ';
-    return reason;
-}
-
 fs::path defaultDataFolder()
 {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') return fs::path(xdg) / "escort";
@@ -34,98 +23,154 @@ fs::path defaultDataFolder()
     return fs::current_path() / "escort-data";
 }
 
-fs::path keepDamagedFileAside(const fs::path& file)
-{
-    fs::path aside;
-    for (int n = 1;; ++n) {
-        aside = file;
-        aside += ".damaged-" + std::to_string(n);
-        if (!fs::exists(aside)) break;
-    }
-    fs::rename(file, aside);
-    for (const char* suffix : {"-wal", "-shm"}) {
-        fs::path side = file;
-        side += suffix;
-        std::error_code ignored;
-        if (fs::exists(side, ignored)) {
-            fs::path sideAside = aside;
-            sideAside += suffix;
-            fs::rename(side, sideAside, ignored);
-        }
-    }
-    return aside;
-}
-
 namespace {
 
-OpenedSave inMemory(const std::string& reason, const fs::path& folder,
-    const std::map<std::string, std::int32_t, std::less<>>& keep = {})
-{
-    OpenedSave opened;
-    auto memory = std::make_unique<MemoryStore>();
-    for (const auto& [key, value] : keep) memory->write(key, value);
-    opened.store = std::move(memory);
-    opened.keepsProgress = false;
-    opened.notice = "escort: the save folder " + folder.string() + " cannot be written (" + oneLine(reason) +
-        "); playing without saving: progress will not be kept";
-    return opened;
-}
+struct ReadWithoutWriting {
+    SqliteStore::Values values;
+    DamagedValues damage;
+};
 
-// What a save in a folder that cannot be written holds, read without writing beside it. SQLite
-// cannot read a write-ahead-log file without the log's index beside it, which it cannot make
-// here; the main file alone then holds everything up to the game's last clean exit.
-std::map<std::string, std::int32_t, std::less<>> readWithoutWriting(const fs::path& file)
+// SQLite cannot read a write-ahead-log file without the log's index beside it, which it cannot
+// make where nothing may be written; the main file alone then holds everything up to the game's
+// last clean exit.
+ReadWithoutWriting readWithoutWriting(const fs::path& file)
 {
     std::error_code ec;
-    if (!fs::exists(file, ec)) return {};
+    if (!fs::is_regular_file(fs::symlink_status(file, ec))) return {};
     for (const auto how : {SqliteDatabase::Opening::ReadOnly, SqliteDatabase::Opening::Immutable}) {
         try {
-            return SqliteStore(file, how).values();
+            const SqliteStore store(file, how);
+            return {store.values(), store.damage()};
         } catch (const std::exception&) {
         }
     }
     return {};
 }
 
+std::string quoted(const std::string& key)
+{
+    std::string shown;
+    for (const char c : key.substr(0, 24)) shown += (c >= 32 && c < 127) ? c : '?';
+    return "\"" + shown + "\"";
+}
+
+std::string listed(const std::vector<std::string>& keys)
+{
+    std::string text;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == keys.size() ? " and " : ", ") + keys[i];
+    return text;
+}
+
+std::string damageLine(const fs::path& file, const DamagedValues& damage)
+{
+    if (!damage.any()) return "";
+    std::string line = "escort: saved values in " + file.string() + " were found damaged: ";
+    if (!damage.fromCopy.empty())
+        line += listed(damage.fromCopy) + (damage.fromCopy.size() == 1 ? " was" : " were") +
+            " taken from the copy kept when the last level ended";
+    if (!damage.lost.empty()) {
+        std::vector<std::string> names;
+        for (const auto& key : damage.lost) names.push_back(quoted(key));
+        line += std::string(damage.fromCopy.empty() ? "" : "; ") + "the value" + (names.size() == 1 ? "" : "s") +
+            " saved as " + listed(names) + " could not be recovered and start" + (names.size() == 1 ? "s" : "") +
+            " afresh";
+    }
+    return line;
+}
+
+void addLine(std::string& notice, const std::string& line)
+{
+    if (line.empty()) return;
+    notice += (notice.empty() ? "" : "\n") + line;
+}
+
+// The rows of a damaged save that still hold their checks, read from a copy of the file kept
+// aside (reading may touch its log's index, and the kept file stays as it was found).
+SqliteStore::Values recoverFromAside(const fs::path& aside)
+{
+    const fs::path reading = fs::path(aside) += ".reading";
+    SqliteStore::Values recovered;
+    const auto journal = [](const fs::path& file, const char* suffix) { return fs::path(file) += suffix; };
+    try {
+        fs::copy_file(aside, reading, fs::copy_options::overwrite_existing);
+        for (const char* suffix : {"-wal", "-shm"})
+            if (fs::exists(journal(aside, suffix)))
+                fs::copy_file(journal(aside, suffix), journal(reading, suffix), fs::copy_options::overwrite_existing);
+        recovered = SqliteStore::recoverFrom(reading);
+    } catch (const std::exception&) {
+    }
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(journal(reading, suffix), ignored);
+    return recovered;
+}
+
+OpenedSave inMemory(const std::string& notice, const SqliteStore::Values& keep = {})
+{
+    OpenedSave opened;
+    auto memory = std::make_unique<MemoryStore>();
+    for (const auto& [key, value] : keep) memory->write(key, value);
+    opened.store = std::move(memory);
+    opened.keepsProgress = false;
+    opened.notice = notice;
+    return opened;
+}
+
 }  // namespace
 
-OpenedSave openSave(const fs::path& folder)
+SqliteStore::Values readSavedValues(const fs::path& file)
 {
+    return readWithoutWriting(file).values;
+}
+
+OpenedSave openSave(const fs::path& folder, std::shared_ptr<SaveFolder> shared)
+{
+    if (!shared) shared = std::make_shared<SaveFolder>(folder, SaveFolder::Locking::None);
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) return inMemory(ec.message(), folder);
-
+    if (ec) return inMemory(saveCannotBeWritten(folder, ec.message(), true));
     const fs::path file = saveFilePath(folder);
-    // Not a damaged save: nothing may be moved or made here, but what was saved is still shown.
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        const std::string reason = std::strerror(errno);
-        return inMemory(reason, folder, readWithoutWriting(file));
-    }
+
     OpenedSave opened;
-    try {
-        auto store = std::make_unique<SqliteStore>(file);
-        if (store->readOnly()) return inMemory("the save file is read-only", folder, store->values());
+    const auto playOnFromWhatWasRead = [&](const std::string& reason) {
+        ReadWithoutWriting read = readWithoutWriting(file);
+        opened.store = std::make_unique<SaveStore>(shared, file, nullptr, std::move(read.values));
+        opened.keepsProgress = false;
+        addLine(opened.notice, damageLine(file, read.damage));
+        addLine(opened.notice, shared->firstWriteFailure(saveCannotBeWritten(folder, reason, true)));
+        return std::move(opened);
+    };
+    // Nothing may be moved or made here, but what was saved is still played on.
+    if (!shared->mayWrite()) return playOnFromWhatWasRead(shared->whyNot());
+
+    SaveFileOpening opening = openSaveFile(file);
+    using Outcome = CarefulOpening::Outcome;
+    switch (opening.how.outcome) {
+    case Outcome::Opened:
+        addLine(opened.notice, damageLine(file, opening.file->damage()));
+        break;
+    case Outcome::OpenedAfresh: {
+        const SqliteStore::Values recovered = recoverFromAside(opening.how.keptAside);
+        opened.notice = "escort: the save file " + file.string() + " could not be read (" + opening.how.reason +
+            "); it was kept as " + opening.how.keptAside.string() + " and the game starts from a fresh save";
+        if (!recovered.empty()) {
+            std::vector<std::string> keys;
+            for (const auto& [key, value] : recovered) keys.push_back(key);
+            opened.notice += " holding what could be recovered from it: " + listed(keys);
+        }
+        auto store = std::make_unique<SaveStore>(shared, file, std::move(opening.file));
+        store->restore(recovered);
         opened.store = std::move(store);
         return opened;
-    } catch (const std::exception& damage) {
-        const std::string reason = damage.what();
-        std::error_code exists;
-        if (!fs::exists(file, exists)) return inMemory(reason, folder);
-        fs::path aside;
-        try {
-            aside = keepDamagedFileAside(file);
-        } catch (const std::exception& moving) {
-            return inMemory(std::string("the damaged save could not be moved aside: ") + moving.what(), folder);
-        }
-        try {
-            opened.store = std::make_unique<SqliteStore>(file);
-        } catch (const std::exception& again) {
-            return inMemory(again.what(), folder);
-        }
-        opened.notice = "escort: the save file " + file.string() + " could not be read (" + oneLine(reason) +
-            "); it was kept as " + aside.string() + " and the game starts from a fresh save";
-        return opened;
     }
+    case Outcome::Refused:
+        return inMemory("escort: the save file " + file.string() + " is not the game's own (" + opening.how.reason +
+            "); the game leaves it alone and plays without saving");
+    case Outcome::CannotWrite:
+        return playOnFromWhatWasRead(opening.how.reason);
+    }
+    opened.store = std::make_unique<SaveStore>(shared, file, std::move(opening.file));
+    return opened;
 }
 
 }  // namespace escort

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 struct sqlite3;
@@ -8,8 +9,22 @@ struct sqlite3_stmt;
 
 namespace escort {
 
+// What SQLite said when something failed, with its result code: the code tells a damaged file
+// from one that only cannot be written now.
+class SqliteError : public std::runtime_error {
+public:
+    SqliteError(const std::string& message, int code) : std::runtime_error(message), code_(code) { }
+    int code() const noexcept { return code_; }
+    // SQLite found the file damaged, or found it is not a database at all.
+    bool isDamage() const noexcept;
+
+private:
+    int code_;
+};
+
 // A small owner of one SQLite connection and its statements, for the save file and the
-// analytics outbox. Errors are thrown as std::runtime_error with SQLite's message.
+// analytics outbox. Errors are thrown as SqliteError. A file that is a symbolic link is never
+// opened: what it points to is not ours to write.
 class SqliteDatabase {
 public:
     enum class Opening {
@@ -27,6 +42,8 @@ public:
     sqlite3_stmt* prepare(const char* sql);
     // A failed call's message, for the caller's own errors.
     std::string lastError() const;
+    // The failed call as an error to throw.
+    SqliteError failure() const;
 
 private:
     sqlite3* db_ = nullptr;

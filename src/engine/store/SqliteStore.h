@@ -3,38 +3,68 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "engine/store/KeyValueStore.h"
 #include "engine/store/SqliteDatabase.h"
 
 namespace escort {
 
-// Saved state in an SQLite file: one row a key, one transaction a write, write-ahead log with
-// full sync, so a write is on disk when it returns. Values are also kept in memory for reads.
-class SqliteStore final : public KeyValueStore {
+// What reading a save found damaged among its values, for the player's line.
+struct DamagedValues {
+    std::vector<std::string> fromCopy;  // keys taken from the copy kept when the last level ended
+    std::vector<std::string> lost;  // damaged values nothing could recover: their keys as found
+    bool any() const noexcept { return !fromCopy.empty() || !lost.empty(); }
+};
+
+// The save file's tables: one row a key with a check of key and value beside it, and a copy of
+// the values as they were when the last level ended. A row whose check fails is damaged: its
+// key comes from the copy, or, when the copy cannot give it, starts afresh. A save of the
+// layout before checks (no check column, no copy) is read as it is and given both by settle().
+class SqliteStore {
 public:
-    // Opens or creates the file; throws std::runtime_error saying what is wrong with it when it
-    // is not a save file of ours (unreadable, damaged, foreign tables, values out of range).
-    // Opened other than ReadWrite, it only reads: writes stay in memory.
+    using Values = std::map<std::string, std::int32_t, std::less<>>;
+
+    // Opens the file and reads it. Throws FileDamage when SQLite finds it damaged or it is not
+    // a save of this game; SqliteError when it cannot be read now. Opened other than
+    // ReadWrite it only reads.
     explicit SqliteStore(
         const std::filesystem::path& file, SqliteDatabase::Opening how = SqliteDatabase::Opening::ReadWrite);
-    ~SqliteStore() override;
+    ~SqliteStore();
 
-    bool has(std::string_view key) const override;
-    std::int32_t read(std::string_view key) const override;
-    void write(std::string_view key, std::int32_t value) override;
+    // What can still be believed in a file SQLite found damaged: every row of either table that
+    // can be read and whose check holds, the table's own before the copy's. Reads only.
+    static Values recoverFrom(const std::filesystem::path& file);
 
+    bool has(std::string_view key) const { return values_.find(key) != values_.end(); }
+    std::int32_t read(std::string_view key) const;
+    const Values& values() const noexcept { return values_; }
+    const Values& copy() const noexcept { return copy_; }
+    const DamagedValues& damage() const noexcept { return damage_; }
     bool readOnly() const;
-    const std::map<std::string, std::int32_t, std::less<>>& values() const noexcept { return values_; }
+
+    // Makes the file ready for writing: the write-ahead log, and the tables as this game lays
+    // them out (made for a new file, rewritten whole for an older layout or damaged rows).
+    // Throws FileDamage or SqliteError, having changed nothing.
+    void settle();
+    // Writes `rows` and, when given, replaces the copy with `copy`: one transaction, on disk
+    // when it returns. Throws SqliteError, having changed nothing.
+    void save(const Values& rows, const Values* copy);
 
 private:
-    void checkAndLoad();
+    enum class Layout { New, BeforeChecks, Current };
+    void check();
+    void load();
+    void rewrite();
+    void prepare();
 
     std::filesystem::path file_;
     std::unique_ptr<SqliteDatabase> db_;
-    std::unique_ptr<Statement> upsert_;
-    std::map<std::string, std::int32_t, std::less<>> values_;
-    bool warnedAboutWrites_ = false;
+    std::unique_ptr<Statement> begin_, commit_, upsert_, clearCopy_, insertCopy_;
+    Values values_, copy_;
+    DamagedValues damage_;
+    Layout layout_ = Layout::New;
+    bool rewriteWanted_ = false;
 };
 
 }  // namespace escort

@@ -16,6 +16,9 @@ public:
         inner_.write(key, value);
         if (trace_.enabled()) trace_.write("store", {{"key", key}, {"value", value}});
     }
+    void beginBatch() override { inner_.beginBatch(); }
+    void endBatch() noexcept override { inner_.endBatch(); }
+    void keepCopy() noexcept override { inner_.keepCopy(); }
 
 private:
     KeyValueStore& inner_;

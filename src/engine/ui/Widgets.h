@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/SoundName.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Math.h"
@@ -71,16 +72,20 @@ public:
     }
 };
 
-// A press on its box (`size` local units, centred) calls the bound method.
+// A press on its box (`size` local units, centred) plays its sound and calls the bound method.
 class Button final : public Component {
 public:
     MethodBinding onPress;
     Vec2 size{1.0f, 1.0f};
     bool enabled = true;
+    SoundName sound;
 
     static void describe(TypeBuilder<Button>& t)
     {
-        t.field("onPress", &Button::onPress).field("size", &Button::size).field("enabled", &Button::enabled);
+        t.field("onPress", &Button::onPress)
+            .field("size", &Button::size)
+            .field("enabled", &Button::enabled)
+            .field("sound", &Button::sound);
     }
 };
 

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "engine/audio/CommandQueue.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/audio/SoundOutput.h"
+
+namespace escort {
+
+// Mixes the effects and the music into the device's stereo samples. The game's thread sends it
+// what to play through a fixed ring; the device's thread mixes. Neither allocates nor waits.
+//
+// Effects play on a fixed number of voices: a new one beyond them takes the place of the oldest.
+// The music fades from one loop into the next. The sum goes through a limiter, so it never
+// reaches full scale whatever plays at once.
+class Mixer final : public SoundOutput {
+public:
+    static constexpr std::size_t kVoices = 16;
+    // The highest sample the limiter lets out: 1 dB under full scale.
+    static constexpr float kCeiling = 0.891f;
+
+    explicit Mixer(const SoundBank& bank);
+
+    // The game's side.
+    void start(std::size_t sound, float rate) noexcept override;
+    void loop(std::size_t sound) noexcept override;
+    void hush() noexcept override;
+
+    // The device's side: fills interleaved left, right samples.
+    void mix(std::span<float> stereo) noexcept;
+
+    // What mixing has seen so far; read on the mixing thread, or once it has stopped.
+    std::size_t busiestVoices() const noexcept { return busiest_; }
+    std::size_t playingVoices() const noexcept;
+    float loudestSample() const noexcept { return loudest_; }
+    // Effects cut short to make room for a new one.
+    std::uint64_t stolenVoices() const noexcept { return stolen_; }
+    std::uint64_t droppedCommands() const noexcept { return dropped_.load(std::memory_order_relaxed); }
+
+private:
+    struct Command {
+        enum class Kind : std::uint8_t { Start, Loop, Hush } kind = Kind::Start;
+        std::uint32_t sound = 0;
+        float rate = 1.0f;
+    };
+
+    struct Voice {
+        const float* data = nullptr;  // null: free
+        std::size_t length = 0;
+        double position = 0.0;
+        float rate = 1.0f;
+        float gain = 1.0f;
+        float target = 1.0f;  // the gain it fades towards
+        float fadeStep = 0.0f;  // gain change a sample
+        bool loop = false;
+        std::uint32_t sound = 0;
+        std::uint64_t started = 0;
+
+        float next() noexcept;
+        void fadeTo(float gain, float samples) noexcept;
+    };
+
+    void send(const Command& command) noexcept;
+    void apply(const Command& command) noexcept;
+    Voice make(std::uint32_t sound, float rate) const noexcept;
+    float samplesIn(float seconds) const noexcept { return seconds * float(bank_.sampleRate()); }
+
+    const SoundBank& bank_;
+    CommandQueue<Command, 256> commands_;
+    std::array<Voice, kVoices> voices_{};
+    std::array<Voice, 2> music_{};  // the loop playing, and the one fading out under it
+    std::uint64_t starts_ = 0;
+    float envelope_ = 0.0f;  // the limiter's
+    float release_ = 0.0f;
+    std::size_t busiest_ = 0;
+    std::uint64_t stolen_ = 0;
+    float loudest_ = 0.0f;
+    std::atomic<std::uint64_t> dropped_{0};
+};
+
+}  // namespace escort

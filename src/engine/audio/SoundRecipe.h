@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace escort {
+
+// How a sound is made: synthesised voices ("tones") summed together, each a wave shaped by an
+// envelope, gliding in pitch, through a filter. Note patterns ("tracks") are a shorter way to
+// write many tones, for jingles and music. docs/sound.md has the file format.
+enum class Wave { Sine, Square, Triangle, Saw, Noise };
+
+struct Envelope {
+    float attack = 0.005f;  // seconds up to full volume
+    float decay = 0.0f;  // seconds from full down to the sustain level
+    float sustain = 1.0f;  // share of full volume held until the tone's length is over
+    float release = 0.03f;  // seconds from there down to silence
+};
+
+struct Tone {
+    Wave wave = Wave::Sine;
+    float at = 0.0f;  // seconds from the start of the sound
+    float length = 0.1f;  // seconds before the release
+    float pitchFrom = 440.0f;  // Hz; for noise, how often it changes (0: every sample)
+    float pitchTo = 440.0f;  // reached at the end of the length, along an even climb in notes
+    float volume = 0.0f;  // dB
+    float duty = 0.5f;  // share of a square wave's cycle spent high
+    Envelope envelope;
+    float lowpassFrom = 0.0f;  // Hz, 0 for none
+    float lowpassTo = 0.0f;
+    float highpass = 0.0f;  // Hz, 0 for none
+};
+
+// Pitch that climbs with a count the game gives (the squad's size, the coins home): step n of
+// `steps` (semitones, repeated an octave up each time round), or n × `semitones`; never above
+// `top`.
+struct Rise {
+    std::vector<float> steps;
+    float semitones = 0.0f;
+    float top = 0.0f;
+    bool any() const noexcept { return !steps.empty() || semitones != 0.0f; }
+    float semitonesAt(std::int32_t step) const noexcept;
+};
+
+struct SoundRecipe {
+    std::string name;
+    std::size_t index = 0;  // in its book
+    float volume = 0.0f;  // dB, over every tone
+    float gap = 0.03f;  // seconds: a second play sooner than this after the last is not heard
+    bool loop = false;  // music: plays round and round
+    float loopSeconds = 0.0f;  // a loop's length
+    Rise rise;
+    std::vector<Tone> tones;
+
+    // Seconds from the start to the end of the last release (a loop: its length).
+    float seconds() const noexcept;
+};
+
+// A bad recipe: `field` says where in the file ("tones[2].wave"), the message what is wrong.
+class RecipeError : public std::runtime_error {
+public:
+    RecipeError(std::string field, const std::string& message);
+    const std::string& field() const noexcept { return field_; }
+    const std::string& reason() const noexcept { return reason_; }
+
+private:
+    std::string field_;
+    std::string reason_;
+};
+
+// Reads a recipe file's JSON. Throws RecipeError.
+SoundRecipe readSoundRecipe(const nlohmann::json& file, std::string name);
+
+// A note name ("A4", "C#5", "Bb2") in Hz; 0 when it is no note.
+float noteFrequency(const std::string& note) noexcept;
+
+}  // namespace escort
