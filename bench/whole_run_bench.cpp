@@ -126,7 +126,7 @@ const std::vector<std::string> kFirstFrame = {"sim", "--scene", "runner", "--sec
 const std::string kPlayData = std::string(ESCORT_BENCH_OUT) + "/play-data";
 const std::vector<std::string> kFirstFrameInWindow = {
     "play", "--scene", "runner", "--fixed-fps", "60", "--quit-after", "0.001", "--data", kPlayData};
-// In a window: cycle 1 won by the runner scenario test's finger, 16 s of frames of 1/60 s.
+// In a window: cycle 1 won by a recorded finger (the reliability scenario's), 16 s of frames of 1/60 s.
 const std::vector<std::string> kRunnerInWindow = {"play", "--scene", "runner", "--fixed-fps", "60", "--input",
     source("tests/run/scripts/win_cycle1.jsonl"), "--quit-after", "16", "--data", kPlayData};
 

@@ -46,7 +46,7 @@ done
 sim results-complete --scene results --complete 1,1.0,37,3 --seconds 12
 sim results-fail --scene results --fail 1,0.1 --seconds 6
 sim runner-script-win --scene runner --input tests/run/scripts/win_cycle1.jsonl --seconds 30 --watch Hero
-sim runner-script-fail --scene runner --input tests/run/scripts/fail_cycle1.jsonl --seconds 30 --watch Hero
+sim runner-script-fail --scene runner --level 3 --input tests/run/scripts/fail_cycle3.jsonl --seconds 30 --watch Hero
 
 (cd "$out" && "$escort" balance --runs 2 --csv balance.csv --chart "" > balance.txt 2>&1)
 

@@ -72,7 +72,7 @@ private:
 
 // The runner with a full squad of 24 guards, a salvo in flight and a mob charging (3 s).
 Plan runnerFullSquad();
-// The runner's cycle 1 as shipped, the first 10 s after Start: recruits, a wall, a spinner.
+// The runner's cycle 1 as shipped, the first 10 s after Start: recruits in the middle and on both sides.
 Plan runnerPlay();
 // The dome level right after generation with the most props, 81 clones: the first 3 s after Start.
 Plan domeFullest();

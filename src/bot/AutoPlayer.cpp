@@ -30,6 +30,7 @@ AutoPlayer::AutoPlayer(Skill skill) : skill_(skill) { }
 
 std::string AutoPlayer::name() const
 {
+    if (skill_ == Skill::NoSteering) return "bot that never steers";
     return skill_ == Skill::Careless ? "careless bot" : "bot";
 }
 
@@ -127,7 +128,7 @@ void AutoPlayer::play(HeadlessRun& run, double now)
         started = dome->started;
         heroX = dome->hero.x;
     }
-    if (!started) {  // not yet running, or the run is over
+    if (!started || skill_ == Skill::NoSteering) {  // not yet running, or the run is over
         finger_->lift(now, moves_);
         return;
     }

@@ -113,7 +113,9 @@ DomeRun playDomeLevel(std::uint64_t seed, Skill skill)
     HeadlessRun run(optionsFor("dome", seed));
     AutoPlayer player(skill);
     DomeRun r;
+    double startedAt = -1.0;
     const bool ended = playUntilResult(run, player, kDomeLimit, [&] {
+        if (startedAt < 0 && run.engine().clock().scale() > 0.0f) startedAt = run.time();
         const SceneObject* dome = run.engine().findNamed("Field");
         if (dome == nullptr || dome->isDestroyed()) return;
         const Field& field = dome->component<Field>();
@@ -127,6 +129,7 @@ DomeRun playDomeLevel(std::uint64_t seed, Skill skill)
         for (const auto& child : o.children()) count(*child);
     };
     for (const auto& root : run.engine().roots()) count(*root);
+    r.seconds = startedAt >= 0 ? run.time() - startedAt : 0.0;
     if (ended) {
         const Result result = *firstResult(run);
         r.won = result.completed;
@@ -151,7 +154,7 @@ BalanceReport runBalance(const BalanceOptions& options, const std::function<void
         RunnerLevelStats s;
         s.level = level;
         s.runs = options.runs;
-        int careless = 0;
+        int careless = 0, unsteered = 0;
         for (int i = 0; i < options.runs; ++i) {
             const std::uint64_t seed = options.seed + std::uint64_t(i);
             const RunnerRun r = playRunnerLevel(level, seed, Skill::Good);
@@ -161,11 +164,13 @@ BalanceReport runBalance(const BalanceOptions& options, const std::function<void
             s.spent += r.spent;
             s.reward += double(r.reward);
             if (options.careless) careless += playRunnerLevel(level, seed, Skill::Careless).won;
+            if (options.noSteering) unsteered += playRunnerLevel(level, seed, Skill::NoSteering).won;
         }
         if (options.runs > 0) {
             const double n = options.runs;
             s.winRate /= n, s.recruited /= n, s.lost /= n, s.spent /= n, s.reward /= n;
             s.carelessWinRate = careless / n;
+            s.noSteeringWinRate = unsteered / n;
         }
         report.levels.push_back(s);
         std::ostringstream line;
@@ -175,7 +180,7 @@ BalanceReport runBalance(const BalanceOptions& options, const std::function<void
     if (options.dome) {
         DomeStats d;
         d.runs = options.runs;
-        int careless = 0;
+        int careless = 0, unsteered = 0;
         for (int i = 0; i < options.runs; ++i) {
             const std::uint64_t seed = options.seed + std::uint64_t(i);
             const DomeRun r = playDomeLevel(seed, Skill::Good);
@@ -190,11 +195,18 @@ BalanceReport runBalance(const BalanceOptions& options, const std::function<void
             else
                 ++d.lostRuns;
             if (options.careless) careless += playDomeLevel(seed, Skill::Careless).won;
+            if (options.noSteering) {
+                const DomeRun still = playDomeLevel(seed, Skill::NoSteering);
+                unsteered += still.won;
+                d.noSteeringLasted[0] = i == 0 ? still.seconds : std::min(d.noSteeringLasted[0], still.seconds);
+                d.noSteeringLasted[1] = std::max(d.noSteeringLasted[1], still.seconds);
+            }
         }
         if (options.runs > 0) {
             const double n = options.runs;
             d.winRate /= n, d.rung /= n, d.coins /= n, d.multiplier /= n, d.reward /= n, d.pickups /= n;
             d.carelessWinRate = careless / n;
+            d.noSteeringWinRate = unsteered / n;
         }
         report.dome = d;
         std::ostringstream line;

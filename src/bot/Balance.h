@@ -32,6 +32,7 @@ struct DomeRun {
     long reward = 0;
     int pickups = 0;  // dome pickups taken, those laid by hand too
     float sizeAtLadder = 0.0f;  // the dome's size at the first panel; 0 if it never got there
+    double seconds = 0;  // from the start tap to the result
 };
 
 // Plays runner cycle `level` (1 to 10) from a fresh save with the given seed.
@@ -45,13 +46,15 @@ int rungOf(int multiplier);
 struct RunnerLevelStats {
     int level = 0;
     int runs = 0;
-    double winRate = 0, carelessWinRate = 0;
+    double winRate = 0, carelessWinRate = 0, noSteeringWinRate = 0;
     double recruited = 0, lost = 0, spent = 0, reward = 0;  // means over the bot's runs
 };
 
 struct DomeStats {
     int runs = 0;
-    double winRate = 0, carelessWinRate = 0;
+    double winRate = 0, carelessWinRate = 0, noSteeringWinRate = 0;
+    // The shortest and the longest a run that is never steered lasts, from the start tap.
+    double noSteeringLasted[2] = {0, 0};
     double rung = 0, coins = 0, multiplier = 0, reward = 0, pickups = 0;
     std::array<int, 10> rungs{};  // won bot runs by the rung they ended on (1 to 9: x2 to x25)
     int lostRuns = 0;
@@ -63,6 +66,7 @@ struct BalanceOptions {
     std::uint64_t seed = 1;
     bool dome = true;
     bool careless = true;  // also measure how a careless player fares
+    bool noSteering = true;  // ... and one who never steers
 };
 
 struct BalanceReport {

@@ -9,6 +9,7 @@ namespace escort::bot {
 enum class Skill {
     Good,  // watches the road and steers for what it offers
     Careless,  // wanders from side to side without looking
+    NoSteering,  // taps START and never drags: what a level asks before it asks anything
 };
 
 struct Personality {

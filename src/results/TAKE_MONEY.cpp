@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/WholeNumbers.h"
+#include "engine/ui/Canvas.h"
 #include "results/FINISH_MENU.h"
 #include "results/FINISH_SIZE.h"
 #include "results/LightScript.h"
@@ -132,7 +133,8 @@ Routine TAKE_MONEY::FLY_HOME(float i, ObjectRef lil_coin, float sta_x, float sta
 {
     co_await Wait{i * kCoinStep};
     const float f = std::max(fly_time_ms, 1.0f);
-    const Vec3 to = target->localPosition();
+    // Where the counter is drawn: by a corner of a tall phone it stands off its 9:16 place.
+    const Vec3 to = target->localPosition() + Vec3(anchorShift(*target), 0.0f);
     lil_coin->setLocalPosition(Vec3((to.x * i + sta_x * (f - i)) / f, (to.y * i + sta_y * (f - i)) / f, kCoinDepth));
     if (i + 1.0f >= std::max(std::ceil(fly_time_ms), 1.0f)) arrive(lil_coin);
 }

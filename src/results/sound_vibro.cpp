@@ -1,6 +1,7 @@
 #include "results/sound_vibro.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/ui/Widgets.h"
 #include "results/FeedbackSwitches.h"
 
@@ -24,10 +25,12 @@ void sound_vibro::onFirstFrame()
     object().component<Sprite>().picture = engine().store().read(key) != 0 ? on : off;
 }
 
+// The switch springs back a tenth of a second after the press in unscaled time: on the start
+// screen the game stands still until START, and a press held until then would be no press.
 void sound_vibro::onTap()
 {
     object().setLocalScale(Vec3(0.9f, 0.9f, 1.0f));
-    invoke("Back", 0.1f);
+    engine().scheduler().callAfterUnscaled(*this, type().method("Back"), "Back", 0.1f);
 }
 
 // Every press has its own spring-back, and each flips once: two quick presses end as they began.

@@ -302,9 +302,9 @@ std::string firstFew(const std::vector<std::string>& problems)
 
 TEST(EventSounds, EveryEventOfTheRunnerPlaysItsSoundInTheFrameItHappens)
 {
-    // A whole level, its coin shower and the next level's start; then a layout whose shots
-    // strike the squad.
-    const Played level = play("runner", 1, 22.0);
+    // A whole level with every hazard of the runner on it (cycle 7), its coin shower and the
+    // next level's start.
+    const Played level = play("runner", 1, 22.0, {{"levelScore", 7}, {"levelNumScore", 7}});
     EXPECT_TRUE(level.problems.empty()) << firstFew(level.problems);
     for (const char* sound : {"start", "recruit", "guard_lost", "shot", "shot_hit", "mob_charge", "spinner_hit",
              "guard_counted", "victory", "pop", "tick", "press", "coin_home"})
@@ -322,7 +322,7 @@ TEST(EventSounds, EveryEventOfTheDomePlaysItsSoundInTheFrameItHappens)
 
 TEST(EventSounds, AShotStrikingTheSquadIsFeltAsAShortPulse)
 {
-    const Played level = play("runner", 3, 14.0, {{"levelScore", 4}, {"levelNumScore", 4}});
+    const Played level = play("runner", 3, 14.0, {{"levelScore", 6}, {"levelNumScore", 6}});
     EXPECT_TRUE(level.problems.empty()) << firstFew(level.problems);
     const auto pulses = only(level.trace, "pulse");
     int shortOnes = 0;
@@ -338,11 +338,9 @@ TEST(EventSounds, AShotStrikingTheSquadIsFeltAsAShortPulse)
 
 TEST(EventSounds, AFailedLevelEndsOnTheDefeatStingerAndTheRetryPress)
 {
-    // Into the wall on the left, then Retry.
-    const Played level = play("runner", 1, 10.0, {}, R"script({"t": 0.5, "tap": "Start"}
-{"t": 3.5, "press": [540, 1500]}
-{"t": 3.6, "move": [290, 1500]}
-{"t": 3.8, "release": true}
+    // Straight into the first gate's wall across the middle of cycle 3, then Retry.
+    const Played level = play("runner", 1, 10.0, {{"levelScore", 3}, {"levelNumScore", 3}},
+        R"script({"t": 0.5, "tap": "Start"}
 {"t": 8.0, "tap": "Retry(Clone)"})script");
     EXPECT_TRUE(level.problems.empty()) << firstFew(level.problems);
     for (const char* sound : {"start", "guard_lost", "defeat", "pop", "press"})

@@ -48,8 +48,8 @@ std::vector<Json> after(const std::vector<Json>& lines, const std::string& event
 TEST(Switches, SwitchedOffOnTheStartScreenSilentFromThenOnAndAfterARestartUntilOnAgain)
 {
     const auto data = freshFolder("switches");
-    // Both switches off on the start screen, then the level is started: the squad recruits on
-    // its straight run up the road, a guard is lost at the wall.
+    // Both switches off on the start screen, each as it springs back a tenth of a second after
+    // its press, then the level is started: the squad recruits on its straight run up the road.
     const std::vector<Json> first = playRunner(data, R"script({"t": 0.3, "tap": "SettingsButton"}
 {"t": 0.5, "tap": "SoundSwitch"}
 {"t": 0.7, "tap": "VibroSwitch"}
@@ -61,10 +61,8 @@ TEST(Switches, SwitchedOffOnTheStartScreenSilentFromThenOnAndAfterARestartUntilO
     std::vector<std::string> before;
     for (const Json& l : only(first, "sound"))
         if (l["frame"].get<int>() <= soundOff) before.push_back(l["name"]);
-    ASSERT_GE(before.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(before.begin(), before.begin() + 5),
-        (std::vector<std::string>{"play_loop", "press", "press", "press", "start"}))
-        << "heard until the switch acts: the music, the three presses, the start, a first recruit perhaps";
+    EXPECT_EQ(before, (std::vector<std::string>{"play_loop", "press", "press"}))
+        << "heard until the switch acts: the music, the presses on the gear and on the switch itself";
     EXPECT_TRUE(after(first, "sound", soundOff).empty()) << after(first, "sound", soundOff).front();
     EXPECT_TRUE(after(first, "pulse", vibroOff).empty());
 

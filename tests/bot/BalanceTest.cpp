@@ -50,6 +50,8 @@ TEST_F(SmallBalance, HasARowPerLevelWithNumbersThatCanBe)
         EXPECT_LE(s.winRate, 1.0);
         EXPECT_GE(s.carelessWinRate, 0.0);
         EXPECT_LE(s.carelessWinRate, 1.0);
+        // Cycle 1 asks nothing of a player who never steers; cycles 6 and 10 shut the middle.
+        EXPECT_EQ(s.noSteeringWinRate, s.level == 1 ? 1.0 : 0.0) << s.level;
         EXPECT_GT(s.recruited, 0.0);
         EXPECT_LE(s.spent + s.lost, s.recruited + 1e-9) << s.level;
         EXPECT_LE(s.reward, 24.0 * 24.0);
@@ -67,6 +69,9 @@ TEST_F(SmallBalance, HasARowPerLevelWithNumbersThatCanBe)
     for (const int n : d.rungs) ended += n;
     EXPECT_EQ(ended, d.runs);
     EXPECT_EQ(d.rungs[0], 0);  // a won run has passed a panel at least
+    EXPECT_GE(d.noSteeringLasted[0], 8.0);  // long enough to meet the first towers
+    EXPECT_LE(d.noSteeringLasted[0], d.noSteeringLasted[1]);
+    EXPECT_LT(d.noSteeringLasted[1], 21.5);  // worn out before the ladder
 }
 
 TEST_F(SmallBalance, PrintsTheTableAndWritesTheSameRowsAsCsv)
@@ -76,13 +81,15 @@ TEST_F(SmallBalance, PrintsTheTableAndWritesTheSameRowsAsCsv)
     writeBalanceCsv(csv, *report);
     const auto rows = lines(csv.str());
     ASSERT_EQ(rows.size(), 1u + 3u + 1u);  // header, levels, dome
-    EXPECT_EQ(
-        rows[0], "level,runs,win_rate,careless_win_rate,recruited,lost,spent,reward,rung,coins,multiplier,pickups");
-    for (const auto& row : rows) EXPECT_EQ(std::count(row.begin(), row.end(), ','), 11) << row;
+    EXPECT_EQ(rows[0],
+        "level,runs,win_rate,careless_win_rate,no_steering_win_rate,recruited,lost,spent,reward,rung,coins,multiplier,"
+        "pickups");
+    for (const auto& row : rows) EXPECT_EQ(std::count(row.begin(), row.end(), ','), 12) << row;
     EXPECT_EQ(rows[1].rfind("1,2,", 0), 0u) << rows[1];
+    EXPECT_NE(rows[1].find(",1.000,1.000,1.000,"), std::string::npos) << "cycle 1 won by all three: " << rows[1];
     EXPECT_EQ(rows[4].rfind("dome,2,", 0), 0u) << rows[4];
-    for (const char* heading :
-        {"level   win  careless  recruited   lost  spent  reward", "Dome level", "where the runs ended"})
+    for (const char* heading : {"level   win  careless  no steering  recruited   lost  spent  reward", "Dome level",
+             "where the runs ended", "never steered, a run lasted"})
         EXPECT_NE(table.str().find(heading), std::string::npos) << heading;
 }
 
@@ -132,8 +139,10 @@ TEST(BalanceCommand, PrintsTheTableAndWritesCsvAndChart)
     std::filesystem::remove_all(folder);
 }
 
-// The content: each layout can be won, and a player who does not look loses it.
-TEST(RunnerLayoutsPlayed, EachIsWonByTheBotAndLostByACarelessPlayer)
+// The content: each layout can be won, and from cycle 3 on, where walls first shut the middle
+// of the road, a player who does not look loses it, and one who never steers always does. The
+// first two only teach, steering and then walls beside the lanes: a still finger wins them.
+TEST(RunnerLayoutsPlayed, EachIsWonByTheBotAndFromTheThirdLostByAPlayerWhoDoesNotSteer)
 {
     for (int level = 1; level <= 10; ++level) {
         bool won = false, lost = false;
@@ -141,7 +150,14 @@ TEST(RunnerLayoutsPlayed, EachIsWonByTheBotAndLostByACarelessPlayer)
         for (std::uint64_t seed = 1; seed <= 4 && !lost; ++seed)
             lost = !playRunnerLevel(level, seed, Skill::Careless).won;
         EXPECT_TRUE(won) << "cycle " << level << " was not won by the bot in four tries";
-        EXPECT_TRUE(lost) << "cycle " << level << " was won by a careless player four times out of four";
+        if (level >= 3) {
+            EXPECT_TRUE(lost) << "cycle " << level << " was won by a careless player four times out of four";
+        } else if (level == 1) {
+            EXPECT_FALSE(lost) << "nothing on the first cycle's road may cost the level";
+        }
+        // The runner's road is the same at every seed: one run of a still finger says it all.
+        const RunnerRun still = playRunnerLevel(level, 1, Skill::NoSteering);
+        EXPECT_EQ(still.won, level <= 2) << "cycle " << level << ", never steered";
     }
 }
 

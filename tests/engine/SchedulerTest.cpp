@@ -92,6 +92,34 @@ TEST_F(Scheduling, ADelayedCallRunsItsMethodByNameAfterTheDelay)
     EXPECT_THROW(steps->invoke("NoSuchMethod", 0.1f), Fault);
 }
 
+TEST_F(Scheduling, AnUnscaledCallComesDueInRealTimeWhateverTheTimeScale)
+{
+    const Clock& clock = world.engine.clock();
+    const MethodThunk tock = steps->type().method("Tock");
+    for (const float scale : {0.0f, 0.5f, 1.0f, 3.0f}) {
+        steps->wakes.clear();
+        world.engine.clock().setScale(scale);
+        const double realStart = clock.runTime();
+        world.engine.scheduler().callAfterUnscaled(*steps, tock, "Tock", 0.2f);
+        double ranAfter = -1.0;
+        for (int frame = 0; frame < 40 && ranAfter < 0; ++frame) {
+            world.frames(1, 0.01);
+            if (!steps->wakes.empty()) ranAfter = clock.runTime() - realStart;
+        }
+        EXPECT_NEAR(ranAfter, 0.2, 0.011) << "at scale " << scale;
+    }
+    // A scaled call made at scale 0 waits for the game to go on.
+    steps->wakes.clear();
+    world.engine.clock().setScale(0.0f);
+    steps->invoke("Tock", 0.2f);
+    world.runFor(1.0, 100);
+    EXPECT_TRUE(steps->wakes.empty());
+    world.engine.clock().setScale(1.0f);
+    world.runFor(0.25, 100);
+    EXPECT_EQ(steps->wakes.size(), 1u);
+    EXPECT_EQ(world.engine.scheduler().pending(), 0u);
+}
+
 TEST_F(Scheduling, AFaultEndsOnlyThatRoutineAndIsCounted)
 {
     steps->startRoutine(steps->Faulty());
@@ -109,6 +137,7 @@ TEST_F(Scheduling, RoutinesAndDelayedCallsEndWithTheirObject)
 {
     for (int i = 1; i <= 3; ++i) steps->startRoutine(steps->Step(i));
     steps->invoke("Tock", 0.05f);
+    world.engine.scheduler().callAfterUnscaled(*steps, steps->type().method("Tock"), "Tock", 0.05f);
     world.engine.destroy(world.object("S"));
     world.frames(1, 0.01);
     EXPECT_EQ(world.engine.find("S"), nullptr);

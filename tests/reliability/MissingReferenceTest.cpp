@@ -132,7 +132,9 @@ Outcome play(const EmptiedReference& e, const fs::path& trial)
 
 TEST(EmptiedReferences, TheGameRunsOnWithEveryReferenceLeftEmptyAndCountsTheFaults)
 {
-    const Scenario runner = runnerScenario(scratch("runner-plan")), dome = domeScenario(), results = resultsScenario();
+    // The runner's references on a road with every hazard on it.
+    const Scenario runner = runnerScenario(scratch("runner-plan"), 7), dome = domeScenario(),
+                   results = resultsScenario();
     const fs::path assets = ESCORT_SOURCE_ASSETS;
     std::vector<EmptiedReference> cases;
     for (const auto& entry : fs::recursive_directory_iterator(assets)) {

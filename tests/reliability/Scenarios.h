@@ -46,23 +46,29 @@ inline std::string decimal(double t)
     return s.str();
 }
 
-// Cycle 1 won as the runner tests win it (a real level end: the runner counters advance), the
+// A runner cycle won by a recorded finger (a real level end: the runner counters advance), the
 // reward taken in a coin shower, the reloaded level started and handed a second, larger result,
-// and that reward taken too. The script's times follow the win wherever the layout puts it;
-// `folder` keeps the script.
-inline Scenario runnerScenario(const std::filesystem::path& folder)
+// and that reward taken too. Cycle 1, from a fresh save, or another one from a save in memory
+// (cycle 7 has every hazard of the runner on its road). The script's times follow the win
+// wherever the layout puts it; `folder` keeps the script.
+inline Scenario runnerScenario(const std::filesystem::path& folder, int cycle = 1)
 {
-    const auto win = testsFolder() / "run" / "scripts" / "win_cycle1.jsonl";
-    const Finished probe = runToTheEnd({"sim", "--scene", "runner", "--seconds", "30", "--input", win.string(),
-                                           "--trace", (folder / "probe.jsonl").string()},
-        folder);
+    const auto win = testsFolder() / "run" / "scripts" / ("win_cycle" + std::to_string(cycle) + ".jsonl");
+    std::vector<std::string> level;
+    if (cycle != 1) level = {"--level", std::to_string(cycle)};
+    std::vector<std::string> probeArgs = {"sim", "--scene", "runner", "--seconds", "30", "--input", win.string(),
+        "--trace", (folder / "probe.jsonl").string()};
+    probeArgs.insert(probeArgs.end(), level.begin(), level.end());
+    const Finished probe = runToTheEnd(probeArgs, folder);
     double won = -1;
     for (const auto& line : wholeLines(readWholeFile(folder / "probe.jsonl")))
         if (eventOf(line) == "result") {
             won = nlohmann::json::parse(line)["t"].get<double>();
             break;
         }
-    if (won < 0) throw std::runtime_error("the runner's winning script no longer wins cycle 1: " + probe.err);
+    if (won < 0)
+        throw std::runtime_error(
+            "the runner's winning script no longer wins cycle " + std::to_string(cycle) + ": " + probe.err);
     {
         std::ofstream out(folder / "runner.jsonl");
         out << readWholeFile(win);
@@ -73,6 +79,7 @@ inline Scenario runnerScenario(const std::filesystem::path& folder)
     Scenario s{"runner", "runner", {}, 60, won + 17.0};
     s.rest = {"--seconds", decimal(s.seconds), "--input", (folder / "runner.jsonl").string(), "--complete",
         decimal(won + 9.0) + ",1,4321,9"};
+    s.rest.insert(s.rest.end(), level.begin(), level.end());
     return s;
 }
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "engine/render/CanvasBatch.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UiAtlas.h"
 #include "engine/render/Utf8.h"
@@ -86,6 +88,71 @@ TEST_F(Layout, MeasureIsTheWidestLine)
     EXPECT_FLOAT_EQ(measureText("", glyphs), 0.0f);
     EXPECT_FLOAT_EQ(measureText("WW\n1", glyphs), measureText("WW", glyphs));
     EXPECT_GT(measureText("WW", glyphs), measureText("11", glyphs));
+}
+
+TEST_F(Layout, TextTooBigForItsBoxIsSetSmallerUntilItFitsAndOtherwiseKeepsItsSize)
+{
+    const GlyphSet& glyphs = atlas_->glyphs();
+    const float start = measureText("START", glyphs);  // in line heights
+    struct Case {
+        const char* text;
+        float height;
+        glm::vec2 box;
+        float expected;
+    };
+    const Case cases[] = {
+        {"START", 5.0f, {28.0f, 7.0f}, 5.0f},  // fits as it is
+        {"START", 5.0f, {0.0f, 0.0f}, 5.0f},  // no box
+        {"START", 40.0f, {28.0f, 0.0f}, 28.0f / start},  // as wide as the box
+        {"START", 40.0f, {28.0f, 7.0f}, 7.0f},  // the box's height is the tighter
+        {"START", 40.0f, {0.0f, 7.0f}, 7.0f},
+        {"1\n2", 4.0f, {0.0f, 6.0f}, 6.0f / (1.0f + glyphs.lineSpacing())},  // two lines
+        {"", 4.0f, {1.0f, 1.0f}, 4.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(fittedHeight(c.text, c.height, c.box, glyphs), c.expected, 1e-4f) << c.text << " " << c.height;
+    EXPECT_NEAR(measureText("START", glyphs) * fittedHeight("START", 40.0f, {28.0f, 0.0f}, glyphs), 28.0f, 1e-3f);
+}
+
+TEST_F(Layout, InkBoundsHoldWhatIsDrawnInsideTheLettersQuads)
+{
+    const GlyphSet& glyphs = atlas_->glyphs();
+    const auto quads = layout("HI", TextAlign::Centre);
+    const InkBounds ink = inkBounds(quads, glyphs, 0.0f);
+    ASSERT_FALSE(ink.empty());
+    // Capitals stand on the baseline and reach the capital height; centred on the anchor.
+    EXPECT_NEAR(ink.max.y - ink.min.y, glyphs.capHeight(), 0.03f);
+    EXPECT_NEAR(ink.min.x + ink.max.x, 0.0f, 0.05f);
+    EXPECT_LT(ink.max.x - ink.min.x, measureText("HI", glyphs));
+    EXPECT_GT(ink.min.x, quads.front().min.x);
+    const InkBounds outlined = inkBounds(quads, glyphs, 0.09f);
+    EXPECT_NEAR(outlined.min.x, ink.min.x - 0.09f, 1e-5f);
+    EXPECT_NEAR(outlined.max.y, ink.max.y + 0.09f, 1e-5f);
+    EXPECT_TRUE(inkBounds(layout(" "), glyphs, 0.09f).empty());
+}
+
+TEST_F(Layout, ACanvasLabelIsDrawnAtTheHeightThatFitsItsBox)
+{
+    Canvas canvas;
+    TextLabel label;
+    label.text = "CONTINUE";
+    label.height = 40.0f;
+    label.box = {30.0f, 8.0f};
+    canvas.texts.push_back(label);
+    CanvasBatcher batcher(*atlas_);
+    CanvasQuads quads;
+    batcher.build(canvas, quads);
+    ASSERT_FALSE(quads.vertices.empty());
+    float left = 1e9f, right = -1e9f;
+    for (const UiVertex& v : quads.vertices) {
+        left = std::min(left, v.position.x);
+        right = std::max(right, v.position.x);
+    }
+    // The letters' quads reach their padding past the ink, at the height they are drawn.
+    const float height = fittedHeight("CONTINUE", 40.0f, label.box, atlas_->glyphs());
+    EXPECT_LT(height, 8.0f);
+    EXPECT_LE(right - left, 30.0f + 2.0f * GlyphSet::quadPadding() * height);
+    EXPECT_GT(right - left, 25.0f);
 }
 
 TEST(UiAtlasFont, MissingFontIsAClearError)

@@ -115,10 +115,10 @@ TEST(WindowEvents, QuitAndResizeComeThroughOtherWindowEventsDoNot)
     EXPECT_EQ(event->type, WindowEventType::Resized);
     EXPECT_EQ(event->size, glm::ivec2(720, 1280));
 
-    SDL_Event focus{};
-    focus.type = SDL_WINDOWEVENT;
-    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-    EXPECT_FALSE(translateEvent(focus, pointer).has_value());
+    SDL_Event moved{};
+    moved.type = SDL_WINDOWEVENT;
+    moved.window.event = SDL_WINDOWEVENT_MOVED;  // focus and sight are told: see below
+    EXPECT_FALSE(translateEvent(moved, pointer).has_value());
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_a;
@@ -135,6 +135,34 @@ TEST(WindowEvents, EscapeOrThePhonesBackButtonLeavesTheGame)
         const auto event = translateEvent(key, pointer);
         ASSERT_TRUE(event.has_value());
         EXPECT_EQ(event->type, WindowEventType::Quit);
+    }
+}
+
+TEST(WindowEvents, TheWindowGoingOutOfSightOrFocusAndComingBackAreTold)
+{
+    struct Case {
+        Uint32 type;
+        Uint8 windowEvent;
+        WindowEventType expected;
+    };
+    const Case cases[] = {
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, WindowEventType::Hidden},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN, WindowEventType::Hidden},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, WindowEventType::Shown},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_SHOWN, WindowEventType::Shown},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, WindowEventType::FocusLost},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, WindowEventType::FocusGained},
+        {SDL_APP_WILLENTERBACKGROUND, 0, WindowEventType::Hidden},  // a phone's app sent away
+        {SDL_APP_DIDENTERFOREGROUND, 0, WindowEventType::Shown},
+    };
+    PointerState pointer = retina();
+    for (const Case& c : cases) {
+        SDL_Event event{};
+        event.type = c.type;
+        event.window.event = c.windowEvent;
+        const auto ours = translateEvent(event, pointer);
+        ASSERT_TRUE(ours.has_value()) << c.type << " " << int(c.windowEvent);
+        EXPECT_EQ(ours->type, c.expected) << c.type << " " << int(c.windowEvent);
     }
 }
 

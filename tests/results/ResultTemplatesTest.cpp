@@ -62,24 +62,33 @@ TEST_F(ShippedResultScreen, TheVictoryMenuHoldsEveryPartTheScreenNeeds)
     EXPECT_NEAR(world.component<Sprite>("FinishMenu/ResultBackground(Clone)").color.a, 0.4f, 1e-6f);
 }
 
-TEST_F(ShippedResultScreen, CoinsOfTheShowerLandOnTheMoneyCounter)
+TEST(ShippedResultScreenShapes, CoinsOfTheShowerLandOnTheMoneyCounterWhereverItIsDrawn)
 {
-    EASY::Complete(0.0f, 37, 3.0f);
-    world.runFor(3.0);
-    const Vec3 counter = world.object("ResultTexts(Clone)").child(0).localPosition();
-    world.tap("Continue(Clone)");
-    // Both canvases share one space, so the coins' last flight step, 49/50 of the way, ends
-    // beside the counter.
-    float closest = 1e9f;
-    for (int i = 0; i < 200 && world.store.read("money") < 111; ++i) {
+    // On a 9:16 screen and on a tall phone, where the counter keeps to the top right corner.
+    for (const Vec2 screen : {Vec2(1080, 1920), Vec2(400, 866)}) {
+        ResultWorld world{gameAssets()};
+        world.engine.setScreenSize(screen);
+        world.loadFile(gameAssets() / "scenes" / "results.json");
         world.step();
-        for (const auto& child : world.object("FinishMenu").children())
-            if (child->name() == "Coin(Clone)")
-                closest = std::min(closest, glm::length(Vec2(child->localPosition()) - Vec2(counter)));
+        EASY::Complete(0.0f, 37, 3.0f);
+        world.runFor(3.0);
+        const Vec2 counter(canvasTransform(world.object("ResultTexts(Clone)").child(0))[3]);
+        const Vec2 pile(world.object("FinishMenu/CoinPile(Clone)").localPosition());
+        world.tap("Continue(Clone)");
+        // Both canvases share one space, so the coins' last flight steps, each a fiftieth of the
+        // way, end beside the counter: the closest seen is within two of them.
+        const float beside = glm::length(counter - pile) * 2.0f / 50.0f;
+        float closest = 1e9f;
+        for (int i = 0; i < 200 && world.store.read("money") < 111; ++i) {
+            world.step();
+            for (const auto& child : world.object("FinishMenu").children())
+                if (child->name() == "Coin(Clone)")
+                    closest = std::min(closest, glm::length(Vec2(child->localPosition()) - counter));
+        }
+        EXPECT_EQ(world.store.read("money"), 111) << screen.y;
+        EXPECT_LT(closest, beside) << screen.y;
+        EXPECT_EQ(world.store.read("level"), 2) << screen.y;
     }
-    EXPECT_EQ(world.store.read("money"), 111);
-    EXPECT_LT(closest, 2.0f);
-    EXPECT_EQ(world.store.read("level"), 2);
 }
 
 TEST_F(ShippedResultScreen, TheDefeatMenuOffersRetryAndTheSettingsSwitchesCarryTheirTags)

@@ -1,9 +1,11 @@
 // The runner scene as the designers left it: the squad wired slot by slot, every cycle's layout
-// complete, and cycle 1 using every hazard. Catches a broken scene before anyone plays it.
+// complete, the first cycles bringing one new thing each, and cycle 7 using every hazard.
+// Catches a broken scene before anyone plays it.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "engine/physics/Collider.h"
 #include "hazards/KuchaZluk.h"
@@ -62,17 +64,69 @@ TEST(RunnerLayouts, EachCycleSwitchesOnAWholeLayoutOfItsOwn)
         const Census c = count(world.object("Layouts/Layout" + std::to_string(cycle)));
         EXPECT_EQ(c.finishes, 1) << cycle;
         EXPECT_GE(c.recruits, 8) << cycle;
-        EXPECT_GE(c.walls + c.bars + c.wheels + c.shooters + c.mobs, 1) << cycle;
+        // The first cycle only teaches steering: nothing on its road can cost a guard.
+        if (cycle == 1)
+            EXPECT_EQ(c.walls + c.bars + c.wheels + c.shooters + c.mobs, 0);
+        else
+            EXPECT_GE(c.walls + c.bars + c.wheels + c.shooters + c.mobs, 1) << cycle;
         world.runFor(1.0);
         EXPECT_EQ(world.engine.faultCount(), 0u) << cycle;
     }
 }
 
-TEST(RunnerLayouts, CycleOneUsesEveryHazard)
+// The first minute of the game: each cycle brings one new thing to the road, and from cycle 3
+// a wall shuts the middle of it somewhere, so a player who never steers loses.
+TEST(RunnerLayouts, EachOfTheFirstCyclesBringsOneNewThing)
+{
+    struct Seen {
+        int walls = 0, wallsInTheMiddle = 0, bars = 0, wheels = 0, shooters = 0, mobs = 0;
+    };
+    std::vector<Seen> seen;
+    for (int cycle = 1; cycle <= 7; ++cycle) {
+        TestWorld world;
+        loadRunner(world, cycle);
+        Seen s;
+        visit(world.object("Layouts/Layout" + std::to_string(cycle)), [&](SceneObject& o) {
+            if (o.name() == "proig" && !o.findComponent<Rotation>() && !o.findComponent<Zluk>()) {
+                ++s.walls;
+                // The hero, 0.8 wide, running straight down the middle meets this wall.
+                const float half = o.localScale().x * 0.5f;
+                if (std::abs(o.position().x) < half + 0.4f) {
+                    ++s.wallsInTheMiddle;
+                } else if (cycle == 2) {
+                    // A wall beside the lanes stands clear of a squad keeping to the middle
+                    // (2.1 to either side).
+                    EXPECT_GE(std::abs(o.position().x) - half, 2.2f) << "a wall of cycle 2 at x " << o.position().x;
+                }
+            }
+            if (auto* r = o.findComponent<Rotation>()) ++(r->cil ? s.bars : s.wheels);
+            if (o.findComponent<strelok>()) ++s.shooters;
+            if (o.findComponent<KuchaZluk>()) ++s.mobs;
+        });
+        seen.push_back(s);
+    }
+    const auto firstWith = [&](int Seen::*count) {
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            if (seen[i].*count > 0) return int(i) + 1;
+        return 0;
+    };
+    EXPECT_EQ(firstWith(&Seen::walls), 2);
+    EXPECT_EQ(firstWith(&Seen::wallsInTheMiddle), 3);
+    EXPECT_EQ(firstWith(&Seen::bars), 4);
+    EXPECT_EQ(firstWith(&Seen::wheels), 5);
+    EXPECT_EQ(firstWith(&Seen::shooters), 6);
+    EXPECT_EQ(firstWith(&Seen::mobs), 7);
+    for (int cycle = 3; cycle <= 7; ++cycle)
+        EXPECT_GE(seen[std::size_t(cycle - 1)].wallsInTheMiddle, 1)
+            << "cycle " << cycle << " lets a still finger through";
+}
+
+// The reliability tests play cycle 7 to cover every hazard's references.
+TEST(RunnerLayouts, CycleSevenUsesEveryHazard)
 {
     TestWorld world;
-    loadRunner(world, 1);
-    const Census c = count(world.object("Layouts/Layout1"));
+    loadRunner(world, 7);
+    const Census c = count(world.object("Layouts/Layout7"));
     EXPECT_GE(c.walls, 1);
     EXPECT_GE(c.bars, 1);
     EXPECT_GE(c.wheels, 1);

@@ -1,6 +1,7 @@
-// Whole runs of cycle 1 on the real runner scene, with a scripted finger: one won, one lost and
-// retried. The scripts beside this file also run from the command line:
-//   build/escort sim --scene runner --seconds 16 --input tests/run/scripts/win_cycle1.jsonl --trace -
+// Whole runs of cycle 3 (the first with a wall across the middle of the road) on the real
+// runner scene, with a scripted finger: one won, one lost and retried. The scripts beside this
+// file also run from the command line:
+//   build/escort sim --scene runner --level 3 --seconds 16 --input tests/run/scripts/win_cycle3.jsonl --trace -
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,7 +55,7 @@ Guards guardsOf(Engine& engine)
         }
         for (const auto& child : o.children()) visit(*child);
     };
-    visit(*engine.find("Layouts/Layout1"));
+    visit(*engine.find("Layouts/Layout3"));
     return g;
 }
 
@@ -67,6 +68,7 @@ protected:
         options.input = loadInputScript(script(name));
         options.trace = &trace;
         options.watch = {"Hero"};
+        options.saved = {{"levelScore", 3}, {"levelNumScore", 3}};
         run = std::make_unique<HeadlessRun>(options);
         run->runFor(seconds);
         lines = traceLines(trace.str());
@@ -78,7 +80,7 @@ protected:
 
 TEST_F(RunnerScenario, AWonRunPaysTheGuardsSpentAndAdvancesTheCounters)
 {
-    play("win_cycle1.jsonl", 16.0);
+    play("win_cycle3.jsonl", 16.0);
     Engine& engine = run->engine();
     const Guards guards = guardsOf(engine);
     const BotScript& squad = engine.find("Hero/Squad")->component<BotScript>();
@@ -95,9 +97,9 @@ TEST_F(RunnerScenario, AWonRunPaysTheGuardsSpentAndAdvancesTheCounters)
     EXPECT_EQ(results[0]["delay"], 1.0);
     EXPECT_EQ(results[0]["money"], guards.spent);
     EXPECT_EQ(results[0]["multiplier"], double(guards.spent));
-    EXPECT_EQ(writesOf(lines, "levelScore"), (std::vector<int>{1, 2}));
-    EXPECT_EQ(writesOf(lines, "levelNumScore"), (std::vector<int>{1, 2}));
-    EXPECT_EQ(reports(lines), (std::vector<std::string>{"start Level 1", "complete Level 1"}));
+    EXPECT_EQ(writesOf(lines, "levelScore"), (std::vector<int>{4}));
+    EXPECT_EQ(writesOf(lines, "levelNumScore"), (std::vector<int>{4}));
+    EXPECT_EQ(reports(lines), (std::vector<std::string>{"start Level 3", "complete Level 3"}));
     EXPECT_TRUE(only(lines, "fault").empty());
 
     const SceneObject& hero = *engine.find("Hero");
@@ -109,28 +111,28 @@ TEST_F(RunnerScenario, AWonRunPaysTheGuardsSpentAndAdvancesTheCounters)
 
 TEST_F(RunnerScenario, ALostRunFailsOnceAndRetryReloadsWithTheCountersAsTheyWere)
 {
-    play("fail_cycle1.jsonl", 9.0);
+    play("fail_cycle3.jsonl", 9.0);
     const auto results = only(lines, "result");
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]["completed"], false);
     EXPECT_EQ(results[0]["money"], 0);
-    // Failed where the wall on the left stands, the hero having steered into it.
+    // Failed where the first gate's wall shuts the middle of the road, the hero not having steered.
     const auto watched = only(lines, "watch");
     const auto at =
         std::find_if(watched.begin(), watched.end(), [&](const Json& w) { return w["frame"] == results[0]["frame"]; });
     ASSERT_NE(at, watched.end());
-    EXPECT_NEAR((*at)["position"][0].get<float>(), -3.0f, 0.2f);
-    EXPECT_NEAR((*at)["position"][2].get<float>(), 36.0f - 0.4f - 0.4f, 0.3f);  // front faces meet
-    EXPECT_EQ(reports(lines), (std::vector<std::string>{"start Level 1", "fail Level 1", "start Level 1"}));
+    EXPECT_NEAR((*at)["position"][0].get<float>(), 0.0f, 0.01f);
+    EXPECT_NEAR((*at)["position"][2].get<float>(), 32.0f - 0.4f - 0.4f, 0.3f);  // front faces meet
+    EXPECT_EQ(reports(lines), (std::vector<std::string>{"start Level 3", "fail Level 3", "start Level 3"}));
     EXPECT_EQ(only(lines, "scene").size(), 2u);
-    EXPECT_EQ(writesOf(lines, "levelScore"), (std::vector<int>{1}));
-    EXPECT_EQ(writesOf(lines, "levelNumScore"), (std::vector<int>{1}));
+    EXPECT_TRUE(writesOf(lines, "levelScore").empty());  // the counters stand as they were
+    EXPECT_TRUE(writesOf(lines, "levelNumScore").empty());
     EXPECT_TRUE(only(lines, "fault").empty());
 
     // The level stands ready again, waiting for Start.
     Engine& engine = run->engine();
-    EXPECT_EQ(run->store().read("levelScore"), 1);
-    EXPECT_EQ(run->store().read("levelNumScore"), 1);
+    EXPECT_EQ(run->store().read("levelScore"), 3);
+    EXPECT_EQ(run->store().read("levelNumScore"), 3);
     EXPECT_EQ(engine.find("Hero")->position(), Vec3(0, 0, 0));
     EXPECT_EQ(engine.clock().scale(), 0.0f);
     EXPECT_EQ(engine.find("Hero/Squad")->component<BotScript>().posBot, 0);
@@ -144,11 +146,11 @@ TEST(RunnerScenarioCommandLine, BothRunsPlayFromTheCommandLine)
         const char* result;
     };
     const auto folder = freshFolder("runner-scenarios");
-    for (const Case c : {Case{"win_cycle1.jsonl", "16", R"("event":"result","completed":true)"},
-             Case{"fail_cycle1.jsonl", "9", R"("event":"result","completed":false)"}}) {
+    for (const Case c : {Case{"win_cycle3.jsonl", "16", R"("event":"result","completed":true)"},
+             Case{"fail_cycle3.jsonl", "9", R"("event":"result","completed":false)"}}) {
         const auto traceFile = folder / (std::string(c.script) + ".trace");
-        const CommandResult r = runEscort("sim --scene runner --seconds " + std::string(c.seconds) + " --input " +
-            script(c.script).string() + " --trace " + traceFile.string());
+        const CommandResult r = runEscort("sim --scene runner --level 3 --seconds " + std::string(c.seconds) +
+            " --input " + script(c.script).string() + " --trace " + traceFile.string());
         EXPECT_EQ(r.exitCode, 0) << r.output;
         std::ifstream in(traceFile);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

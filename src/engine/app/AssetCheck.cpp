@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,8 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/TemplateLibrary.h"
 #include "engine/audio/SoundCheck.h"
+#include "engine/render/BakedFont.h"
+#include "engine/render/LabelFit.h"
 
 namespace escort {
 
@@ -73,6 +76,16 @@ int checkAssets(const std::vector<fs::path>& paths, const fs::path& assets, std:
     }
     std::sort(files.begin(), files.end());
     int failed = 0;
+    // The labels' letters as the game sets them, to measure each label's own text against its box.
+    std::optional<render::GlyphSet> glyphs;
+    render::AtlasBuilder letters;
+    try {
+        const auto cache = render::defaultCacheFolder();
+        glyphs.emplace(render::defaultFontPath, letters, cache ? *cache / "ui-font.bin" : fs::path());
+    } catch (const render::FontError& e) {
+        ++failed;
+        errors << "error  the labels cannot be measured: " << e.what() << "\n";
+    }
     std::map<fs::path, std::optional<float>> musicByFolder;
     for (const fs::path& file : files) {
         // A fresh library for each file, so that each file's own errors are reported as its own.
@@ -84,10 +97,24 @@ int checkAssets(const std::vector<fs::path>& paths, const fs::path& assets, std:
                 out << "ok     " << file.string() << ": " << measured << "\n";
                 continue;
             }
+            std::vector<std::unique_ptr<SceneObject>> roots;
             if (isScene(file, assets))
-                loadSceneFile(file, templates);
+                roots = std::move(loadSceneFile(file, templates).roots);
             else
-                loadTemplateFile(file, templates);
+                roots.push_back(loadTemplateFile(file, templates));
+            std::vector<render::LabelTooBig> tooBig;
+            for (const auto& root : roots) {
+                if (!glyphs) break;
+                auto found = render::labelsTooBigForTheirBox(*root, *glyphs);
+                tooBig.insert(tooBig.end(), found.begin(), found.end());
+            }
+            if (!tooBig.empty()) {
+                ++failed;
+                for (const auto& label : tooBig)
+                    errors << "error  "
+                           << LoadError(file.string(), label.objectPath, "TextLabel.box", label.what).what() << "\n";
+                continue;
+            }
             out << "ok     " << file.string() << "\n";
         } catch (const LoadError& e) {
             ++failed;

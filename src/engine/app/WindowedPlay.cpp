@@ -8,6 +8,7 @@
 
 #include "engine/analytics/Analytics.h"
 #include "engine/app/DataFolder.h"
+#include "engine/app/FrameClock.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/app/LevelOutcome.h"
 #include "engine/assets/SceneLoader.h"
@@ -142,8 +143,7 @@ void applyToPointer(const render::WindowEvent& event, Pointer& pointer)
         if (pointer.held) pointer.wentUp = true;
         pointer.held = false;
         return;
-    case render::WindowEventType::Resized:
-    case render::WindowEventType::Quit:
+    default:
         return;
     }
 }
@@ -177,8 +177,9 @@ int playInWindow(const WindowedPlayOptions& options)
     std::vector<render::WindowEvent> events;
     ScriptedMouse script(options.input);
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    const Uint64 started = last;
+    const Uint64 started = SDL_GetPerformanceCounter();
+    FrameClock frames(double(started) / ticksPerSecond);
+    bool hidden = false, unfocused = false;
     double played = 0.0;  // seconds of game run, by the frames' own lengths
     for (bool playing = true; playing;) {
         Pointer& pointer = engine.pointer();
@@ -189,13 +190,32 @@ int playInWindow(const WindowedPlayOptions& options)
         for (const render::WindowEvent& event : events) {
             if (event.type == render::WindowEventType::Quit) playing = false;
             if (event.type == render::WindowEventType::Resized) engine.setScreenSize(Vec2(event.size));
+            // Away while out of sight or out of focus; a window shown again, or a finger put down
+            // on it, has its player back, whether or not the desktop gave it the focus again.
+            if (event.type == render::WindowEventType::Hidden) hidden = true;
+            if (event.type == render::WindowEventType::FocusLost) unfocused = true;
+            if (event.type == render::WindowEventType::Shown) hidden = unfocused = false;
+            if (event.type == render::WindowEventType::FocusGained ||
+                event.type == render::WindowEventType::PointerDown)
+                unfocused = false;
             applyToPointer(event, pointer);
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double frame = options.fixedFps ? 1.0 / *options.fixedFps : double(now - last) / ticksPerSecond;
+        if (hidden || unfocused)
+            frames.goAway();
+        else
+            frames.comeBack(double(now) / ticksPerSecond);
+        // Away from the player the game stands: no frame, its clock stopped where it was.
+        const std::optional<double> real = frames.frame(double(now) / ticksPerSecond);
+        if (!real) {
+            SDL_Delay(50);
+            if (options.quitAfter && !options.fixedFps && double(now - started) / ticksPerSecond >= *options.quitAfter)
+                playing = false;
+            continue;
+        }
+        const double frame = options.fixedFps ? 1.0 / *options.fixedFps : *real;
         engine.runFrame(frame);
         played += frame;
-        last = now;
         window.present();
         // Without vsync, keep to about 60 frames a second rather than spinning; frames of a
         // fixed length run as fast as they can be drawn.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/ui/CanvasSpace.h"
+
 namespace escort::render {
 namespace {
 // Canvas models may stand this far in front of and behind the canvas plane.
@@ -23,8 +25,7 @@ glm::mat4 projectionMatrix(const Camera& camera, float aspect)
 
 glm::vec2 canvasSize(glm::ivec2 framebufferSize)
 {
-    const float height = static_cast<float>(std::max(framebufferSize.y, 1));
-    return {canvasHeight * static_cast<float>(framebufferSize.x) / height, canvasHeight};
+    return escort::canvasSize(glm::vec2(framebufferSize));
 }
 
 glm::mat4 canvasProjection(glm::ivec2 framebufferSize)
@@ -35,9 +36,7 @@ glm::mat4 canvasProjection(glm::ivec2 framebufferSize)
 
 glm::vec2 screenToCanvas(glm::vec2 pixel, glm::ivec2 framebufferSize)
 {
-    const float scale = canvasHeight / static_cast<float>(std::max(framebufferSize.y, 1));
-    return {(pixel.x - 0.5f * static_cast<float>(framebufferSize.x)) * scale,
-        (0.5f * static_cast<float>(framebufferSize.y) - pixel.y) * scale};
+    return escort::screenToCanvas(pixel, glm::vec2(framebufferSize));
 }
 
 }  // namespace escort::render

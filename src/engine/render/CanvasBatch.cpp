@@ -73,18 +73,26 @@ void addQuad(const glm::mat4& model, const Span& x, const Span& y, glm::u8vec4 c
 
 }  // namespace
 
-void CanvasBatcher::build(const Canvas& canvas, CanvasQuads& out)
+void itemsInDrawingOrder(const Canvas& canvas, std::vector<CanvasItem>& out)
 {
+    using Kind = CanvasItem::Kind;
     out.clear();
-    items_.clear();
-    for (std::size_t i = 0; i < canvas.sprites.size(); ++i) items_.push_back({canvas.sprites[i].sortingOrder, 0, i});
-    for (std::size_t i = 0; i < canvas.fills.size(); ++i) items_.push_back({canvas.fills[i].sortingOrder, 1, i});
-    for (std::size_t i = 0; i < canvas.texts.size(); ++i) items_.push_back({canvas.texts[i].sortingOrder, 2, i});
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    for (std::size_t i = 0; i < canvas.sprites.size(); ++i)
+        out.push_back({canvas.sprites[i].sortingOrder, Kind::Sprite, i});
+    for (std::size_t i = 0; i < canvas.fills.size(); ++i)
+        out.push_back({canvas.fills[i].sortingOrder, Kind::FillImage, i});
+    for (std::size_t i = 0; i < canvas.texts.size(); ++i) out.push_back({canvas.texts[i].sortingOrder, Kind::Label, i});
+    std::sort(out.begin(), out.end(), [](const CanvasItem& a, const CanvasItem& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         if (a.kind != b.kind) return a.kind < b.kind;
         return a.index < b.index;
     });
+}
+
+void CanvasBatcher::build(const Canvas& canvas, CanvasQuads& out)
+{
+    out.clear();
+    itemsInDrawingOrder(canvas, items_);
 
     const PictureLibrary& pictures = atlas_.pictures();
     const auto pictureNamed = [&](const std::string& name) -> const Picture& {
@@ -92,16 +100,16 @@ void CanvasBatcher::build(const Canvas& canvas, CanvasQuads& out)
         return picture != nullptr ? *picture : pictures.fallback();
     };
     bool modelsPlaced = false;
-    for (const Item& item : items_) {
+    for (const CanvasItem& item : items_) {
         if (!modelsPlaced && item.sortingOrder >= canvas.modelsSortingOrder) {
             out.quadsUnderModels = out.quadCount();
             modelsPlaced = true;
         }
-        if (item.kind == 0) {
+        if (item.kind == CanvasItem::Kind::Sprite) {
             const Sprite& sprite = canvas.sprites[item.index];
             addPicture(
                 sprite.model, pictureNamed(sprite.picture), sprite.colour, 1.0f, FillDirection::LeftToRight, out);
-        } else if (item.kind == 1) {
+        } else if (item.kind == CanvasItem::Kind::FillImage) {
             const FillImage& image = canvas.fills[item.index];
             addPicture(image.model, pictureNamed(image.picture), image.colour, std::clamp(image.fill, 0.0f, 1.0f),
                 image.direction, out);
@@ -152,7 +160,9 @@ void CanvasBatcher::addText(const TextLabel& label, CanvasQuads& out)
         std::max(GlyphSet::edgeValue - label.outlineWidth * glyphs.distancePerLineHeight(), 0.02f);
     const bool outlined = label.outlineWidth > 0.0f && label.outlineColour.w > 0.0f;
     const float silhouette = outlined ? outlineEdge : GlyphSet::edgeValue;
-    const glm::mat4 letters = glm::scale(label.model, glm::vec3(label.height, label.height, 1.0f));
+    // Text too long for its box is set smaller rather than spilling over the panel's edge.
+    const float height = fittedHeight(label.text, label.height, label.box, glyphs);
+    const glm::mat4 letters = glm::scale(label.model, glm::vec3(height, height, 1.0f));
     const auto emit = [&](const glm::mat4& model, glm::u8vec4 colour, glm::u8vec4 outline, glm::vec4 shading) {
         for (const GlyphQuad& quad : glyphQuads_) {
             addQuad(model, {quad.min.x, quad.max.x, quad.region->uvMin.x, quad.region->uvMax.x},

@@ -3,6 +3,7 @@
 // order, all sampling the UI atlas, so the whole layer draws in one call (two when the
 // canvas's 3D models sit between its items).
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -34,6 +35,17 @@ struct CanvasQuads {
     }
 };
 
+// One 2D item of a canvas, in the order the canvas draws them: by sorting order, then
+// sprites, fill images and labels, then list order.
+struct CanvasItem {
+    enum class Kind : std::uint8_t { Sprite, FillImage, Label };
+    int sortingOrder;
+    Kind kind;
+    std::size_t index;  // into the canvas's list of that kind
+};
+// Replaces `out` with the canvas's items in drawing order.
+void itemsInDrawingOrder(const Canvas& canvas, std::vector<CanvasItem>& out);
+
 class CanvasBatcher {
 public:
     explicit CanvasBatcher(const UiAtlas& atlas) : atlas_(atlas) { }
@@ -42,18 +54,12 @@ public:
     void build(const Canvas& canvas, CanvasQuads& out);
 
 private:
-    struct Item {
-        int sortingOrder;
-        int kind;  // sprites, then fill images, then texts at equal sorting order
-        std::size_t index;
-    };
-
     void addPicture(const glm::mat4& model, const Picture& picture, glm::vec4 colour, float fill,
         FillDirection direction, CanvasQuads& out) const;
     void addText(const TextLabel& label, CanvasQuads& out);
 
     const UiAtlas& atlas_;
-    std::vector<Item> items_;
+    std::vector<CanvasItem> items_;
     std::vector<GlyphQuad> glyphQuads_;
 };
 

@@ -85,6 +85,9 @@ struct TextLabel {
     // unscaled model).
     glm::mat4 model{1.0f};
     float height = 6.0f;  // a line of text; capitals stand about two thirds of it
+    // Text wider or taller than this box (in the model's units, placed by `align` about the
+    // anchor) is drawn smaller until it fits; a side of 0 sets no limit.
+    glm::vec2 box{0.0f};
     glm::vec4 colour{1.0f};
     TextAlign align = TextAlign::Centre;
     glm::vec4 outlineColour{0.0f};  // a dark outline keeps a label legible over the 3D world

@@ -32,6 +32,15 @@ std::vector<unsigned char> readFile(const std::string& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+}  // namespace
+
+float GlyphSet::quadPadding()
+{
+    return static_cast<float>(distancePadding) / bakeLineHeight;
+}
+
+namespace {
+
 // Baking the letters into distance fields from the font file.
 BakedFont bake(const std::string& fontPath)
 {

@@ -45,6 +45,9 @@ public:
     // How far the stored distance moves per line height; an outline of width w (in line
     // heights) reaches down to edge - w * distancePerLineHeight.
     float distancePerLineHeight() const { return distancePerLineHeight_; }
+    // How far a letter's quad reaches past its ink on each side, in line heights: the room its
+    // distance field needs for outlines and soft edges.
+    static float quadPadding();
     static constexpr float edgeValue = 128.0f / 255.0f;
     // Changes with anything in how the letters are baked: a font baked another way is baked again.
     static constexpr std::uint32_t bakeRecipe = 1;

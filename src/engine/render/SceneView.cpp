@@ -15,6 +15,7 @@
 #include "engine/render/FigureModel.h"
 #include "engine/render/MeshGeometry.h"
 #include "engine/render/SignClips.h"
+#include "engine/ui/Anchor.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
 #include "engine/view/Camera.h"
@@ -184,11 +185,14 @@ void SceneView::walk(SceneObject& object, const Mat4& parent, int canvas, Animat
 {
     if (!object.activeSelf()) return;
     escort::Canvas* ownCanvas = nullptr;
+    const Anchor* anchor = nullptr;
     AnimationPlayer* player = nullptr;
     for (const auto& component : object.components()) {
         const std::type_info& type = typeid(*component);
         if (type == typeid(escort::Canvas))
             ownCanvas = static_cast<escort::Canvas*>(component.get());
+        else if (type == typeid(Anchor))
+            anchor = static_cast<const Anchor*>(component.get());
         else if (type == typeid(AnimationPlayer))
             player = static_cast<AnimationPlayer*>(component.get());
         else if (type == typeid(Animator))
@@ -205,6 +209,9 @@ void SceneView::walk(SceneObject& object, const Mat4& parent, int canvas, Animat
 
     // A canvas's own transform is not used: its children are placed in canvas space.
     Mat4 m = ownCanvas != nullptr ? Mat4(1.0f) : parent * object.localMatrix();
+    // An anchored item goes with its side of the screen, as canvasTransform() places it.
+    if (anchor != nullptr && ownCanvas == nullptr && canvas >= 0)
+        m = glm::translate(Mat4(1.0f), glm::vec3(anchor->shift(canvasSize_), 0.0f)) * m;
     if (ownCanvas != nullptr) canvas = openCanvas(ownCanvas->sortingOrder);
     if (animator != nullptr && &animator->object() == &object) animator->advance(settings_.frameSeconds);
     if (player != nullptr) {
@@ -292,6 +299,7 @@ void SceneView::label(const escort::TextLabel& label, const Mat4& m, int canvas)
     text.text = label.text;
     text.model = model;
     text.height = label.fontSize;
+    text.box = label.box;
     text.colour = toVec4(label.color);
     text.align = alignmentNamed(label.alignment);
     // An outlined label stays readable over the busy 3D world.
@@ -362,7 +370,7 @@ bool SceneView::project(const Mat4& m, glm::vec2& at, float& unitsPerWorldUnit) 
     if (depth <= frame_->camera.nearPlane) return false;
     const glm::vec4 clip = viewProjection_ * world;
     at = glm::vec2(clip) / clip.w * (canvasSize_ * 0.5f);
-    unitsPerWorldUnit = canvasHeight * 0.5f / (depth * tanHalfFov_);
+    unitsPerWorldUnit = canvasSize_.y * 0.5f / (depth * tanHalfFov_);
     return true;
 }
 

@@ -66,4 +66,39 @@ float measureText(std::string_view text, const GlyphSet& glyphs)
     return widest;
 }
 
+glm::vec2 measureBlock(std::string_view text, const GlyphSet& glyphs)
+{
+    const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n'));
+    return {measureText(text, glyphs), 1.0f + lines * glyphs.lineSpacing()};
+}
+
+float fittedHeight(std::string_view text, float height, glm::vec2 box, const GlyphSet& glyphs)
+{
+    if (text.empty() || height <= 0.0f) return height;
+    const glm::vec2 room = measureBlock(text, glyphs) * height;
+    float fit = 1.0f;
+    if (box.x > 0.0f && room.x > box.x) fit = std::min(fit, box.x / room.x);
+    if (box.y > 0.0f && room.y > box.y) fit = std::min(fit, box.y / room.y);
+    return height * fit;
+}
+
+InkBounds inkBounds(const std::vector<GlyphQuad>& quads, const GlyphSet& glyphs, float outline)
+{
+    InkBounds bounds;
+    // A letter's quad holds its distance field, which runs past the ink on every side.
+    const float inset = glyphs.quadPadding() - outline;
+    for (const GlyphQuad& quad : quads) {
+        const glm::vec2 lo = quad.min + inset;
+        const glm::vec2 hi = quad.max - inset;
+        if (lo.x > hi.x || lo.y > hi.y) continue;
+        if (bounds.empty()) {
+            bounds = {lo, hi};
+        } else {
+            bounds.min = glm::min(bounds.min, lo);
+            bounds.max = glm::max(bounds.max, hi);
+        }
+    }
+    return bounds;
+}
+
 }  // namespace escort::render

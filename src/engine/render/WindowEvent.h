@@ -7,7 +7,20 @@
 
 namespace escort::render {
 
-enum class WindowEventType : std::uint8_t { PointerDown, PointerUp, PointerMove, Resized, Quit };
+// Hidden and Shown: the window went out of the player's sight (minimized, hidden; on a phone,
+// the app sent to the background) and came back. FocusLost and FocusGained: another window
+// took the keyboard and mouse, and gave them back.
+enum class WindowEventType : std::uint8_t {
+    PointerDown,
+    PointerUp,
+    PointerMove,
+    Resized,
+    Quit,
+    Hidden,
+    Shown,
+    FocusLost,
+    FocusGained
+};
 
 struct WindowEvent {
     WindowEventType type = WindowEventType::Quit;

@@ -55,12 +55,29 @@ std::optional<WindowEvent> translateEvent(const SDL_Event& event, PointerState& 
         }
         return std::nullopt;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
             WindowEvent resized{WindowEventType::Resized};
             resized.size = pointer.drawableSize;
             return resized;
         }
-        return std::nullopt;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            return WindowEvent{WindowEventType::Hidden};
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            return WindowEvent{WindowEventType::Shown};
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            return WindowEvent{WindowEventType::FocusLost};
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            return WindowEvent{WindowEventType::FocusGained};
+        default:
+            return std::nullopt;
+        }
+    case SDL_APP_WILLENTERBACKGROUND:
+        return WindowEvent{WindowEventType::Hidden};
+    case SDL_APP_DIDENTERFOREGROUND:
+        return WindowEvent{WindowEventType::Shown};
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;

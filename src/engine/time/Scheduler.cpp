@@ -14,21 +14,26 @@ Scheduler::~Scheduler()
         if (s.routine) s.routine.destroy();
 }
 
-void Scheduler::push(Step step)
+void Scheduler::push(std::vector<Step>& heap, Step step)
 {
-    heap_.push_back(std::move(step));
-    std::push_heap(heap_.begin(), heap_.end(), later);
+    heap.push_back(std::move(step));
+    std::push_heap(heap.begin(), heap.end(), later);
 }
 
 void Scheduler::wakeAfter(Routine::Handle routine, float seconds)
 {
     Behaviour& owner = *routine.promise().owner;
-    push({clock_.now() + seconds, nextOrder_++, &owner, owner.lifeline(), routine, nullptr, {}});
+    push(heap_, {clock_.now() + seconds, nextOrder_++, &owner, owner.lifeline(), routine, nullptr, {}});
 }
 
 void Scheduler::callAfter(Behaviour& owner, MethodThunk method, std::string_view name, float seconds)
 {
-    push({clock_.now() + seconds, nextOrder_++, &owner, owner.lifeline(), nullptr, method, name});
+    push(heap_, {clock_.now() + seconds, nextOrder_++, &owner, owner.lifeline(), nullptr, method, name});
+}
+
+void Scheduler::callAfterUnscaled(Behaviour& owner, MethodThunk method, std::string_view name, float seconds)
+{
+    push(unscaled_, {clock_.runTime() + seconds, nextOrder_++, &owner, owner.lifeline(), nullptr, method, name});
 }
 
 void Scheduler::start(Behaviour& owner, Routine routine, Engine& engine)
@@ -74,28 +79,36 @@ void Scheduler::run(Step& step, Engine& engine)
 
 void Scheduler::runDue(Engine& engine)
 {
-    const double now = clock_.now() + Clock::kDueTolerance;
     const std::uint64_t scheduledBefore = nextOrder_;
-    while (!heap_.empty() && heap_.front().due <= now) {
-        std::pop_heap(heap_.begin(), heap_.end(), later);
-        Step step = std::move(heap_.back());
-        heap_.pop_back();
+    runDueIn(heap_, clock_.now(), scheduledBefore, engine);
+    runDueIn(unscaled_, clock_.runTime(), scheduledBefore, engine);
+}
+
+void Scheduler::runDueIn(std::vector<Step>& heap, double now, std::uint64_t scheduledBefore, Engine& engine)
+{
+    now += Clock::kDueTolerance;
+    while (!heap.empty() && heap.front().due <= now) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        Step step = std::move(heap.back());
+        heap.pop_back();
         if (step.order >= scheduledBefore)
             later_.push_back(std::move(step));
         else
             run(step, engine);
     }
-    for (Step& s : later_) push(std::move(s));
+    for (Step& s : later_) push(heap, std::move(s));
     later_.clear();
 }
 
 void Scheduler::dropEnded()
 {
-    auto ended = std::partition(heap_.begin(), heap_.end(), [](const Step& s) { return s.ownerLine.alive(); });
-    for (auto it = ended; it != heap_.end(); ++it)
-        if (it->routine) it->routine.destroy();
-    heap_.erase(ended, heap_.end());
-    std::make_heap(heap_.begin(), heap_.end(), later);
+    for (std::vector<Step>* heap : {&heap_, &unscaled_}) {
+        auto ended = std::partition(heap->begin(), heap->end(), [](const Step& s) { return s.ownerLine.alive(); });
+        for (auto it = ended; it != heap->end(); ++it)
+            if (it->routine) it->routine.destroy();
+        heap->erase(ended, heap->end());
+        std::make_heap(heap->begin(), heap->end(), later);
+    }
 }
 
 }  // namespace escort

@@ -28,6 +28,9 @@ public:
     // The routine's owner is its promise's owner.
     void wakeAfter(Routine::Handle routine, float seconds);
     void callAfter(Behaviour& owner, MethodThunk method, std::string_view name, float seconds);
+    // The same after `seconds` of unscaled time: it comes due whatever the time scale, while
+    // the game stands still as well. Such calls run after the scaled ones due in the same phase.
+    void callAfterUnscaled(Behaviour& owner, MethodThunk method, std::string_view name, float seconds);
 
     // Runs at once up to the routine's first wait.
     void start(Behaviour& owner, Routine routine, Engine& engine);
@@ -37,7 +40,7 @@ public:
 
     // Drops what belongs to destroyed objects (their routines end with them).
     void dropEnded();
-    std::size_t pending() const noexcept { return heap_.size(); }
+    std::size_t pending() const noexcept { return heap_.size() + unscaled_.size(); }
     // Routines started since the scheduler began, for tools that watch what a frame did.
     std::uint64_t routinesStarted() const noexcept { return started_; }
 
@@ -55,12 +58,14 @@ private:
     {
         return a.due != b.due ? a.due > b.due : a.order > b.order;
     }
-    void push(Step step);
+    static void push(std::vector<Step>& heap, Step step);
+    void runDueIn(std::vector<Step>& heap, double now, std::uint64_t scheduledBefore, Engine& engine);
     void resume(Routine::Handle routine, Behaviour& owner, Engine& engine);
     void run(Step& step, Engine& engine);
 
     const Clock& clock_;
-    std::vector<Step> heap_;
+    std::vector<Step> heap_;  // due in scaled time
+    std::vector<Step> unscaled_;  // due in unscaled time
     std::vector<Step> later_;
     std::uint64_t nextOrder_ = 0;
     std::uint64_t started_ = 0;

@@ -1,21 +1,14 @@
 #include "engine/ui/Canvas.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Anchor.h"
+
 namespace escort {
 
 namespace {
 const bool registered = registerComponent<Canvas>("Canvas");
-}
-
-Vec2 screenToCanvas(Vec2 pixels, Vec2 screen)
-{
-    const float unitsPerPixel = Canvas::kUnitsHigh / screen.y;
-    return {(pixels.x - screen.x * 0.5f) * unitsPerPixel, (screen.y * 0.5f - pixels.y) * unitsPerPixel};
-}
-
-Vec2 canvasToScreen(Vec2 canvas, Vec2 screen)
-{
-    const float pixelsPerUnit = screen.y / Canvas::kUnitsHigh;
-    return {screen.x * 0.5f + canvas.x * pixelsPerUnit, screen.y * 0.5f - canvas.y * pixelsPerUnit};
 }
 
 Canvas* canvasOf(const SceneObject& object)
@@ -28,9 +21,21 @@ Canvas* canvasOf(const SceneObject& object)
 Mat4 canvasTransform(const SceneObject& object)
 {
     Mat4 m(1.0f);
+    const SceneObject* o = &object;
+    for (; o != nullptr && o->findComponent<Canvas>() == nullptr; o = o->parent()) m = o->localMatrix() * m;
+    // Anchors move items in canvas space; in the world there is nothing to anchor to.
+    if (o == nullptr) return m;
+    return glm::translate(Mat4(1.0f), Vec3(anchorShift(object), 0.0f)) * m;
+}
+
+Vec2 anchorShift(const SceneObject& object)
+{
+    const Vec2 canvas = object.engine() != nullptr ? canvasSize(object.engine()->screenSize())
+                                                   : Vec2(kDesignCanvasWidth, kDesignCanvasHeight);
+    Vec2 shift(0.0f);
     for (const SceneObject* o = &object; o != nullptr && o->findComponent<Canvas>() == nullptr; o = o->parent())
-        m = o->localMatrix() * m;
-    return m;
+        if (const Anchor* anchor = o->findComponent<Anchor>()) shift += anchor->shift(canvas);
+    return shift;
 }
 
 }  // namespace escort

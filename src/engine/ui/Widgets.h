@@ -32,11 +32,15 @@ public:
 };
 
 // A line of text, `fontSize` local units high, centred on its object unless aligned otherwise
-// ("left" starts at the object, "right" ends there).
+// ("left" starts at the object, "right" ends there). A label on a panel or a button gives it
+// as its `box` (width and height in local units, laid about the object as the text is): text
+// that would not fit, a count grown long, is drawn smaller until it does. `escort check`
+// refuses a label whose own text does not fit its box at its font size.
 class TextLabel final : public Component {
 public:
     std::string text;
     float fontSize = 6.0f;
+    Vec2 box{0.0f, 0.0f};  // a side of 0: no limit that way
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     std::string alignment = "center";
     bool outline = true;
@@ -46,6 +50,7 @@ public:
     {
         t.field("text", &TextLabel::text)
             .field("fontSize", &TextLabel::fontSize)
+            .field("box", &TextLabel::box)
             .field("color", &TextLabel::color)
             .field("alignment", &TextLabel::alignment)
             .field("outline", &TextLabel::outline)
