@@ -63,14 +63,7 @@ TEST(ShapeTouch, TwoBoxesTouchWhenBulletsBoxTestFindsAContact)
         const btVector3 halfB(size(random), size(random), size(random));
         const btTransform placeA(turn(), btVector3(offset(random), offset(random), offset(random)));
         const btTransform placeB(turn(), btVector3(offset(random), offset(random), offset(random)));
-        // Pairs within rounding of meeting may fall either way; a hair each side decides the rest.
         PlacedBox a, b;
-        place(a, halfA * 0.999f, placeA);
-        place(b, halfB * 0.999f, placeB);
-        const bool shrunk = shapesTouch(a.object, b.object);
-        place(a, halfA * 1.001f, placeA);
-        place(b, halfB * 1.001f, placeB);
-        if (shrunk != shapesTouch(a.object, b.object)) continue;
         place(a, halfA, placeA);
         place(b, halfB, placeB);
         const bool touch = shapesTouch(a.object, b.object);
@@ -80,6 +73,31 @@ TEST(ShapeTouch, TwoBoxesTouchWhenBulletsBoxTestFindsAContact)
     }
     EXPECT_GT(touching, 4000);
     EXPECT_GT(apart, 4000);
+}
+
+// Boxes placed on a grid stand exactly face to face, where rounding decides: a recruit and the
+// squad's trigger of the runner, as they stood one step before and at the step Bullet's test first
+// found them in contact. The first is no meeting yet, whatever the axes alone would say.
+TEST(ShapeTouch, BoxesExactlyFaceToFaceMeetWhenBulletsTestSays)
+{
+    const btVector3 recruitHalf(0.4f, 0.9f, 0.4f);
+    const btVector3 squadHalf(2.25f, 0.9f, 4.0f);
+    const btTransform recruit(btQuaternion::getIdentity(), btVector3(0, 0.9f, 10));
+    const struct {
+        btVector3 squadAt;
+        bool touching;
+    } steps[] = {
+        {{-0.3234016f, 0.9f, 5.5999999f}, false},
+        {{-0.341359109f, 0.9f, 5.76000023f}, true},
+    };
+    for (const auto& step : steps) {
+        PlacedBox a, b;
+        place(a, recruitHalf, recruit);
+        place(b, squadHalf, btTransform(btQuaternion::getIdentity(), step.squadAt));
+        EXPECT_EQ(shapesTouch(a.object, b.object), step.touching) << step.squadAt.z();
+        EXPECT_EQ(shapesTouch(a.object, b.object),
+            bulletFindsContact(*a.shape, a.object.getWorldTransform(), *b.shape, b.object.getWorldTransform()));
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
+
 #include "engine/physics/bullet/CapsuleBoxContact.h"
 
 namespace escort::physics {
@@ -71,9 +73,34 @@ bool roundTouchesBox(
     return false;
 }
 
-// Two boxes on the fifteen separating axes, as Bullet's own box test separates them: on the faces'
-// axes a gap of nothing separates them, on the edges' cross products, whose nearly parallel pairs
-// are padded a little, only a gap beyond rounding does.
+// Whether Bullet's own box test finds the two boxes in contact: what the trigger world always
+// asked. It clips faces to find the points of contact, which boxes that only just meet, face to
+// face, may or may not yield.
+bool bulletBoxesMeet(
+    const btBoxShape& first, const btTransform& firstPlace, const btBoxShape& second, const btTransform& secondPlace)
+{
+    struct AnyContact final : btDiscreteCollisionDetectorInterface::Result {
+        void setShapeIdentifiersA(int, int) override { }
+        void setShapeIdentifiersB(int, int) override { }
+        void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override
+        {
+            met = met || depth <= kTouchTolerance;
+        }
+        bool met = false;
+    };
+    btBoxBoxDetector detector(&first, &second);
+    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+    input.m_transformA = firstPlace;
+    input.m_transformB = secondPlace;
+    AnyContact result;
+    detector.getClosestPoints(input, result, nullptr);
+    return result.met;
+}
+
+// Two boxes on the fifteen axes that can separate them. Clearly apart on one of them, or clearly
+// overlapping on all, the answer is plain; within a hair of meeting, Bullet's own test decides,
+// so that boxes standing exactly face to face, as things placed on a grid do, meet when and only
+// when they always did.
 bool boxesTouch(
     const btBoxShape& first, const btTransform& firstPlace, const btBoxShape& second, const btTransform& secondPlace)
 {
@@ -94,13 +121,23 @@ bool boxesTouch(
     const btVector3 offset = secondPlace.getOrigin() - firstPlace.getOrigin();
     const btScalar t[3] = {
         basisA.getColumn(0).dot(offset), basisA.getColumn(1).dot(offset), basisA.getColumn(2).dot(offset)};
-    for (int i = 0; i < 3; ++i) {
-        if (btFabs(t[i]) - (a[i] + b[0] * q[i][0] + b[1] * q[i][1] + b[2] * q[i][2]) > 0.0f) return false;
-    }
-    for (int j = 0; j < 3; ++j) {
-        const btScalar along = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
-        if (btFabs(along) - (a[0] * q[0][j] + a[1] * q[1][j] + a[2] * q[2][j] + b[j]) > 0.0f) return false;
-    }
+    // How far apart along an axis (negative: overlapping), against a hair of rounding of the
+    // numbers it is made of.
+    bool nearly = false;
+    const auto apart = [&](btScalar along, btScalar reach) {
+        const btScalar gap = btFabs(along) - reach;
+        const btScalar hair = 8.0f * SIMD_EPSILON * (btFabs(along) + reach) + SIMD_EPSILON;
+        if (gap > hair) return true;
+        if (gap > -hair) nearly = true;
+        return false;
+    };
+    for (int i = 0; i < 3; ++i)
+        if (apart(t[i], a[i] + b[0] * q[i][0] + b[1] * q[i][1] + b[2] * q[i][2])) return false;
+    for (int j = 0; j < 3; ++j)
+        if (apart(basisB.getColumn(j).dot(offset), a[0] * q[0][j] + a[1] * q[1][j] + a[2] * q[2][j] + b[j]))
+            return false;
+    // Nearly parallel edges give a cross product of almost nothing: padded a little, as Bullet's
+    // test pads them.
     constexpr btScalar kParallelPad = 1e-5f;
     for (auto& row : q)
         for (btScalar& value : row) value += kParallelPad;
@@ -112,10 +149,10 @@ bool boxesTouch(
             const int j2 = (j + 2) % 3;
             const btScalar along = t[i2] * r[i1][j] - t[i1] * r[i2][j];
             const btScalar reach = a[i1] * q[i2][j] + a[i2] * q[i1][j] + b[j1] * q[i][j2] + b[j2] * q[i][j1];
-            if (btFabs(along) - reach > SIMD_EPSILON) return false;
+            if (apart(along, reach)) return false;
         }
     }
-    return true;
+    return !nearly || bulletBoxesMeet(first, firstPlace, second, secondPlace);
 }
 
 bool isRound(int type)

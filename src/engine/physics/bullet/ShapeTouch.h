@@ -8,8 +8,8 @@
 // a full clipping of faces: several times the answer, and the runner's squad asks it of every
 // slot box against the road every step.
 //
-// Round shapes and capsules on boxes touch within kTouchTolerance; boxes touch when they overlap
-// or meet face to face.
+// Round shapes and capsules on boxes touch within kTouchTolerance; boxes touch where Bullet's box
+// test finds a contact, which it is asked only for boxes within a hair of meeting.
 
 #include <btBulletCollisionCommon.h>
 
