@@ -219,7 +219,6 @@ int runSim(const SimArgs& args)
         const fs::path folder(args.frames);
         fs::create_directories(folder);
         capture = std::make_unique<FrameCapture>(glm::ivec2(options.screen));
-        capture->setLevelLost([&run] { return run.levelLost(); });
         run.engine().setDrawer(capture.get());
     }
     std::unique_ptr<Pilot> pilot;
@@ -314,7 +313,6 @@ int runShot(const ShotArgs& args)
     for (const auto& text : args.fail) scheduleResult(run, parseResult("--fail", text, false));
     for (const auto& notice : run.summary().notices) std::cerr << notice << "\n";
     FrameCapture capture(glm::ivec2(options.screen));
-    capture.setLevelLost([&run] { return run.levelLost(); });
     run.engine().setDrawer(&capture);
     const std::unique_ptr<Pilot> pilot = args.bot ? makePilot(args.scene, "bot") : nullptr;
     if (pilot) run.setBeforeFrame([&pilot](HeadlessRun& r) { pilot->beforeFrame(r); });

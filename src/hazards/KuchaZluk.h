@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/SoundName.h"
 #include "engine/core/Component.h"

@@ -26,6 +26,7 @@ void result(bool completed, float delay, std::int32_t money, float multiplier)
     menuObject.engine()->trace().write("result",
         {{"completed", completed}, {"delay", traced(delay)}, {"money", money}, {"multiplier", traced(multiplier)}});
     FINISH_MENU& menu = menuObject.component<FINISH_MENU>();
+    menu.level_lost = !completed;
     menu.startRoutine(menu.Finish2(completed, delay, money, multiplier));
 }
 }  // namespace

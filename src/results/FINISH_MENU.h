@@ -35,6 +35,9 @@ public:
     SoundName victorySound;
     Pulse victoryPulse = Pulse::None;
     SoundName defeatSound;
+    // Whether the last result handed over was a failure, from the call on, before its delay:
+    // figures told "dead" fall from then (results/LevelLost.h). Not a scene field.
+    bool level_lost = false;
 
     static void describe(TypeBuilder<FINISH_MENU>& t);
 

@@ -229,7 +229,7 @@ TEST_F(Dome, ADomeThatNeverReachesTheLadderAndStaysBigIsNeverEnded)
     EXPECT_TRUE(domeThere());
     EXPECT_FALSE(dome->fail);
     EXPECT_GT(world.component<FillImage>("Bar").fill, 1.0f);  // shown as a full bar
-    EXPECT_EQ(heroAnimator().triggerCount("dead"), 0u);
+    EXPECT_EQ(heroAnimator().triggers().count("dead"), 0u);
     EXPECT_TRUE(results().empty());
 }
 
@@ -243,12 +243,12 @@ TEST_F(Dome, ThreePointSixCountsAsSmallAndFailsTheLevelOnce)
     EXPECT_TRUE(dome->fail);
     EXPECT_EQ(dome->x, 1);
     EXPECT_EQ(results(), (std::vector<std::string>{R"("completed":false,"delay":0.1,"money":0,"multiplier":0.0)"}));
-    EXPECT_EQ(heroAnimator().triggerCount("dead"), 1u);
+    EXPECT_EQ(heroAnimator().triggers().count("dead"), 1u);
     EXPECT_TRUE(domeThere());  // removed at the end of the frame
     world.frames(1, 0.0);
     EXPECT_FALSE(domeThere());
     tick(30);
-    EXPECT_EQ(heroAnimator().triggerCount("dead"), 1u);
+    EXPECT_EQ(heroAnimator().triggers().count("dead"), 1u);
     EXPECT_FALSE(world.object("Salut").activeSelf());
     EXPECT_EQ(results().size(), 1u);
     EXPECT_EQ(world.component<FINISH_MENU>("Menu").real_multiplier, 0.0f);  // the defeat menu's values
@@ -264,7 +264,7 @@ TEST_F(Dome, ShrinkingOnTheLadderCompletesWithFireworksAndTheDomeGone)
     EXPECT_EQ(dome->z, 1);
     EXPECT_EQ(dome->x, 0);  // the failure stays barred
     EXPECT_TRUE(dome->fail);
-    EXPECT_EQ(heroAnimator().lastTrigger(), "dead");
+    EXPECT_EQ(heroAnimator().triggers().last(), "dead");
     EXPECT_TRUE(world.object("Salut").activeSelf());
     EXPECT_EQ(results(), (std::vector<std::string>{R"("completed":true,"delay":1.0,"money":1,"multiplier":2.0)"}));
     world.frames(1, 0.0);
@@ -286,8 +286,8 @@ TEST_F(Dome, TheTopRungCompletesWithEgleAndKeepsTheDome)
     EXPECT_EQ(dome->z, 1);
     EXPECT_TRUE(dome->fail);
     EXPECT_EQ(results(), (std::vector<std::string>{R"("completed":true,"delay":1.0,"money":3,"multiplier":25.0)"}));
-    EXPECT_EQ(heroAnimator().triggerCount("egle"), 1u);
-    EXPECT_EQ(heroAnimator().triggerCount("dead"), 0u);
+    EXPECT_EQ(heroAnimator().triggers().count("egle"), 1u);
+    EXPECT_EQ(heroAnimator().triggers().count("dead"), 0u);
     EXPECT_FALSE(world.object("Salut").activeSelf());
 
     // Neither completion fires again, even once the dome is small.
@@ -296,8 +296,8 @@ TEST_F(Dome, TheTopRungCompletesWithEgleAndKeepsTheDome)
     EXPECT_TRUE(domeThere());
     EXPECT_EQ(dome->z, 1);
     EXPECT_EQ(dome->x, 0);
-    EXPECT_EQ(heroAnimator().triggerCount("egle"), 1u);
-    EXPECT_EQ(heroAnimator().triggerCount("dead"), 0u);
+    EXPECT_EQ(heroAnimator().triggers().count("egle"), 1u);
+    EXPECT_EQ(heroAnimator().triggers().count("dead"), 0u);
     EXPECT_EQ(results().size(), 1u);
 }
 
@@ -309,8 +309,8 @@ TEST_F(Dome, SmallAtTheTopInOneTickTakesOnlyTheShrinkCompletion)
     dome->scale = 3.5f;
     dome->onPhysicsTick();
     EXPECT_EQ(dome->z, 1);
-    EXPECT_EQ(heroAnimator().triggerCount("dead"), 1u);
-    EXPECT_EQ(heroAnimator().triggerCount("egle"), 0u);
+    EXPECT_EQ(heroAnimator().triggers().count("dead"), 1u);
+    EXPECT_EQ(heroAnimator().triggers().count("egle"), 0u);
     EXPECT_TRUE(world.object("Salut").activeSelf());
     EXPECT_EQ(results(), (std::vector<std::string>{R"("completed":true,"delay":1.0,"money":0,"multiplier":25.0)"}));
 }

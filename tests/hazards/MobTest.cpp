@@ -2,6 +2,7 @@
 // touches one of its members; each member reacts once.
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/Animator.h"
 #include "hazards/KuchaZluk.h"
 #include "hazards/Zluk.h"
@@ -66,18 +67,18 @@ TEST_F(Mob, SetOffByTheHeroItRunsAndSwingsOnce0Point3SecondsLater)
     ASSERT_TRUE(meet(world.object("Mob"), other("Hero", "Hero")));
     EXPECT_FALSE(world.component<BoxCollider>("Mob").enabled);
     EXPECT_TRUE(mob->beg);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(figure(i).lastTrigger(), "egle") << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(figure(i).triggers().last(), "egle") << i;
     world.frames(14, 0.02);  // 0.28 s
-    EXPECT_EQ(figure(0).triggerCount("bita"), 0u);
+    EXPECT_EQ(figure(0).triggers().count("bita"), 0u);
     EXPECT_FALSE(world.object("Mob/Angry").activeSelf());
     world.frames(1, 0.02);
-    EXPECT_EQ(figure(0).triggerCount("bita"), 1u);
-    EXPECT_EQ(figure(1).triggerCount("bita"), 0u);
+    EXPECT_EQ(figure(0).triggers().count("bita"), 1u);
+    EXPECT_EQ(figure(1).triggers().count("bita"), 0u);
     EXPECT_TRUE(world.object("Mob/Angry").activeSelf());
     EXPECT_EQ(signs().clip, "zlo");
     world.frames(200, 0.02);
     EXPECT_EQ(signs().plays, 1u);
-    EXPECT_EQ(figure(0).triggerCount("bita"), 1u);
+    EXPECT_EQ(figure(0).triggers().count("bita"), 1u);
     EXPECT_FALSE(meet(world.object("Mob"), other("Hero", "HeroMax")));  // it never starts again
 }
 

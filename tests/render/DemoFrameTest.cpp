@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "RenderHarness.h"
-#include "engine/render/RenderDemo.h"
+#include "RenderDemo.h"
 
 namespace escort::render::testing {
 namespace {

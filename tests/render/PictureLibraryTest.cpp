@@ -1,63 +1,62 @@
-// Every picture the game asks for exists, has a real shape in it, and sits in the atlas.
+// The picture library: the blank picture first and always, the painters' pictures after it in
+// their order with the first of a name kept, unknown names falling back to the blank one, and
+// every picture in a place of its own in the atlas.
 
 #include <gtest/gtest.h>
 
+#include "engine/render/PicturePainter.h"
 #include "engine/render/UiAtlas.h"
 
 namespace escort::render {
 namespace {
 
-class Pictures : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { atlas_ = std::make_unique<UiAtlas>(); }
-    static void TearDownTestSuite() { atlas_.reset(); }
-    static inline std::unique_ptr<UiAtlas> atlas_;
-};
-
-TEST_F(Pictures, EveryPictureTheGameNamesHasAShape)
+PictureArt square(const char* name, int size)
 {
-    const char* names[] = {"white", "panel", "button", "circle", "ring", "coin", "rays", "star", "banner", "bar_back",
-        "bar_fill", "icon_sound_on", "icon_sound_off", "icon_vibro_on", "icon_vibro_off", "icon_gear", "hand", "skull",
-        "cross", "glow", "face_angry", "face_crying"};
-    const RgbaImage& image = atlas_->image();
-    for (const char* name : names) {
-        const Picture* picture = atlas_->pictures().find(name);
-        ASSERT_NE(picture, nullptr) << name;
-        // Count solid and empty texels inside the picture's atlas region.
-        const glm::ivec2 low(picture->region.uvMin * glm::vec2(image.width, image.height));
-        const glm::ivec2 high(picture->region.uvMax * glm::vec2(image.width, image.height));
-        int solid = 0;
-        int empty = 0;
-        for (int y = low.y; y < high.y; ++y) {
-            for (int x = low.x; x < high.x; ++x) {
-                const int alpha = image.at(x, y).w;
-                solid += alpha == 255 ? 1 : 0;
-                empty += alpha == 0 ? 1 : 0;
-            }
-        }
-        const int area = (high.x - low.x) * (high.y - low.y);
-        EXPECT_GT(solid + empty, 0) << name;
-        if (std::string_view(name) == "white") {
-            EXPECT_EQ(solid, area) << name;
-        } else if (std::string_view(name) != "rays" && std::string_view(name) != "glow") {
-            EXPECT_GT(solid, area / 10) << name << " has too little body";
-            EXPECT_GT(empty, area / 20) << name << " fills its whole square";
-        } else {
-            EXPECT_GT(empty, area / 20) << name << " should fade out";
-        }
-    }
+    PicturePainter painter(size, size);
+    painter.fill([](glm::vec2) { return -1.0f; }, {0.0f, 0.0f, 0.0f, 1.0f});
+    return {name, painter.finish()};
 }
 
-TEST_F(Pictures, UnknownNamesAreNotFoundAndFallBackToWhite)
+std::vector<PictureArt> firstPainter()
 {
-    EXPECT_EQ(atlas_->pictures().find("Panel"), nullptr);
-    EXPECT_EQ(atlas_->pictures().find(""), nullptr);
-    EXPECT_EQ(atlas_->pictures().fallback().name, "white");
+    std::vector<PictureArt> art;
+    art.push_back(square("dot", 4));
+    art.push_back(square(blankPictureName, 16));
+    return art;
 }
 
-TEST_F(Pictures, RegionsDoNotOverlap)
+std::vector<PictureArt> secondPainter()
 {
-    const auto& all = atlas_->pictures().all();
+    std::vector<PictureArt> art;
+    art.push_back(square("dot", 6));
+    art.push_back(square("box", 10));
+    return art;
+}
+
+TEST(PictureLibrary, TheBlankPictureComesFirstThenEachPaintersInOrderKeepingTheFirstOfAName)
+{
+    AtlasBuilder atlas;
+    const PictureLibrary pictures(atlas, {&firstPainter, &secondPainter});
+    std::vector<std::string> names;
+    for (const Picture& p : pictures.all()) names.push_back(p.name);
+    EXPECT_EQ(names, (std::vector<std::string>{blankPictureName, "dot", "box"}));
+    EXPECT_EQ(pictures.find(blankPictureName)->size, glm::vec2(8.0f)) << "the engine's own blank one";
+    EXPECT_EQ(pictures.find("dot")->size, glm::vec2(4.0f));
+    EXPECT_EQ(&pictures.fallback(), pictures.find(blankPictureName));
+    EXPECT_EQ(pictures.find("Dot"), nullptr);
+    EXPECT_EQ(pictures.find(""), nullptr);
+
+    AtlasBuilder bare;
+    const PictureLibrary blankOnly(bare, {});
+    ASSERT_EQ(blankOnly.all().size(), 1u) << "without the game's pictures, there is still something to show";
+    EXPECT_EQ(blankOnly.fallback().name, blankPictureName);
+}
+
+TEST(PictureLibrary, RegionsOfTheGamesPicturesDoNotOverlap)
+{
+    const UiAtlas atlas;
+    const auto& all = atlas.pictures().all();
+    EXPECT_GT(all.size(), 1u);
     for (std::size_t i = 0; i < all.size(); ++i) {
         for (std::size_t j = i + 1; j < all.size(); ++j) {
             const AtlasRegion& a = all[i].region;

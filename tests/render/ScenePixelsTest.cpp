@@ -56,7 +56,6 @@ protected:
     render::RgbaImage frameOf(HeadlessRun& run, double seconds)
     {
         run.engine().setDrawer(capture_.get());
-        capture_->setLevelLost([&run] { return run.levelLost(); });
         while (run.time() + 1e-9 < seconds) run.step();
         capture_->shootNextFrame();
         run.step();

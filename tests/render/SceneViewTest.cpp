@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/CameraMath.h"
+#include "engine/render/ClipTable.h"
 #include "engine/render/SceneView.h"
 #include "engine/ui/Widgets.h"
 #include "engine/view/Camera.h"
+#include "engine/view/Renderers.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -62,12 +65,11 @@ using render::ViewSettings;
 
 constexpr glm::ivec2 kScreen{1080, 1920};
 
-ViewSettings settings(float dt = 1.0f / 60.0f, bool lost = false)
+ViewSettings settings(float dt = 1.0f / 60.0f)
 {
     ViewSettings s;
     s.framebufferSize = kScreen;
     s.frameSeconds = dt;
-    s.levelLost = lost;
     return s;
 }
 
@@ -251,31 +253,82 @@ TEST(SceneView, AnimationsMoveOnWithTheFrameTimeAndAFrozenFigureKeepsItsPose)
     world.object("Sign").setActive(false);
     animator.enabled = false;
     view.build(world.engine, settings(0.1f), a);
-    view.build(world.engine, settings(0.5f, true), b);
+    view.build(world.engine, settings(0.5f), b);
     EXPECT_NEAR(animator.stateTime, 0.2f, 1e-6f);
     ASSERT_EQ(a.meshes.size(), b.meshes.size());
     for (std::size_t i = 0; i < a.meshes.size(); ++i) EXPECT_EQ(a.meshes[i].model, b.meshes[i].model) << i;
 }
 
-TEST(SceneView, AFigureToldDeadFallsOnlyWhereTheLevelIsLost)
+// The test's own clip: its object rises a unit a second and a ball floats above it.
+const bool hopRegistered = render::registerClip(
+    {"test hop", [](float time) { return glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, time, 0.0f)); },
+        [](float, const glm::mat4& where, std::vector<render::MeshInstance>& out) {
+            out.push_back(
+                {render::MeshKind::Sphere, glm::translate(where, glm::vec3(0.0f, 2.0f, 0.0f)), {1, 1, 1, 1}, false});
+        }});
+
+TEST(SceneView, AClipMovesItsObjectAndAllUnderItAndAClipNobodyRegisteredLeavesItStanding)
+{
+    for (const char* clip : {"test hop", "nobody's clip"}) {
+        TestWorld world;
+        world.load(R"({"objects": [
+          {"name": "Camera", "position": [0, 2, -8], "components": [{"type": "Camera"}]},
+          {"name": "Sign", "position": [1, 0, 0], "components": [{"type": "AnimationPlayer"}, {"type": "MeshRenderer"}],
+           "children": [{"name": "Face", "position": [0, 1, 0], "components": [{"type": "MeshRenderer", "mesh": "quad"}]}]}]})");
+        world.frames(1);
+        world.component<AnimationPlayer>("Sign").play(clip);
+        SceneView view;
+        DrawList frame;
+        view.build(world.engine, settings(0.5f), frame);
+        const bool known = std::string_view(clip) == "test hop";
+        ASSERT_EQ(frame.meshes.size(), known ? 3u : 2u) << clip;
+        const float rise = known ? 0.5f : 0.0f;
+        EXPECT_EQ(frame.meshes[known ? 1 : 0].model[3], glm::vec4(1, rise, 0, 1)) << clip;
+        EXPECT_EQ(frame.meshes[known ? 2 : 1].model[3], glm::vec4(1, 1 + rise, 0, 1)) << clip << ": its child with it";
+        if (known) {
+            EXPECT_EQ(frame.meshes[0].model[3], glm::vec4(1, 2.5f, 0, 1)) << "what the clip adds";
+        }
+    }
+}
+
+// The test's own falling state: its rule is whatever the test says, and it counts the askings.
+bool slumpRuleHolds = false;
+int slumpRuleAsked = 0;
+bool slumping(Engine&)
+{
+    ++slumpRuleAsked;
+    return slumpRuleHolds;
+}
+const bool slumpRegistered = render::registerPose(
+    "test slump", [](const render::PoseInput&, float) { return render::FigurePose{}; }, &slumping);
+
+TEST(SceneView, AFigureInAFallingStateFallsWhileItsRuleHoldsAndLiesStillWhenItStops)
 {
     TestWorld world;
     world.load(R"({"objects": [
       {"name": "Camera", "position": [0, 2, -8], "components": [{"type": "Camera"}]},
-      {"name": "Hero", "components": [{"type": "SkinnedMeshRenderer", "figure": "hero"}, {"type": "Animator"}]}]})");
+      {"name": "A", "components": [{"type": "SkinnedMeshRenderer"}, {"type": "Animator", "state": "test slump"}]},
+      {"name": "B", "components": [{"type": "SkinnedMeshRenderer"}, {"type": "Animator", "state": "test slump"}]}]})");
     world.frames(1);
-    world.component<Animator>("Hero").setTrigger("dead");
-    const auto highest = [](const DrawList& frame) {
-        float y = -100.0f;
-        for (const auto& m : frame.meshes) y = std::max(y, m.model[3].y);
-        return y;
-    };
+    const FigureMotion& motion = world.component<SkinnedMeshRenderer>("A").motion;
     SceneView view;
     DrawList frame;
-    for (int i = 0; i < 30; ++i) view.build(world.engine, settings(1.0f / 30.0f, false), frame);
-    EXPECT_GT(highest(frame), 1.6f) << "ready, standing";
-    for (int i = 0; i < 30; ++i) view.build(world.engine, settings(1.0f / 30.0f, true), frame);
-    EXPECT_LT(highest(frame), 0.8f) << "lying on the ground";
+    const auto drawFor = [&](int frames, bool holds) {
+        slumpRuleHolds = holds;
+        for (int i = 0; i < frames; ++i) view.build(world.engine, settings(0.25f), frame);
+    };
+    slumpRuleAsked = 0;
+    drawFor(2, false);
+    EXPECT_EQ(motion.fallTime, 0.0f);
+    EXPECT_EQ(slumpRuleAsked, 2) << "once a frame, however many figures";
+    drawFor(3, true);
+    EXPECT_FLOAT_EQ(motion.fallTime, 0.75f);
+    drawFor(2, false);
+    EXPECT_FLOAT_EQ(motion.fallTime, 0.75f) << "it lies as it fell";
+    world.component<Animator>("A").setTrigger("idle");
+    drawFor(1, true);
+    EXPECT_EQ(motion.fallTime, 0.0f) << "a state that cannot fall stands it up";
+    EXPECT_FLOAT_EQ(world.component<SkinnedMeshRenderer>("B").motion.fallTime, 1.0f);
 }
 
 TEST(SceneView, AGoneLimpFigureLiesWherePhysicsThrewItsParts)

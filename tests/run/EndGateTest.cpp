@@ -113,7 +113,7 @@ TEST_P(EndGateFinish, CompletesWithTheGuardsSpentAsMoneyAndMultiplier)
     start(5, 3);
     world.component<BotScript>("Squad").scoreFinal = c.guards;
     ASSERT_TRUE(reach("Finish", "ymn"));
-    EXPECT_EQ(figure().lastTrigger(), "dance");
+    EXPECT_EQ(figure().triggers().last(), "dance");
     EXPECT_TRUE(figure().enabled);
     EXPECT_EQ(hero->speedHero, 0.0f);
     EXPECT_EQ(count(c.result), 1);
@@ -175,7 +175,7 @@ TEST_F(EndGate, AFailedLevelThatThenReachesTheFinishStaysFailed)
     EXPECT_EQ(world.store.read("levelScore"), 7);
     EXPECT_EQ(world.store.read("levelNumScore"), 3);
     EXPECT_EQ(reports(), (std::vector<std::string>{"start Level 7", "fail Level 7"}));
-    EXPECT_EQ(figure().triggerCount("dance"), 0u);
+    EXPECT_EQ(figure().triggers().count("dance"), 0u);
 }
 
 TEST_F(EndGate, OneObjectBothDeadlyAndTheFinishFailsTheLevel)

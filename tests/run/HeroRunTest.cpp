@@ -64,7 +64,7 @@ TEST_F(HeroRun, BeforeTheTapNothingMovesHoweverLongThePlayerWaits)
     EXPECT_EQ(world.object("Hero").position(), Vec3(0, 0, 0));
     EXPECT_EQ(hero->fill, 0.0f);
     EXPECT_EQ(world.object("Camera").position(), Vec3(0, 5, -10));
-    EXPECT_EQ(world.component<Animator>("Hero/Figure").lastTrigger(), "dead");
+    EXPECT_EQ(world.component<Animator>("Hero/Figure").triggers().last(), "dead");
 
     tap();
     EXPECT_FALSE(world.object("Play").activeSelf());

@@ -51,7 +51,7 @@ Guards guardsOf(Engine& engine)
             ++g.taken;
             const Animator& a = o.component<Animator>();
             if (!a.enabled) ++g.lost;
-            if (a.triggerCount("dance") > 0) ++g.spent;
+            if (a.triggers().count("dance") > 0) ++g.spent;
         }
         for (const auto& child : o.children()) visit(*child);
     };

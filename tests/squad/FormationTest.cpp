@@ -38,7 +38,7 @@ TEST(Formation, OneGuardRunsToItsPlaceAtItsSpeedAndStopsExactlyOnIt)
     squad.world.frames(4, 0.25);
     EXPECT_EQ(g.position(), Vec3(1, 0, 0));  // EndPoint1, exactly, and no further
     EXPECT_EQ(standing.position(), Vec3(3, 0, 0));
-    EXPECT_EQ(g.component<Animator>().triggerCount("egle"), 6u);  // also once it stands on its place
+    EXPECT_EQ(g.component<Animator>().triggers().count("egle"), 6u);  // also once it stands on its place
 }
 
 TEST(Formation, AfterALossTheGuardsBehindRunToTheirNewPlaces)
@@ -91,7 +91,7 @@ TEST(Formation, AtTimeScaleZeroNobodyMovesOrTurnsButTheRunTriggerStillFires)
     squad.world.frames(5, 0.1);
     EXPECT_EQ(g.position(), Vec3(4, 0, -9));
     EXPECT_EQ(g.rotation(), kNoRotation);
-    EXPECT_EQ(g.component<Animator>().triggerCount("egle"), 5u);
+    EXPECT_EQ(g.component<Animator>().triggers().count("egle"), 5u);
 }
 
 TEST(Formation, AGuardStandingOnTheFacingPointKeepsItsRotation)

@@ -139,7 +139,7 @@ TEST_F(Roster, OneContactBothDeadlyAndTheFinishLosesAGuardThenSpendsTheOneThatMo
     SceneObject& both = hazard("proig", "ymn");
     ASSERT_TRUE(squad.hit(kFirst, 0, both));
     EXPECT_FALSE(g[0]->component<Animator>().enabled);
-    EXPECT_EQ(g[2]->component<Animator>().lastTrigger(), "dance");
+    EXPECT_EQ(g[2]->component<Animator>().triggers().last(), "dance");
     EXPECT_TRUE(g[2]->component<Animator>().enabled);
     EXPECT_EQ(squad.guard(kFirst, 0), g[4]);
     EXPECT_EQ(bs().posBot_1, 1);
@@ -191,7 +191,7 @@ TEST_F(Roster, AColumnOfSixReachingTheFinishFromTheBackIsSpentWholeFromTheFrontO
         EXPECT_EQ(fresh.squad->posBot_1, 6 - c.spent) << c.order;
         EXPECT_EQ(fresh.squad->posBot_2, 6) << c.order;
         for (const int s : c.spentRecruits)
-            EXPECT_EQ(column[static_cast<std::size_t>(s)]->component<Animator>().triggerCount("dance"), 1u)
+            EXPECT_EQ(column[static_cast<std::size_t>(s)]->component<Animator>().triggers().count("dance"), 1u)
                 << c.order << " slot " << s;
         EXPECT_EQ(fresh.label(), std::to_string(12 - c.spent)) << c.order;
     }

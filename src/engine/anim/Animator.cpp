@@ -3,27 +3,12 @@
 namespace escort {
 
 namespace {
-const bool animator = registerComponent<Animator>("Animator");
-const bool animationPlayer = registerComponent<AnimationPlayer>("AnimationPlayer");
+const bool registered = registerComponent<Animator>("Animator");
 }  // namespace
 
 void Animator::setTrigger(const std::string& trigger)
 {
-    Count* free = nullptr;
-    Count* counted = nullptr;
-    for (Count& c : counts_) {
-        if (c.times > 0 && c.trigger == trigger) counted = &c;
-        if (c.times == 0 && free == nullptr) free = &c;
-    }
-    if (counted == nullptr && free != nullptr) {
-        free->trigger = trigger;
-        counted = free;
-    }
-    if (counted != nullptr)
-        ++counted->times;
-    else
-        ++moreCounts_[trigger];
-    lastTrigger_ = trigger;
+    triggers_.record(trigger);
     if (!enabled) {
         pending_ = trigger;
         return;
@@ -48,14 +33,6 @@ void Animator::advance(float seconds)
         pending_.clear();
     }
     stateTime += seconds;
-}
-
-std::uint32_t Animator::triggerCount(const std::string& trigger) const
-{
-    for (const Count& c : counts_)
-        if (c.times > 0 && c.trigger == trigger) return c.times;
-    const auto it = moreCounts_.find(trigger);
-    return it == moreCounts_.end() ? 0 : it->second;
 }
 
 }  // namespace escort

@@ -33,7 +33,6 @@ void FrameCapture::draw(Engine& engine)
     render::ViewSettings settings;
     settings.framebufferSize = size_;
     settings.frameSeconds = engine.clock().frameTime();
-    settings.levelLost = levelLost_ && levelLost_();
     if (!pending_) {
         view_.advance(engine, settings);
         return;

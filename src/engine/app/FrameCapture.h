@@ -4,7 +4,6 @@
 // `escort sim --frames`, `escort shot`, the headless play and tests.
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,8 +33,6 @@ public:
     // The next frame is drawn and kept; with a file, written there as a PNG.
     void shootNextFrame(std::optional<std::filesystem::path> file = std::nullopt);
     bool shotPending() const noexcept { return pending_; }
-    // Whether the level being drawn has failed (figures told "dead" fall): asked every frame.
-    void setLevelLost(std::function<bool()> lost) { levelLost_ = std::move(lost); }
 
     const render::RgbaImage& lastShot() const noexcept { return shot_; }
     const render::DrawList& lastDrawList() const noexcept { return frame_; }
@@ -54,7 +51,6 @@ private:
     render::RgbaImage shot_;
     bool pending_ = false;
     std::optional<std::filesystem::path> file_;
-    std::function<bool()> levelLost_;
     std::size_t written_ = 0;
     std::vector<std::filesystem::path> failed_;
 };

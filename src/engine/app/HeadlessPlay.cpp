@@ -125,7 +125,6 @@ int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ost
         std::unique_ptr<FramePlan> plan;
         if (capture) {
             clearOldFrames(options.frames, scene);
-            capture->setLevelLost([&game] { return game->levelLost(); });
             game->engine().setDrawer(capture.get());
             plan = std::make_unique<FramePlan>(*capture, options.frames, scene);
         }

@@ -51,7 +51,6 @@ HeadlessRun::~HeadlessRun() = default;
 
 void HeadlessRun::observe(const Trace::Fields& line)
 {
-    outcome_.observe(line);
     const std::string event = line.value("event", "");
     if (event == "scene") {
         summary_.sceneLoads.push_back(line.value("name", ""));

@@ -12,7 +12,6 @@
 
 #include "engine/analytics/Analytics.h"
 #include "engine/app/InputScript.h"
-#include "engine/app/LevelOutcome.h"
 #include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -75,10 +74,6 @@ public:
     // A player standing in for the script (the autoplay) feeds its moves this way.
     void addInput(InputEvent event);
 
-    // Whether the current scene's level has failed (a failed result since its last load, not
-    // followed by a completed one): figures told "dead" then fall over.
-    bool levelLost() const noexcept { return outcome_.lost(); }
-
 private:
     void applyInput();
     void observe(const Trace::Fields& line);
@@ -92,7 +87,6 @@ private:
     std::size_t nextEvent_ = 0;
     std::uint64_t frame_ = 0;
     bool releaseAfterTap_ = false;
-    LevelOutcome outcome_;
     std::vector<ObjectRef> watched_;
     std::function<void(HeadlessRun&)> beforeFrame_;
     struct TimedAction {

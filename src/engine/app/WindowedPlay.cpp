@@ -10,7 +10,6 @@
 #include "engine/app/DataFolder.h"
 #include "engine/app/FrameClock.h"
 #include "engine/app/HeadlessRun.h"
-#include "engine/app/LevelOutcome.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/audio/FeedbackDevices.h"
 #include "engine/core/Engine.h"
@@ -33,17 +32,13 @@ bool set(const char* name)
 // Draws each frame into the window, step 7 of the engine's frame.
 class WindowDrawer final : public FrameDrawer {
 public:
-    WindowDrawer(render::Window& window, render::Renderer& renderer, const LevelOutcome& outcome)
-        : window_(window), renderer_(renderer), outcome_(outcome)
-    {
-    }
+    WindowDrawer(render::Window& window, render::Renderer& renderer) : window_(window), renderer_(renderer) { }
 
     void draw(Engine& engine) override
     {
         render::ViewSettings settings;
         settings.framebufferSize = window_.drawableSize();
         settings.frameSeconds = engine.clock().frameTime();
-        settings.levelLost = outcome_.lost();
         view_.build(engine, settings, frame_);
         renderer_.drawFrame(frame_, settings.framebufferSize);
     }
@@ -51,7 +46,6 @@ public:
 private:
     render::Window& window_;
     render::Renderer& renderer_;
-    const LevelOutcome& outcome_;
     render::SceneView view_;
     render::DrawList frame_;
 };
@@ -166,12 +160,10 @@ int playInWindow(const WindowedPlayOptions& options)
     const std::filesystem::path assets = gameAssetsFolder();
     Engine engine(
         EngineServices{*data.store, analytics, assets, options.trace, options.seed, Vec2(window.drawableSize())});
-    LevelOutcome outcome;
-    engine.trace().setObserver([&outcome](const Trace::Fields& line) { outcome.observe(line); });
     // Sound and pulses start with the window, before the first scene asks for its music.
     const FeedbackDevices feedback(engine.audio(), engine.pulses(), !options.mute, std::cerr);
     engine.loadScene(sceneFileFor(options.scene, assets));
-    WindowDrawer drawer(window, renderer, outcome);
+    WindowDrawer drawer(window, renderer);
     engine.setDrawer(&drawer);
 
     std::vector<render::WindowEvent> events;

@@ -1,17 +1,12 @@
 #pragma once
-// How a figure stands, runs, dances, swings its bat and falls: joint angles worked out from its
-// animator's state and clock. Plain maths, so a pose can be checked without drawing it.
+// How a figure stands: joint angles worked out from its animator's state and clock. The poses
+// themselves are the game's, registered by animator state in the pose table (PoseTable.h);
+// here are the pose, what a pose depends on, and the blend over a change of state. Plain maths,
+// so a pose can be checked without drawing it.
 
-#include <cstdint>
 #include <string_view>
 
 namespace escort::render {
-
-// The people of the game, as the scene names them on a SkinnedMeshRenderer.
-enum class FigureKind : std::uint8_t { Hero, Guard, Thug, Shooter, Stickman };
-
-// "hero", "guard", "thug", "shooter", "stickman"; anything else is a stickman.
-FigureKind figureKindNamed(std::string_view name);
 
 // Angles in degrees, lengths in figure units (a figure stands about 1.8 tall). Positive swings
 // go forward, positive raises go out to the side.
@@ -32,12 +27,12 @@ struct FigurePose {
 
 FigurePose blend(const FigurePose& from, const FigurePose& to, float t);
 
-// Everything a pose depends on. States are the animator's: "egle" runs, "dance" dances, "bita"
-// swings, "dead" falls where the level is lost and is a ready stance otherwise; any other
-// state (the animator's starting "idle") stands at ease, and walks or runs while the figure
-// moves over the ground.
+// 0 at 0, 1 at 1 and beyond, easing in and out between.
+float easeInOut(float t);
+
+// Everything a pose depends on.
 struct PoseInput {
-    FigureKind kind = FigureKind::Stickman;
+    int kind = 0;  // the game's own number for the figure's kind (FigureLook::kind)
     std::string_view state;
     float stateTime = 0.0f;
     std::string_view previousState;  // empty: no change of state to blend from
@@ -45,16 +40,16 @@ struct PoseInput {
     float phase = 0.0f;  // the figure's own offset in its cycles, 0 to 1
     float groundSpeed = 0.0f;  // world units per second
     float strides = 0.0f;  // stride cycles walked so far
-    float fallTime = 0.0f;  // seconds spent falling since the level was lost
+    float fallTime = 0.0f;  // seconds its state's fall rule has held (PoseTable.h)
 };
 
 // Seconds a change of state takes to blend over.
 inline constexpr float stateBlendSeconds = 0.2f;
 // A stride cycle (two steps) covers this much ground, in world units.
 inline constexpr float strideLength = 3.2f;
-// Seconds a lost figure takes to fall.
-inline constexpr float fallSeconds = 0.45f;
 
+// The pose of the figure's state at its time, blended from the state it left for the first
+// stateBlendSeconds.
 FigurePose figurePose(const PoseInput& input);
 
 }  // namespace escort::render

@@ -1,6 +1,6 @@
 #pragma once
-// Groups mesh instances by kind so each kind draws in one instanced call per pass, whatever
-// the number of guards, coins or tower pieces. Blended instances come back to front.
+// Groups mesh instances by kind so each kind draws in one instanced call per pass, however
+// many copies of a shape the scene holds. Blended instances come back to front.
 
 #include <array>
 #include <glm/glm.hpp>

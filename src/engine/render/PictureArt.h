@@ -1,6 +1,7 @@
 #pragma once
-// The game's UI pictures, painted in code when the renderer starts. Most are white or grey so
-// that a sprite's colour tints them; the coin and the hand carry their own colours.
+// Pictures painted in code when a renderer starts, for sprites and fill images to show. The
+// engine paints one of its own, "white": blank, for a sprite's colour to tint, and what a name
+// nobody painted shows. Every other picture is the game's, registered here.
 
 #include <glm/glm.hpp>
 #include <string>
@@ -18,9 +19,15 @@ struct PictureArt {
     glm::vec2 border{0.0f};
 };
 
-std::vector<PictureArt> paintPanelPictures();  // white, panel, button, bars, banner
-std::vector<PictureArt> paintShapePictures();  // circle, ring, star, rays, glow, coin
-// sound, vibration, gear, hand, skull, cross, and the signs' faces
-std::vector<PictureArt> paintIconPictures();
+inline constexpr const char* blankPictureName = "white";
+
+using PaintPictures = std::vector<PictureArt> (*)();
+
+// Painters are run in the order they were registered and their pictures laid into the atlas in
+// that order, so register them from one place: the atlas, and every frame drawn from it, then
+// comes out the same whatever order the program was linked in. A picture whose name was painted
+// before is left out.
+bool registerPictures(PaintPictures paint);
+const std::vector<PaintPictures>& registeredPictures();
 
 }  // namespace escort::render

@@ -1,16 +1,30 @@
 #include "engine/render/PictureLibrary.h"
 
 #include "engine/render/PictureArt.h"
+#include "engine/render/PicturePainter.h"
 
 namespace escort::render {
 
-PictureLibrary::PictureLibrary(AtlasBuilder& atlas)
+namespace {
+
+PictureArt blank()
 {
-    std::vector<PictureArt> art = paintPanelPictures();
-    for (auto* more : {&paintShapePictures, &paintIconPictures}) {
-        for (PictureArt& piece : more()) art.push_back(std::move(piece));
+    PicturePainter painter(8, 8);
+    painter.fill([](glm::vec2) { return -1.0f; }, glm::vec4(1.0f));
+    return {blankPictureName, painter.finish(), glm::vec2(0.0f)};
+}
+
+}  // namespace
+
+PictureLibrary::PictureLibrary(AtlasBuilder& atlas, const std::vector<PaintPictures>& painters)
+{
+    std::vector<PictureArt> art;
+    art.push_back(blank());
+    for (const PaintPictures paint : painters) {
+        for (PictureArt& piece : paint()) art.push_back(std::move(piece));
     }
     for (PictureArt& piece : art) {
+        if (byName_.count(piece.name) > 0) continue;
         Picture picture;
         picture.name = piece.name;
         picture.size = glm::vec2(piece.image.width, piece.image.height);
@@ -40,7 +54,7 @@ const Picture* PictureLibrary::find(std::string_view name) const
 
 const Picture& PictureLibrary::fallback() const
 {
-    return *find("white");
+    return *find(blankPictureName);
 }
 
 }  // namespace escort::render

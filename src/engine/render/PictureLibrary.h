@@ -1,6 +1,5 @@
 #pragma once
-// The game's UI pictures by name ("panel", "button", "coin", ...), painted at start and laid
-// into the UI atlas.
+// The pictures by name, painted at start (PictureArt.h) and laid into the UI atlas.
 
 #include <glm/glm.hpp>
 #include <string>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/AtlasBuilder.h"
+#include "engine/render/PictureArt.h"
 
 namespace escort::render {
 
@@ -21,13 +21,15 @@ struct Picture {
 
 class PictureLibrary {
 public:
-    // Paints every picture and hands it to the atlas; call locate() once the atlas is packed.
-    explicit PictureLibrary(AtlasBuilder& atlas);
+    // Paints the blank picture and then every painter's, in order, and hands them to the
+    // atlas; call locate() once the atlas is packed.
+    explicit PictureLibrary(AtlasBuilder& atlas, const std::vector<PaintPictures>& painters = registeredPictures());
     void locate(const AtlasBuilder& atlas);
 
     // nullptr for a name we do not have.
     const Picture* find(std::string_view name) const;
-    // What a sprite with an unknown picture shows: plain white, so the mistake stays visible.
+    // What a sprite with an unknown picture shows: the blank one, plain white, so the mistake
+    // stays visible.
     const Picture& fallback() const;
     const std::vector<Picture>& all() const { return pictures_; }
 

@@ -5,16 +5,16 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 #include <string_view>
-#include <typeinfo>
 
+#include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/CameraMath.h"
+#include "engine/render/ClipTable.h"
 #include "engine/render/EffectModel.h"
 #include "engine/render/FigureModel.h"
 #include "engine/render/MeshGeometry.h"
-#include "engine/render/SignClips.h"
 #include "engine/ui/Anchor.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
@@ -50,7 +50,7 @@ TextAlign alignmentNamed(std::string_view name)
     return TextAlign::Centre;
 }
 
-// A figure's own offset in its cycles, so a squad does not step in lockstep.
+// A figure's own offset in its cycles, so a crowd does not step in lockstep.
 float phaseOf(std::uint64_t order)
 {
     std::uint64_t x = order * 0x9E3779B97F4A7C15ull;
@@ -65,16 +65,17 @@ glm::mat4 scaled(const Mat4& m, Vec2 size)
     return glm::scale(m, glm::vec3(size, 1.0f));
 }
 
-void moveOn(Animator& animator, const Mat4& m, const ViewSettings& s)
+}  // namespace
+
+void SceneView::moveOn(const Animator& animator, FigureMotion& motion, const Mat4& m)
 {
     if (!animator.enabled) return;
-    Animator::Motion& motion = animator.motion;
     const glm::vec3 at(m[3]);
     if (!motion.placed) {
         motion.lastPosition = at;
         motion.placed = true;
     }
-    const float dt = s.frameSeconds;
+    const float dt = settings_.frameSeconds;
     if (dt > 0.0f) {
         glm::vec3 step = at - motion.lastPosition;
         step.y = 0.0f;
@@ -85,25 +86,22 @@ void moveOn(Animator& animator, const Mat4& m, const ViewSettings& s)
         motion.strides += std::min(distance, 30.0f * dt) / strideLength;
         motion.lastPosition = at;
     }
-    if (animator.state == "dead" && s.levelLost)
-        motion.fallTime += dt;
-    else if (animator.state != "dead")
+    // In a state with a fall rule the figure falls while the rule holds and lies as it fell
+    // while it does not; any other state stands it up again.
+    const StatePose* state = PoseTable::instance().find(animator.state);
+    if (state == nullptr || state->falls == nullptr)
         motion.fallTime = 0.0f;
+    else if (holds(state->falls))
+        motion.fallTime += dt;
 }
 
-}  // namespace
-
-bool ragdollPartNamed(std::string_view name, FigurePart& part)
+bool SceneView::holds(FallRule rule)
 {
-    static constexpr std::pair<std::string_view, FigurePart> names[] = {{"Body", FigurePart::Body},
-        {"Hips", FigurePart::Body}, {"Head", FigurePart::Head}, {"ArmLeft", FigurePart::ArmLeft},
-        {"ArmRight", FigurePart::ArmRight}, {"LegLeft", FigurePart::LegLeft}, {"LegRight", FigurePart::LegRight}};
-    for (const auto& [known, which] : names) {
-        if (name != known) continue;
-        part = which;
-        return true;
-    }
-    return false;
+    for (const auto& [asked, answer] : rulesAsked_)
+        if (asked == rule) return answer;
+    const bool answer = rule(*engine_);
+    rulesAsked_.emplace_back(rule, answer);
+    return answer;
 }
 
 void SceneView::advance(Engine& engine, const ViewSettings& settings)
@@ -113,8 +111,10 @@ void SceneView::advance(Engine& engine, const ViewSettings& settings)
 
 void SceneView::build(Engine& engine, const ViewSettings& settings, DrawList& frame)
 {
+    engine_ = &engine;
     frame_ = &frame;
     settings_ = settings;
+    rulesAsked_.clear();
     lightFound_ = false;
     grounds_.clear();
     frame.meshes.clear();
@@ -150,6 +150,7 @@ void SceneView::build(Engine& engine, const ViewSettings& settings, DrawList& fr
     for (std::size_t i = 0; i < canvasesUsed_; ++i) frame.canvases[i].texts.resize(textsUsed_[i]);
     frame.canvases.resize(canvasesUsed_);
     frame_ = nullptr;
+    engine_ = nullptr;
 }
 
 int SceneView::openCanvas(int sortingOrder)
@@ -188,22 +189,31 @@ void SceneView::walk(SceneObject& object, const Mat4& parent, int canvas, Animat
     const Anchor* anchor = nullptr;
     AnimationPlayer* player = nullptr;
     for (const auto& component : object.components()) {
-        const std::type_info& type = typeid(*component);
-        if (type == typeid(escort::Canvas))
+        switch (kinds_.of(*component)) {
+        case DrawnKind::Canvas:
             ownCanvas = static_cast<escort::Canvas*>(component.get());
-        else if (type == typeid(Anchor))
+            break;
+        case DrawnKind::Anchor:
             anchor = static_cast<const Anchor*>(component.get());
-        else if (type == typeid(AnimationPlayer))
+            break;
+        case DrawnKind::AnimationPlayer:
             player = static_cast<AnimationPlayer*>(component.get());
-        else if (type == typeid(Animator))
+            break;
+        case DrawnKind::Animator:
             animator = static_cast<Animator*>(component.get());
-        else if (type == typeid(escort::Light) && !lightFound_) {
-            const auto& sun = static_cast<const escort::Light&>(*component);
-            const glm::vec3 along = glm::mat3(parent * object.localMatrix()) * glm::vec3(0.0f, 0.0f, 1.0f);
-            if (glm::length(along) > 1e-6f) frame_->light.direction = glm::normalize(along);
-            frame_->light.colour = glm::vec3(toVec4(sun.color)) * sun.intensity;
-            frame_->light.ambient = std::clamp(sun.ambient, 0.0f, 1.0f);
-            lightFound_ = true;
+            break;
+        case DrawnKind::Light:
+            if (!lightFound_) {
+                const auto& sun = static_cast<const escort::Light&>(*component);
+                const glm::vec3 along = glm::mat3(parent * object.localMatrix()) * glm::vec3(0.0f, 0.0f, 1.0f);
+                if (glm::length(along) > 1e-6f) frame_->light.direction = glm::normalize(along);
+                frame_->light.colour = glm::vec3(toVec4(sun.color)) * sun.intensity;
+                frame_->light.ambient = std::clamp(sun.ambient, 0.0f, 1.0f);
+                lightFound_ = true;
+            }
+            break;
+        default:
+            break;
         }
     }
 
@@ -217,8 +227,9 @@ void SceneView::walk(SceneObject& object, const Mat4& parent, int canvas, Animat
     if (player != nullptr) {
         player->advance(settings_.frameSeconds);
         if (!player->clip.empty()) {
-            m = m * clipPose(player->clip, player->clipTime);
-            buildClipExtras(player->clip, player->clipTime, m, meshesFor(canvas));
+            const Clip* clip = ClipTable::instance().find(player->clip);
+            m = m * (clip != nullptr ? clip->pose(player->clipTime) : glm::mat4(1.0f));
+            if (clip != nullptr && clip->extras != nullptr) clip->extras(player->clipTime, m, meshesFor(canvas));
         }
     }
 
@@ -229,19 +240,28 @@ void SceneView::walk(SceneObject& object, const Mat4& parent, int canvas, Animat
 void SceneView::drawComponents(SceneObject& object, const Mat4& m, int canvas, Animator* animator)
 {
     for (const auto& component : object.components()) {
-        const std::type_info& type = typeid(*component);
-        if (type == typeid(escort::MeshRenderer))
+        switch (kinds_.of(*component)) {
+        case DrawnKind::MeshRenderer:
             mesh(static_cast<const escort::MeshRenderer&>(*component), m, canvas);
-        else if (type == typeid(escort::SkinnedMeshRenderer))
-            figure(object, static_cast<const escort::SkinnedMeshRenderer&>(*component), m, canvas, animator);
-        else if (type == typeid(escort::Effect))
+            break;
+        case DrawnKind::SkinnedMeshRenderer:
+            figure(object, static_cast<escort::SkinnedMeshRenderer&>(*component), m, canvas, animator);
+            break;
+        case DrawnKind::Effect:
             effect(static_cast<const escort::Effect&>(*component), m, canvas);
-        else if (type == typeid(escort::Sprite))
+            break;
+        case DrawnKind::Sprite:
             sprite(static_cast<const escort::Sprite&>(*component), m, canvas);
-        else if (type == typeid(escort::FillImage))
+            break;
+        case DrawnKind::FillImage:
             fillImage(static_cast<const escort::FillImage&>(*component), m, canvas);
-        else if (type == typeid(escort::TextLabel))
+            break;
+        case DrawnKind::TextLabel:
             label(static_cast<const escort::TextLabel&>(*component), m, canvas);
+            break;
+        default:
+            break;
+        }
     }
 }
 
@@ -312,21 +332,23 @@ void SceneView::label(const escort::TextLabel& label, const Mat4& m, int canvas)
 }
 
 void SceneView::figure(
-    SceneObject& object, const escort::SkinnedMeshRenderer& renderer, const Mat4& m, int canvas, Animator* animator)
+    SceneObject& object, escort::SkinnedMeshRenderer& renderer, const Mat4& m, int canvas, Animator* animator)
 {
     if (!renderer.enabled) return;
+    const FigureLook& look = FigureLooks::instance().named(renderer.figure);
     PoseInput in;
-    in.kind = figureKindNamed(renderer.figure);
+    in.kind = look.kind;
     in.phase = phaseOf(renderer.order());
     if (animator != nullptr) {
-        moveOn(*animator, m, settings_);
+        FigureMotion& motion = renderer.motion;
+        moveOn(*animator, motion, m);
         in.state = animator->state;
         in.stateTime = animator->stateTime;
         in.previousState = animator->previousState();
         in.previousStateTime = animator->previousStateTime();
-        in.groundSpeed = animator->motion.speed;
-        in.strides = animator->motion.strides;
-        in.fallTime = animator->motion.fallTime;
+        in.groundSpeed = motion.speed;
+        in.strides = motion.strides;
+        in.fallTime = motion.fallTime;
     }
     const FigurePose pose = figurePose(in);
 
@@ -339,12 +361,12 @@ void SceneView::figure(
             const RigidBody* body = child->findComponent<RigidBody>();
             if (body == nullptr || body->isKinematic) continue;
             FigurePart part{};
-            if (!ragdollPartNamed(child->name(), part)) continue;
+            if (!FigureLooks::instance().ragdollPartNamed(child->name(), part)) continue;
             loose[std::size_t(part)] = m * child->localMatrix();
             ragdoll.parts[std::size_t(part)] = &loose[std::size_t(part)];
         }
     }
-    buildFigure(in.kind, toVec4(renderer.color), pose, m, meshesFor(canvas),
+    buildFigure(look, toVec4(renderer.color), pose, m, meshesFor(canvas),
         canvas < 0 && renderer.castShadow ? &frame_->shadowCasters : nullptr, ragdoll.any() ? &ragdoll : nullptr);
 }
 
@@ -354,7 +376,7 @@ bool SceneView::overlay(const Mat4& m, Vec2 size, glm::mat4& model) const
     float k = 0.0f;
     if (!project(m, at, k)) return false;
     // Seen face on, whichever way the object turns; only a roll of its up axis, as the camera
-    // sees it, tilts the picture (a sign shaking with rage).
+    // sees it, tilts the picture (a clip that shakes its object).
     const glm::vec3 up = glm::mat3(view_) * glm::vec3(m[1]);
     const float roll = glm::length(glm::vec2(up)) > 0.3f * glm::length(up) ? std::atan2(-up.x, up.y) : 0.0f;
     const glm::vec2 span(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])));

@@ -8,16 +8,20 @@
 #include <cstddef>
 #include <glm/glm.hpp>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/DrawnKind.h"
 #include "engine/render/FigureModel.h"
+#include "engine/render/PoseTable.h"
 
 namespace escort {
 class Animator;
 class Effect;
 class Engine;
+struct FigureMotion;
 class FillImage;
 class MeshRenderer;
 class SceneObject;
@@ -31,19 +35,11 @@ namespace escort::render {
 struct ViewSettings {
     glm::ivec2 framebufferSize{1080, 1920};
     float frameSeconds = 0.0f;  // scaled seconds since the previous frame: moves animations on
-    bool levelLost = false;  // the level has failed: a figure told "dead" falls over
 };
 
 // 3D models of a canvas draw over its 2D items with a lower sorting order than this, and under
-// the rest: the coins of a shower fly over the result screen's panels but under its buttons'
-// labels when those are ordered this high.
+// the rest: models can fly over a screen's panels and still pass under labels ordered this high.
 inline constexpr int canvasModelsSortingOrder = 100;
-
-// Ragdoll parts of a figure: children of the figure's object named "Body" (or "Hips"), "Head",
-// "ArmLeft", "ArmRight", "LegLeft" or "LegRight", with a rigid body. Once the body is dynamic
-// and the figure's animator is off, that part is drawn where physics puts the child, centred
-// on it. Returns false for any other name.
-bool ragdollPartNamed(std::string_view name, FigurePart& part);
 
 class SceneView {
 public:
@@ -61,10 +57,14 @@ private:
     };
 
     void walk(SceneObject& object, const Mat4& parent, int canvas, Animator* animator);
+    // Moves the figure's memory of its steps and of its fall on by this frame.
+    void moveOn(const Animator& animator, FigureMotion& motion, const Mat4& m);
+    // The game's fall rule, asked once a frame.
+    bool holds(FallRule rule);
     void drawComponents(SceneObject& object, const Mat4& m, int canvas, Animator* animator);
     void mesh(const escort::MeshRenderer& renderer, const Mat4& m, int canvas);
-    void figure(SceneObject& object, const escort::SkinnedMeshRenderer& renderer, const Mat4& m, int canvas,
-        Animator* animator);
+    void figure(
+        SceneObject& object, escort::SkinnedMeshRenderer& renderer, const Mat4& m, int canvas, Animator* animator);
     void effect(const escort::Effect& effect, const Mat4& m, int canvas);
     void sprite(const escort::Sprite& sprite, const Mat4& m, int canvas);
     void fillImage(const escort::FillImage& bar, const Mat4& m, int canvas);
@@ -79,6 +79,7 @@ private:
     render::TextLabel& nextText(int canvas);
     void chooseGround();
 
+    Engine* engine_ = nullptr;
     DrawList* frame_ = nullptr;
     ViewSettings settings_;
     bool lightFound_ = false;
@@ -89,6 +90,8 @@ private:
     std::size_t canvasesUsed_ = 0;
     std::vector<std::size_t> textsUsed_;
     std::vector<Ground> grounds_;
+    std::vector<std::pair<FallRule, bool>> rulesAsked_;  // this frame's answers
+    DrawnKinds kinds_;
     DrawList scratch_;
 };
 

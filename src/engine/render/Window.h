@@ -29,7 +29,7 @@ enum class GraphicsApi {
 };
 
 struct WindowSettings {
-    std::string title = "Escort";
+    std::string title;
     glm::ivec2 size{540, 960};  // window units; the drawable may be larger on high-DPI screens
     bool headless = false;
     bool vsync = true;

@@ -5,11 +5,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/view/FigureMotion.h"
 
 namespace escort {
 
-// What draws an object in the 3D world. `color` is its material's colour: the colour the dome
-// and the bystanders blend.
+// What draws an object in the 3D world. `color` is its material's colour, the one game code
+// blends to fade a thing in or out.
 class Renderer : public Component {
 public:
     bool enabled = true;
@@ -33,14 +34,18 @@ public:
 };
 
 // A figure (a person of the game) built from primitives and posed by the Animator on the same
-// object: "hero", "guard", "thug", "shooter", "stickman".
+// object or the nearest one above it. `figure` names one of the kinds the game registers
+// (render/FigureLook.h); empty or unknown, the game's fallback kind.
 class SkinnedMeshRenderer final : public Renderer {
 public:
-    std::string figure = "stickman";
+    std::string figure;
     static void describe(TypeBuilder<SkinnedMeshRenderer>& t)
     {
         t.inherit<Renderer>().field("figure", &SkinnedMeshRenderer::figure);
     }
+
+    // Drawing's own memory of the figure; not a scene field, so a clone starts afresh.
+    FigureMotion motion;
 };
 
 // The scene's sun: shines along its object's +z.

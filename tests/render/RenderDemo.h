@@ -1,13 +1,13 @@
 #pragma once
-// A sample frame of the game's look: the squad walking the road under its dome, a few
-// enemies and coins, and the HUD. For eyeballing the renderer and for tests.
+// A sample frame of the game's look, laid out by hand as a draw list: the squad walking the
+// road under its dome, a few enemies and coins, and the HUD. The renderer test's own scene.
 
 #include <glm/glm.hpp>
 #include <string>
 
 #include "engine/render/DrawList.h"
 
-namespace escort::render {
+namespace escort::render::testing {
 
 // Fills `frame` with the sample scene laid out for a framebuffer of `size`.
 void buildDemoScene(DrawList& frame, glm::ivec2 size);
@@ -16,4 +16,4 @@ void buildDemoScene(DrawList& frame, glm::ivec2 size);
 // file cannot be written; throws GraphicsUnavailable when no GL context can be made.
 bool renderDemoFrame(const std::string& path, int width, int height);
 
-}  // namespace escort::render
+}  // namespace escort::render::testing

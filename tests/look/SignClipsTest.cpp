@@ -3,19 +3,26 @@
 
 #include <cmath>
 
-#include "engine/render/SignClips.h"
+#include "engine/render/ClipTable.h"
 
 namespace escort::render {
 namespace {
 
+const Clip& clipNamed(std::string_view name)
+{
+    const Clip* clip = ClipTable::instance().find(name);
+    if (clip == nullptr) throw std::runtime_error("no clip " + std::string(name));
+    return *clip;
+}
+
 float sizeAt(std::string_view clip, float t)
 {
-    return glm::length(glm::vec3(clipPose(clip, t)[0]));
+    return glm::length(glm::vec3(clipNamed(clip).pose(t)[0]));
 }
 
 float tiltAt(std::string_view clip, float t)
 {
-    const glm::vec3 x = glm::normalize(glm::vec3(clipPose(clip, t)[0]));
+    const glm::vec3 x = glm::normalize(glm::vec3(clipNamed(clip).pose(t)[0]));
     return glm::degrees(std::atan2(x.y, x.x));
 }
 
@@ -45,7 +52,7 @@ TEST(SignClips, TearsFallFromTheCryingSignAndSteamRisesFromTheAngryOne)
 {
     const auto heights = [](std::string_view clip, float t) {
         std::vector<MeshInstance> out;
-        buildClipExtras(clip, t, glm::mat4(1.0f), out);
+        clipNamed(clip).extras(t, glm::mat4(1.0f), out);
         std::vector<float> ys;
         for (const auto& m : out) ys.push_back(m.model[3].y);
         return ys;
@@ -58,8 +65,6 @@ TEST(SignClips, TearsFallFromTheCryingSignAndSteamRisesFromTheAngryOne)
     const auto steam = heights("zlo", 0.4f), higher = heights("zlo", 0.5f);
     ASSERT_EQ(steam.size(), 2u);
     EXPECT_GT(higher[0], steam[0]);
-    EXPECT_EQ(clipPose("wave", 0.7f), glm::mat4(1.0f)) << "a clip we do not know leaves its sign standing";
-    EXPECT_TRUE(heights("wave", 0.7f).empty());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/render/RenderDemo.h"
+#include "RenderDemo.h"
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -8,7 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
-namespace escort::render {
+namespace escort::render::testing {
 namespace {
 
 using glm::vec3;
@@ -212,4 +212,4 @@ bool renderDemoFrame(const std::string& path, int width, int height)
     return window.readPixels().savePng(path);
 }
 
-}  // namespace escort::render
+}  // namespace escort::render::testing

@@ -1,19 +1,10 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
-#include "engine/render/PictureArt.h"
-#include "engine/render/PicturePainter.h"
+#include "look/Pictures.h"
 
-namespace escort::render {
+namespace escort::look {
 namespace {
-
-using glm::vec2;
-using glm::vec4;
-
-vec4 grey(float value, float alpha = 1.0f)
-{
-    return {value, value, value, alpha};
-}
 
 PictureArt circle()
 {
@@ -108,4 +99,4 @@ std::vector<PictureArt> paintShapePictures()
     return pictures;
 }
 
-}  // namespace escort::render
+}  // namespace escort::look

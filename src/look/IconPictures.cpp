@@ -1,14 +1,10 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
-#include "engine/render/PictureArt.h"
-#include "engine/render/PicturePainter.h"
+#include "look/Pictures.h"
 
-namespace escort::render {
+namespace escort::look {
 namespace {
-
-using glm::vec2;
-using glm::vec4;
 
 const vec4 white{1.0f};
 const vec4 ink{0.16f, 0.15f, 0.24f, 1.0f};
@@ -202,4 +198,4 @@ std::vector<PictureArt> paintIconPictures()
     return pictures;
 }
 
-}  // namespace escort::render
+}  // namespace escort::look

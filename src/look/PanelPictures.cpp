@@ -1,23 +1,7 @@
-#include "engine/render/PictureArt.h"
-#include "engine/render/PicturePainter.h"
+#include "look/Pictures.h"
 
-namespace escort::render {
+namespace escort::look {
 namespace {
-
-using glm::vec2;
-using glm::vec4;
-
-vec4 grey(float value, float alpha = 1.0f)
-{
-    return {value, value, value, alpha};
-}
-
-PictureArt white()
-{
-    PicturePainter painter(8, 8);
-    painter.fill([](vec2) { return -1.0f; }, grey(1.0f));
-    return {"white", painter.finish(), vec2(0.0f)};
-}
 
 // A card standing on a darker lip, like a toy tile seen from the front.
 PictureArt panel()
@@ -101,7 +85,6 @@ PictureArt banner()
 std::vector<PictureArt> paintPanelPictures()
 {
     std::vector<PictureArt> pictures;
-    pictures.push_back(white());
     pictures.push_back(panel());
     pictures.push_back(button());
     pictures.push_back(barBack());
@@ -110,4 +93,4 @@ std::vector<PictureArt> paintPanelPictures()
     return pictures;
 }
 
-}  // namespace escort::render
+}  // namespace escort::look

@@ -1,0 +1,38 @@
+#include "engine/render/PoseTable.h"
+
+namespace escort::render {
+
+namespace {
+
+FigurePose standing(const PoseInput&, float)
+{
+    return FigurePose{};
+}
+
+}  // namespace
+
+PoseTable& PoseTable::instance()
+{
+    static PoseTable table;
+    return table;
+}
+
+PoseFunction PoseTable::poseOf(std::string_view state) const
+{
+    if (const StatePose* known = find(state); known != nullptr && known->pose != nullptr) return known->pose;
+    return otherwise_ != nullptr ? otherwise_ : &standing;
+}
+
+bool registerPose(std::string state, PoseFunction pose, FallRule falls)
+{
+    PoseTable::instance().add({std::move(state), pose, falls});
+    return true;
+}
+
+bool registerOtherPose(PoseFunction pose)
+{
+    PoseTable::instance().setOtherwise(pose);
+    return true;
+}
+
+}  // namespace escort::render

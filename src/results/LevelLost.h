@@ -1,0 +1,10 @@
+#pragma once
+
+namespace escort {
+
+// Whether the level on screen has been lost: the current finish menu was last handed a failure
+// (EASY::Fail), and no completion since. A scene loaded afresh is not lost: its finish menu is
+// a new one, and there is none at all until its first frame.
+bool levelLost();
+
+}  // namespace escort
