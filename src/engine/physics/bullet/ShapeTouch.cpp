@@ -64,10 +64,18 @@ bool roundTouchesBox(
     halfSpine[capsule.getUpAxis()] = capsule.getHalfHeight();
     // Either end touching settles it, and a piece inside a tower's box is touching at both.
     const btScalar radius = capsule.getRadius();
-    if (pointToBox(toBox(halfSpine), half) - radius <= kTouchTolerance) return true;
-    if (pointToBox(toBox(-halfSpine), half) - radius <= kTouchTolerance) return true;
+    const btVector3 top = toBox(halfSpine);
+    const btVector3 bottom = toBox(-halfSpine);
+    if (pointToBox(top, half) - radius <= kTouchTolerance) return true;
+    if (pointToBox(bottom, half) - radius <= kTouchTolerance) return true;
+    // Both ends clearly beyond one face, grown by the radius, and the whole spine is: apart. A
+    // capsule near a box but not on it is most often so, and spared the full search below.
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar reach = half[axis] + radius + 2.0f * kTouchTolerance;
+        if (std::min(top[axis], bottom[axis]) > reach || std::max(top[axis], bottom[axis]) < -reach) return false;
+    }
     BoxContact contacts[3];
-    const int count = capsuleAgainstBox(toBox(halfSpine), toBox(-halfSpine), capsule.getRadius(), half, contacts);
+    const int count = capsuleAgainstBox(top, bottom, radius, half, contacts);
     for (int i = 0; i < count; ++i)
         if (contacts[i].distance <= kTouchTolerance) return true;
     return false;

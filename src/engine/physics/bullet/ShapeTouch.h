@@ -9,7 +9,9 @@
 // slot box against the road every step.
 //
 // Round shapes and capsules on boxes touch within kTouchTolerance; boxes touch where Bullet's box
-// test finds a contact, which it is asked only for boxes within a hair of meeting.
+// test finds a contact, which it is asked only for boxes within a hair of meeting. That test need
+// not give the same answer both ways round: callers that want the same answer every time ask in
+// a fixed order.
 
 #include <btBulletCollisionCommon.h>
 
