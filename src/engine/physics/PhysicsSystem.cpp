@@ -85,6 +85,28 @@ bool shapeChanged(const Collider& collider, ColliderClass kind, const physics::S
     return false;
 }
 
+// Whether objects are active in the hierarchy, asked of one after another in a pass that
+// switches nothing: the answer for the last parent is kept, and the pieces of a tower, side by
+// side in the lists, share theirs instead of each walking up through it.
+class ActiveObjects {
+public:
+    bool active(const SceneObject& object)
+    {
+        if (!object.activeSelf()) return false;
+        const SceneObject* parent = object.parent();
+        if (parent == nullptr) return true;
+        if (parent != parent_) {
+            parent_ = parent;
+            parentActive_ = parent->isActive();
+        }
+        return parentActive_;
+    }
+
+private:
+    const SceneObject* parent_ = nullptr;
+    bool parentActive_ = false;
+};
+
 }  // namespace
 
 struct PhysicsSystem::BodyEntry {
@@ -243,10 +265,11 @@ void PhysicsSystem::unplace(ColliderEntry& entry)
 
 void PhysicsSystem::syncBodies()
 {
+    ActiveObjects objects;
     for (auto& entry : bodies_) {
         const RigidBody& rb = *entry->component;
         const SceneObject& object = rb.object();
-        const bool active = object.isActive();
+        const bool active = objects.active(object);
         if (active != entry->enabled) {
             world_->setBodyEnabled(entry->id, active);
             entry->enabled = active;
@@ -273,6 +296,7 @@ void PhysicsSystem::syncBodies()
 
 void PhysicsSystem::syncColliders()
 {
+    ActiveObjects objects;
     for (auto& slot : colliderSlots_) {
         if (!slot) continue;
         ColliderEntry& entry = *slot;
@@ -283,7 +307,7 @@ void PhysicsSystem::syncColliders()
             place(entry);
             continue;
         }
-        const bool inPlay = c.enabled && object.isActive();
+        const bool inPlay = c.enabled && objects.active(object);
         if (inPlay != entry.inPlay) world_->setColliderEnabled(*entry.id, entry.inPlay = inPlay);
         if (c.isTrigger != entry.trigger) world_->setTrigger(*entry.id, entry.trigger = c.isTrigger);
         if (!inPlay || entry.body != nullptr || object.placement() == entry.seen) continue;
