@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/app/InputScript.h"
+#include "engine/input/InputScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/AssetsFolder.h"
 #include "engine/app/HeadlessRun.h"
 
 namespace escort::bench {

@@ -8,6 +8,7 @@
 #include "DomeSeeds.h"
 #include "dome/Field.h"
 #include "dome/Tower.h"
+#include "engine/core/SceneTree.h"
 #include "engine/physics/RigidBody.h"
 #include "hazards/KuchaZluk.h"
 #include "hazards/Patron.h"
@@ -25,23 +26,12 @@ int framesOf(double seconds, int fps)
     return static_cast<int>(std::lround(seconds * fps));
 }
 
-int countUnder(const SceneObject& object)
-{
-    int count = 1;
-    for (const auto& child : object.children()) count += countUnder(*child);
-    return count;
-}
-
-template <class T, class Visit> void forEachComponent(const SceneObject& object, Visit&& visit)
-{
-    for (const auto& c : object.components())
-        if (auto* t = dynamic_cast<T*>(c.get())) visit(*t);
-    for (const auto& child : object.children()) forEachComponent<T>(*child, visit);
-}
-
 template <class T, class Visit> void forEachComponent(const Engine& engine, Visit&& visit)
 {
-    for (const auto& root : engine.roots()) forEachComponent<T>(*root, visit);
+    visitRoots(engine.roots(), Walk::Everything, [&](const SceneObject& object) {
+        for (const auto& c : object.components())
+            if (auto* t = dynamic_cast<T*>(c.get())) visit(*t);
+    });
 }
 
 SceneObject& required(const Engine& engine, const std::string& path)
@@ -151,7 +141,7 @@ Moment::Moment(Plan plan, int laps)
 
 void Moment::playTo(std::uint64_t frame)
 {
-    while (run_->summary().frames < frame) {
+    while (run_->outcome().frames < frame) {
         prepare();
         step();
     }
@@ -187,7 +177,7 @@ std::unique_ptr<Moment> play(Plan plan, int laps)
 int countObjects(const Engine& engine)
 {
     int count = 0;
-    for (const auto& root : engine.roots()) count += countUnder(*root);
+    visitRoots(engine.roots(), Walk::Everything, [&](const SceneObject&) { ++count; });
     return count;
 }
 

@@ -11,6 +11,7 @@
 #include "dome/Field.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/HeadlessRun.h"
+#include "engine/core/SceneTree.h"
 #include "engine/view/Renderers.h"
 #include "squad/BotScript.h"
 
@@ -23,31 +24,16 @@ constexpr double kDomeLimit = 90.0;
 
 template <class T> T* findComponent(const Engine& engine)
 {
-    T* found = nullptr;
-    std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
-        if (found == nullptr) found = o.findComponent<T>();
-        for (const auto& child : o.children()) visit(*child);
-    };
-    for (const auto& root : engine.roots()) visit(*root);
-    return found;
+    const SceneObject* holder = findInRoots(
+        engine.roots(), Walk::Everything, [](const SceneObject& o) { return o.findComponent<T>() != nullptr; });
+    return holder != nullptr ? holder->findComponent<T>() : nullptr;
 }
 
-struct Result {
-    bool completed = false;
-    int money = 0;
-    double multiplier = 0;
-};
-
-std::optional<Result> firstResult(const HeadlessRun& run)
+std::optional<LevelResult> firstResult(const HeadlessRun& run)
 {
-    if (run.summary().results.empty()) return std::nullopt;
-    const std::string& text = run.summary().results.front();  // "completed, money 4, multiplier 4"
-    Result r;
-    char outcome[16] = {};
-    if (std::sscanf(text.c_str(), "%15[a-z], money %d, multiplier %lf", outcome, &r.money, &r.multiplier) != 3)
-        throw std::runtime_error("a level result reads oddly: " + text);
-    r.completed = std::string(outcome) == "completed";
-    return r;
+    const auto& results = run.outcome().results;
+    if (results.empty()) return std::nullopt;
+    return results.front();
 }
 
 RunOptions optionsFor(const std::string& scene, std::uint64_t seed)
@@ -65,7 +51,7 @@ bool playUntilResult(HeadlessRun& run, AutoPlayer& player, double limit, const s
     while (run.time() < limit) {
         run.step();
         everyFrame();
-        if (!run.summary().results.empty()) return true;
+        if (!run.outcome().results.empty()) return true;
     }
     return false;
 }
@@ -101,7 +87,7 @@ RunnerRun playRunnerLevel(int level, std::uint64_t seed, Skill skill)
     r.spent = squad != nullptr ? squad->scoreFinal : 0;
     r.seconds = startedAt >= 0 ? run.time() - startedAt : 0.0;
     if (ended) {
-        const Result result = *firstResult(run);
+        const LevelResult result = *firstResult(run);
         r.won = result.completed;
         if (r.won) r.reward = long(double(result.money) * result.multiplier);
     }
@@ -124,14 +110,12 @@ DomeRun playDomeLevel(std::uint64_t seed, Skill skill)
         else if (r.sizeAtLadder == 0.0f)
             r.sizeAtLadder = field.scale;
     });
-    std::function<void(const SceneObject&)> count = [&](const SceneObject& o) {
+    visitRoots(run.engine().roots(), Walk::Everything, [&](const SceneObject& o) {
         if (o.name() == "FieldPatron(Clone)" && !o.component<MeshRenderer>().enabled) ++r.pickups;
-        for (const auto& child : o.children()) count(*child);
-    };
-    for (const auto& root : run.engine().roots()) count(*root);
+    });
     r.seconds = startedAt >= 0 ? run.time() - startedAt : 0.0;
     if (ended) {
-        const Result result = *firstResult(run);
+        const LevelResult result = *firstResult(run);
         r.won = result.completed;
         r.coins = result.money;
         if (r.won) {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/app/InputScript.h"
+#include "engine/input/InputScript.h"
 
 namespace escort::bot {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 
+#include "engine/core/SceneTree.h"
 #include "engine/view/Effect.h"
 #include "engine/view/Renderers.h"
 
@@ -17,31 +17,21 @@ Vec2 ground(Vec3 p)
     return {p.x, p.z};
 }
 
-// Below an active object, a child is active when it is switched on itself.
-void visitActiveBelow(const SceneObject& object, const std::function<void(const SceneObject&)>& f)
+// What is drawn of an object and what is under it: nothing, when it is not active itself.
+template <class Visit> void visitShown(const SceneObject& object, Visit&& visit)
 {
-    if (!object.activeSelf()) return;
-    f(object);
-    for (const auto& child : object.children()) visitActiveBelow(*child, f);
+    if (object.isActive()) visitTree(object, Walk::Active, visit);
 }
 
-void visitActive(const SceneObject& object, const std::function<void(const SceneObject&)>& f)
+template <class Wanted> bool showsAny(const SceneObject& object, Wanted&& wanted)
 {
-    if (object.isActive()) visitActiveBelow(object, f);
+    return object.isActive() && findInTree(object, Walk::Active, wanted) != nullptr;
 }
 
-void visitScene(const Engine& engine, const std::function<void(const SceneObject&)>& f)
+// The first object on screen that `wanted` accepts: the scene's, in scene order.
+template <class Wanted> const SceneObject* findVisible(const Engine& engine, Wanted&& wanted)
 {
-    for (const auto& root : engine.roots()) visitActiveBelow(*root, f);
-}
-
-const SceneObject* findVisible(const Engine& engine, const std::function<bool(const SceneObject&)>& wanted)
-{
-    const SceneObject* found = nullptr;
-    visitScene(engine, [&](const SceneObject& o) {
-        if (found == nullptr && wanted(o)) found = &o;
-    });
-    return found;
+    return findInRoots(engine.roots(), Walk::Active, wanted);
 }
 
 bool drawn(const SceneObject& o)
@@ -54,18 +44,17 @@ bool drawn(const SceneObject& o)
 // Whether sparks of a hit have gone off on the object or anything under it.
 bool showsHit(const SceneObject& object)
 {
-    bool hit = false;
-    visitActive(object, [&](const SceneObject& o) {
-        if (const auto* effect = o.findComponent<Effect>(); effect != nullptr && effect->kind == "hit") hit = true;
+    return showsAny(object, [](const SceneObject& o) {
+        const auto* effect = o.findComponent<Effect>();
+        return effect != nullptr && effect->kind == "hit";
     });
-    return hit;
 }
 
 // The corners of everything drawn of an object and what is under it, in the world.
 std::vector<Vec3> drawnCorners(const SceneObject& object)
 {
     std::vector<Vec3> corners;
-    visitActive(object, [&](const SceneObject& o) {
+    visitShown(object, [&](const SceneObject& o) {
         Vec3 low{-0.5f}, high{0.5f};
         if (const auto* mesh = o.findComponent<MeshRenderer>(); mesh != nullptr && mesh->enabled) {
             if (mesh->mesh == "cylinder" || mesh->mesh == "capsule") low.y = -1.0f, high.y = 1.0f;
@@ -186,9 +175,9 @@ Sight::Memory& Sight::remember(const SceneObject& object, double now)
 
 void Sight::lookAtDanger(const SceneObject& object, const Memory& memory, const SceneObject* groupOf, RunnerView& view)
 {
-    bool person = false;
-    visitActive(object, [&](const SceneObject& o) {
-        if (const auto* s = o.findComponent<SkinnedMeshRenderer>(); s != nullptr && s->enabled) person = true;
+    const bool person = showsAny(object, [](const SceneObject& o) {
+        const auto* figure = o.findComponent<SkinnedMeshRenderer>();
+        return figure != nullptr && figure->enabled;
     });
     if (memory.spun && !memory.spinning) return;  // stopped by a guard: harmless now
     if (person && showsHit(object)) return;  // touched by a guard: harmless now
@@ -213,7 +202,7 @@ RunnerView Sight::lookAtRunner(const Engine& engine, double now)
     view.heroSpeed = std::max(0.0f, hero.velocity.z);
     view.started = view.heroSpeed > 0.5f;
 
-    visitScene(engine, [&](const SceneObject& o) {
+    visitRoots(engine.roots(), Walk::Active, [&](const SceneObject& o) {
         const std::string& name = o.name();
         if (name == "ohranik") {
             Memory& m = remember(o, now);
@@ -267,7 +256,7 @@ DomeView Sight::lookAtDome(const Engine& engine, double now)
         view.domeRadius = 0.5f * dome->lossyScale().x;
         view.domeOffset = ground(dome->position()) - view.hero;
     }
-    visitScene(engine, [&](const SceneObject& o) {
+    visitRoots(engine.roots(), Walk::Active, [&](const SceneObject& o) {
         const bool grows = o.name() == "FieldPatron(Clone)";
         if ((grows || o.name() == "CoinPatron(Clone)") && drawn(o) && o.position().z > view.hero.y - 4.0f)
             view.pickups.push_back({ground(o.position()), 0.5f * o.lossyScale().x, grows});

@@ -1,30 +1,19 @@
 #include "results/EASY.h"
 
-#include <charconv>
-#include <string>
-
 #include "engine/core/Engine.h"
 #include "results/FINISH_MENU.h"
 #include "results/FeedbackSwitches.h"
+#include "results/ResultLine.h"
 
 namespace escort {
 
 namespace {
 const bool registered = registerComponent<EASY>("EASY");
 
-// The shortest decimal that reads back as the same float: 0.1 stays 0.1 in the trace.
-double traced(float value)
-{
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::stod(std::string(text, end));
-}
-
 void result(bool completed, float delay, std::int32_t money, float multiplier)
 {
     SceneObject& menuObject = *FINISH_MENU::me;
-    menuObject.engine()->trace().write("result",
-        {{"completed", completed}, {"delay", traced(delay)}, {"money", money}, {"multiplier", traced(multiplier)}});
+    traceResult(menuObject.engine()->trace(), completed, delay, money, multiplier);
     FINISH_MENU& menu = menuObject.component<FINISH_MENU>();
     menu.level_lost = !completed;
     menu.startRoutine(menu.Finish2(completed, delay, money, multiplier));

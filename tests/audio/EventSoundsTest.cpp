@@ -18,6 +18,7 @@
 #include "dome/Tower.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/HeadlessRun.h"
+#include "engine/core/SceneTree.h"
 #include "engine/input/TapCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/view/Renderers.h"
@@ -29,23 +30,16 @@
 #include "results/RESTART.h"
 #include "run/MyHero.h"
 #include "squad/BotScript.h"
-#include "support/TraceJson.h"
+#include "support/TraceReader.h"
 
 namespace escort::test {
 namespace {
 
 using Json = nlohmann::json;
 
-void visit(const SceneObject& object, const std::function<void(const SceneObject&)>& f)
-{
-    f(object);
-    for (const auto& child : object.children()) visit(*child, f);
-}
-
 void everyObject(const Engine& engine, const std::function<void(const SceneObject&)>& f)
 {
-    for (const auto& root : engine.roots()) visit(*root, f);
-    for (const auto& root : engine.keptAcrossLoads()) visit(*root, f);
+    visitWorld(engine, Walk::Everything, f);
 }
 
 // How many of the scene's components of type T count, by `counts`.

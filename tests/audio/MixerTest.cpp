@@ -12,7 +12,7 @@
 #include "engine/audio/Mixer.h"
 #include "results/EASY.h"
 #include "support/RunEscort.h"
-#include "support/TraceJson.h"
+#include "support/TraceReader.h"
 
 namespace escort::test {
 namespace {

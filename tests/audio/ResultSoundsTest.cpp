@@ -7,7 +7,7 @@
 
 #include "engine/app/HeadlessRun.h"
 #include "results/EASY.h"
-#include "support/TraceJson.h"
+#include "support/TraceReader.h"
 
 namespace escort::test {
 namespace {

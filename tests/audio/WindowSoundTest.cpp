@@ -10,7 +10,7 @@
 
 #include "engine/audio/Mixer.h"
 #include "support/RunEscort.h"
-#include "support/TraceJson.h"
+#include "support/TraceReader.h"
 
 namespace escort::test {
 namespace {

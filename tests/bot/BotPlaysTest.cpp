@@ -13,7 +13,7 @@
 #include "bot/Balance.h"
 #include "engine/app/HeadlessRun.h"
 #include "support/RunEscort.h"
-#include "support/TraceJson.h"
+#include "support/TraceReader.h"
 
 namespace escort::bot {
 namespace {
@@ -48,7 +48,7 @@ Played play(const std::string& scene, std::uint64_t seed, double limit, Skill sk
     HeadlessRun run(options);
     AutoPlayer bot(skill);
     run.setBeforeFrame([&bot](HeadlessRun& r) { bot.beforeFrame(r); });
-    while (run.time() < limit && run.summary().sceneLoads.size() < 2) run.step();
+    while (run.time() < limit && run.outcome().sceneLoads.size() < 2) run.step();
     run.runFor(2.0);  // the next level comes up and the bot starts it
     return {traceLines(trace.str()), bot.presses()};
 }

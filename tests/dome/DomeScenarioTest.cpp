@@ -5,50 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
-#include <sstream>
 #include <string>
 
 #include "bot/AutoPlayer.h"
 #include "bot/Balance.h"
 #include "dome/Field.h"
 #include "engine/app/HeadlessRun.h"
+#include "engine/core/SceneTree.h"
 #include "engine/view/Renderers.h"
 #include "support/RunEscort.h"
+#include "support/TraceReader.h"
 
 namespace escort::test {
 namespace {
 
 constexpr std::uint64_t kSeed = 4;
 
-std::vector<std::string> traceLines(const std::string& text, const std::string& event)
-{
-    std::vector<std::string> found;
-    std::istringstream lines(text);
-    for (std::string l; std::getline(lines, l);)
-        if (l.find(R"("event":")" + event + R"(")") != std::string::npos) found.push_back(l);
-    return found;
-}
-
-// The value of the last write of `key` in the trace; -1 if none.
-int lastWrite(const std::string& trace, const std::string& key)
-{
-    int value = -1;
-    for (const std::string& l : traceLines(trace, "store")) {
-        const std::string tag = R"("key":")" + key + R"(","value":)";
-        if (const auto at = l.find(tag); at != std::string::npos) value = std::stoi(l.substr(at + tag.size()));
-    }
-    return value;
-}
-
 int pickupsTaken(const Engine& engine)
 {
     int taken = 0;
-    std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
+    visitRoots(engine.roots(), Walk::Everything, [&](const SceneObject& o) {
         if (o.name() == "FieldPatron(Clone)" && !o.component<MeshRenderer>().enabled) ++taken;
-        for (const auto& child : o.children()) visit(*child);
-    };
-    for (const auto& root : engine.roots()) visit(*root);
+    });
     return taken;
 }
 
@@ -62,9 +40,9 @@ TEST(DomeScenario, TheBotTakesPickupsClimbsTheLadderCompletesAndTakesTheReward)
     run.setBeforeFrame([&player](HeadlessRun& r) { player.beforeFrame(r); });
     int coins = 0, pickups = 0, multiplier = 1;
     float sizeAtLadder = 0.0f;
-    while (run.time() < 90.0 && run.summary().sceneLoads.size() < 2) {
+    while (run.time() < 90.0 && run.outcome().sceneLoads.size() < 2) {
         run.step();
-        if (!run.summary().results.empty()) continue;  // what the level ended with stands
+        if (!run.outcome().results.empty()) continue;  // what the level ended with stands
         const SceneObject* dome = run.engine().findNamed("Field");
         if (dome == nullptr || dome->isDestroyed()) continue;
         const Field& field = dome->component<Field>();
@@ -75,7 +53,7 @@ TEST(DomeScenario, TheBotTakesPickupsClimbsTheLadderCompletesAndTakesTheReward)
             pickups = pickupsTaken(run.engine());
         }
     }
-    ASSERT_EQ(run.summary().sceneLoads.size(), 2u) << "the level did not end in the reward and a reload";
+    ASSERT_EQ(run.outcome().sceneLoads.size(), 2u) << "the level did not end in the reward and a reload";
     EXPECT_GE(pickups, 6);
     EXPECT_GT(sizeAtLadder, 3.6f);
     EXPECT_GT(coins, 0);
@@ -85,20 +63,25 @@ TEST(DomeScenario, TheBotTakesPickupsClimbsTheLadderCompletesAndTakesTheReward)
     const auto played = runEscort("sim --scene dome --bot --seed " + std::to_string(kSeed) + " --seconds 60 --data " +
         data.string() + " --trace -");
     ASSERT_EQ(played.exitCode, 0) << played.output.substr(0, 2000);
-    const std::string& trace = played.output;
-    const auto results = traceLines(trace, "result");
+    const auto lines = traceLines(played.output);
+    const auto results = only(lines, "result");
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_NE(results[0].find(R"("completed":true,"delay":1.0,"money":)" + std::to_string(coins) + R"(,"multiplier":)" +
-                  std::to_string(multiplier) + ".0"),
-        std::string::npos)
-        << results[0];
+    EXPECT_EQ(results[0]["completed"], true);
+    EXPECT_EQ(results[0]["delay"], 1.0);
+    EXPECT_EQ(results[0]["money"], coins);
+    EXPECT_EQ(results[0]["multiplier"], multiplier);
     // The continue tap advances the level; the coin shower saves coins times the multiplier;
     // then the level loads again.
-    EXPECT_EQ(lastWrite(trace, "level"), 2);
-    EXPECT_EQ(lastWrite(trace, "money"), coins * multiplier);
-    const auto loads = traceLines(trace, "scene");
-    ASSERT_EQ(loads.size(), 2u);
-    EXPECT_GT(trace.find(loads[1]), trace.rfind(R"("key":"money")"));
+    ASSERT_FALSE(writesOf(lines, "money").empty());
+    EXPECT_EQ(writesOf(lines, "level").back(), 2);
+    EXPECT_EQ(writesOf(lines, "money").back(), coins * multiplier);
+    ASSERT_EQ(countEvents(lines, "scene"), 2u);
+    std::size_t lastCoin = 0, reload = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (eventOf(lines[i]) == "store" && lines[i]["key"] == "money") lastCoin = i;
+        if (eventOf(lines[i]) == "scene") reload = i;
+    }
+    EXPECT_GT(reload, lastCoin);
     std::filesystem::remove_all(data);
 }
 

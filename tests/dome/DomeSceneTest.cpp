@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "dome/SpawnObjects.h"
 #include "dome/Tower.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/SceneTree.h"
 #include "engine/physics/Collider.h"
 #include "engine/view/Renderers.h"
 #include "run/MyHero.h"
@@ -85,11 +85,9 @@ TEST_F(DomeLevel, ARunThatTakesNoPickupFailsLongBeforeTheLadder)
 {
     start(11);
     // Every dome pickup, the generator's and those laid by hand along the road.
-    std::function<void(SceneObject&)> clear = [&](SceneObject& o) {
+    visitRoots(world->engine.roots(), Walk::Everything, [&](SceneObject& o) {
         if (o.name() == "FieldPatron(Clone)") world->engine.destroy(o);
-        for (const auto& child : o.children()) clear(*child);
-    };
-    for (const auto& root : world->engine.roots()) clear(*root);
+    });
     const float rate = world->component<FieldShrink>("Runner/Field").rate;
     const float speed = world->component<MyHero>("Runner").speedHero;
     world->component<MyHero>("Runner").onClick();

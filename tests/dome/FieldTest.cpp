@@ -2,7 +2,6 @@
 // progress bar, and the end of the level it decides from its size and the multiplier.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,15 +91,10 @@ protected:
     bool domeThere() const { return world.engine.find("Field") != nullptr; }
     const Animator& heroAnimator() { return world.component<Animator>("hero"); }
     // The result calls so far, as the trace has them.
-    std::vector<std::string> results() const
+    std::vector<Json> results() const { return fieldsOf(only(world.traced(), "result")); }
+    static std::vector<Json> result(bool completed, double delay, int money, double multiplier)
     {
-        std::vector<std::string> found;
-        std::istringstream lines(world.traceText());
-        for (std::string line; std::getline(lines, line);) {
-            const auto at = line.find(R"("event":"result",)");
-            if (at != std::string::npos) found.push_back(line.substr(at + 17, line.size() - at - 18));
-        }
-        return found;
+        return {{{"completed", completed}, {"delay", delay}, {"money", money}, {"multiplier", multiplier}}};
     }
 
     TestWorld world{domeTestAssets()};
@@ -242,7 +236,7 @@ TEST_F(Dome, ThreePointSixCountsAsSmallAndFailsTheLevelOnce)
     dome->onPhysicsTick();
     EXPECT_TRUE(dome->fail);
     EXPECT_EQ(dome->x, 1);
-    EXPECT_EQ(results(), (std::vector<std::string>{R"("completed":false,"delay":0.1,"money":0,"multiplier":0.0)"}));
+    EXPECT_EQ(results(), result(false, 0.1, 0, 0.0));
     EXPECT_EQ(heroAnimator().triggers().count("dead"), 1u);
     EXPECT_TRUE(domeThere());  // removed at the end of the frame
     world.frames(1, 0.0);
@@ -266,7 +260,7 @@ TEST_F(Dome, ShrinkingOnTheLadderCompletesWithFireworksAndTheDomeGone)
     EXPECT_TRUE(dome->fail);
     EXPECT_EQ(heroAnimator().triggers().last(), "dead");
     EXPECT_TRUE(world.object("Salut").activeSelf());
-    EXPECT_EQ(results(), (std::vector<std::string>{R"("completed":true,"delay":1.0,"money":1,"multiplier":2.0)"}));
+    EXPECT_EQ(results(), result(true, 1.0, 1, 2.0));
     world.frames(1, 0.0);
     EXPECT_FALSE(domeThere());
     world.runFor(2.0, 50);
@@ -285,7 +279,7 @@ TEST_F(Dome, TheTopRungCompletesWithEgleAndKeepsTheDome)
     EXPECT_EQ(dome->x1, 25);
     EXPECT_EQ(dome->z, 1);
     EXPECT_TRUE(dome->fail);
-    EXPECT_EQ(results(), (std::vector<std::string>{R"("completed":true,"delay":1.0,"money":3,"multiplier":25.0)"}));
+    EXPECT_EQ(results(), result(true, 1.0, 3, 25.0));
     EXPECT_EQ(heroAnimator().triggers().count("egle"), 1u);
     EXPECT_EQ(heroAnimator().triggers().count("dead"), 0u);
     EXPECT_FALSE(world.object("Salut").activeSelf());
@@ -312,7 +306,7 @@ TEST_F(Dome, SmallAtTheTopInOneTickTakesOnlyTheShrinkCompletion)
     EXPECT_EQ(heroAnimator().triggers().count("dead"), 1u);
     EXPECT_EQ(heroAnimator().triggers().count("egle"), 0u);
     EXPECT_TRUE(world.object("Salut").activeSelf());
-    EXPECT_EQ(results(), (std::vector<std::string>{R"("completed":true,"delay":1.0,"money":0,"multiplier":25.0)"}));
+    EXPECT_EQ(results(), result(true, 1.0, 0, 25.0));
 }
 
 // Two panels passed between two ticks skip the rung the dome used to wait for: victory mode
@@ -330,7 +324,7 @@ TEST_F(Dome, TwoPanelsBetweenTwoTicksStillEnterVictoryMode)
     EXPECT_EQ(dome->x, 0);
     EXPECT_EQ(dome->z, 1);
     EXPECT_TRUE(world.object("Salut").activeSelf());
-    EXPECT_EQ(results(), (std::vector<std::string>{R"("completed":true,"delay":1.0,"money":0,"multiplier":3.0)"}));
+    EXPECT_EQ(results(), result(true, 1.0, 0, 3.0));
 }
 
 }  // namespace

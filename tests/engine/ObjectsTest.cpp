@@ -113,7 +113,7 @@ TEST_F(Objects, AMissingReferenceStopsOnlyTheHookThatHitIt)
     EXPECT_EQ(std::count(hookLog().begin(), hookLog().end(), "b:frame"), 2);
     EXPECT_EQ(std::count(hookLog().begin(), hookLog().end(), "a:late"), 2);
     EXPECT_EQ(world.engine.faultCount(), 2u);
-    EXPECT_NE(world.traceText().find(R"("kind":"missing reference","where":"Probe frame tick")"), std::string::npos);
+    EXPECT_EQ(faultsIn(world.traced()), (std::vector<TracedFault>(2, {"missing reference", "Probe frame tick"})));
 }
 
 TEST_F(Objects, ReloadKeepsWhatSurvivesLoadsAndEmptiesHandlesIntoTheOldScene)

@@ -129,8 +129,7 @@ TEST_F(Scheduling, AFaultEndsOnlyThatRoutineAndIsCounted)
     EXPECT_EQ(steps->wakes[0].step, -1);  // the step before the fault kept its effect
     EXPECT_EQ(steps->wakes[1].step, 5);  // the other routine went on
     EXPECT_EQ(world.engine.faultCount(), 1u);
-    EXPECT_NE(world.traceText().find(R"("event":"fault","kind":"missing reference","where":"Steps routine")"),
-        std::string::npos);
+    EXPECT_EQ(faultsIn(world.traced()), (std::vector<TracedFault>{{"missing reference", "Steps routine"}}));
 }
 
 TEST_F(Scheduling, RoutinesAndDelayedCallsEndWithTheirObject)

@@ -13,11 +13,11 @@
 #include <unistd.h>
 
 #include "Child.h"
-#include "TraceLines.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/store/SaveFile.h"
 #include "engine/store/SqliteDatabase.h"
 #include "support/TestFolder.h"
+#include "support/TraceReader.h"
 
 namespace escort::test {
 namespace {
@@ -160,7 +160,7 @@ TEST_F(DamagedSave, ADamagedSaveFileIsKeptAsideSaidInOneLineAndTheGameStartsFres
             EXPECT_TRUE(readWholeFile(aside) == before) << "the damaged file was changed";
         }
         EXPECT_EQ(said[0].find("recovered") != std::string::npos, d.recovered) << said[0];
-        const auto writes = writesIn(wholeLines(readWholeFile(folder / "trace.jsonl")));
+        const auto writes = writesIn(traceLines(readWholeFile(folder / "trace.jsonl")));
         OpenedSave reopened = openSave(folder / "data");
         EXPECT_TRUE(reopened.notice.empty()) << reopened.notice;
         if (d.recovered) {
@@ -192,7 +192,7 @@ TEST_F(DamagedSave, AKeyWhoseNameIsDamagedIsTakenFromTheCopyAndTheGamePlaysOn)
     EXPECT_NE(said[0].find("money was taken from the copy"), std::string::npos) << said[0];
     EXPECT_FALSE(fs::exists(fs::path(save) += ".damaged-1"));
     // The runner played level 12 from the rest of the save, and nothing started afresh.
-    const auto lines = wholeLines(readWholeFile(folder / "trace.jsonl"));
+    const auto lines = traceLines(readWholeFile(folder / "trace.jsonl"));
     EXPECT_EQ(eventsIn(lines), (std::vector<TracedEvent>{{"start", "Level 12"}}));
     EXPECT_TRUE(writesIn(lines).empty());
     OpenedSave reopened = openSave(folder / "data");
@@ -213,7 +213,7 @@ TEST_F(DamagedSave, ADamagedOutboxIsKeptAsideAndTheSaveIsLeftAlone)
     EXPECT_NE(said[0].find("kept as"), std::string::npos) << said[0];
     EXPECT_TRUE(fs::exists(folder / "data" / "analytics.db.damaged-1"));
     // The player's progress is untouched, and the level start went to the new outbox.
-    EXPECT_TRUE(writesIn(wholeLines(readWholeFile(folder / "trace.jsonl"))).empty());
+    EXPECT_TRUE(writesIn(traceLines(readWholeFile(folder / "trace.jsonl"))).empty());
     EXPECT_EQ(openSave(folder / "data").store->read("money"), 4321);
     const auto events = openOutbox(folder / "data").outbox->events();
     ASSERT_EQ(events.size(), 1u);
@@ -254,7 +254,7 @@ TEST_F(DamagedSave, AFolderThatCannotBeWrittenPlaysInMemoryShowingWhatWasSavedAn
     ASSERT_EQ(said.size(), 1u) << run.err;
     EXPECT_NE(said[0].find("cannot be written"), std::string::npos) << said[0];
     EXPECT_NE(said[0].find("progress will not be kept"), std::string::npos) << said[0];
-    const auto writes = writesIn(wholeLines(readWholeFile(folder / "trace.jsonl")));
+    const auto writes = writesIn(traceLines(readWholeFile(folder / "trace.jsonl")));
     ASSERT_FALSE(writes.empty());
     EXPECT_EQ(writes.front(), (TracedWrite{"level", 8}));
     EXPECT_EQ(writes.back(), (TracedWrite{"money", 4321 + 200}));
@@ -308,7 +308,7 @@ TEST_F(DamagedSave, AGoodSaveBesideAJournalThatIsNotAFileIsLeftAloneAndPlayedFro
     EXPECT_FALSE(fs::exists(fs::path(save) += ".damaged-1"));
     // It played level 12 from the save: the start report says so.
     EXPECT_EQ(
-        eventsIn(wholeLines(readWholeFile(folder / "trace.jsonl"))), (std::vector<TracedEvent>{{"start", "Level 12"}}));
+        eventsIn(traceLines(readWholeFile(folder / "trace.jsonl"))), (std::vector<TracedEvent>{{"start", "Level 12"}}));
 }
 
 // The page numbers a write-ahead log holds frames of.
@@ -334,7 +334,7 @@ TEST_F(DamagedSave, ADamagedSaveWithAKilledGamesLogIsKeptAsideExactlyAsFound)
             "--input", (fs::path(__FILE__).parent_path() / "data" / "three_rewards.jsonl").string(), "--data",
             data.string(), "--trace", (folder / "killed.jsonl").string()};
         Child game(args, folder / "out.txt", folder / "err.txt");
-        while (game.running() && writesIn(wholeLines(readWholeFile(folder / "killed.jsonl"))).size() < 10)
+        while (game.running() && writesIn(traceLines(readWholeFile(folder / "killed.jsonl"))).size() < 10)
             ::usleep(100);
         game.kill();
         ASSERT_TRUE(game.wait().killedByUs());

@@ -107,7 +107,7 @@ std::vector<TracedEvent> outboxIn(const fs::path& data)
 }
 
 // The values a run's trace leaves, over what the save held before it.
-SavedValues tracedOver(SavedValues values, const std::vector<std::string>& lines)
+SavedValues tracedOver(SavedValues values, const std::vector<nlohmann::json>& lines)
 {
     for (const auto& w : writesIn(lines)) values[w.key] = w.value;
     return values;

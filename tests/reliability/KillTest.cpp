@@ -24,10 +24,10 @@
 #include "Child.h"
 #include "PlayOn.h"
 #include "Scenarios.h"
-#include "TraceLines.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/store/SaveFile.h"
 #include "engine/store/SaveStore.h"
+#include "support/TraceReader.h"
 
 namespace escort::test {
 namespace {
@@ -37,7 +37,7 @@ using Clock = std::chrono::steady_clock;
 using SavedState = std::map<std::string, std::int32_t, std::less<>>;
 
 struct Reference {
-    std::vector<std::string> lines;
+    std::vector<nlohmann::json> lines;
     std::vector<TracedWrite> writes;
     std::vector<TracedEvent> events;
     std::vector<SavedState> states;  // states[i]: the save after the first i writes
@@ -68,17 +68,15 @@ std::vector<std::string> withDataAndTrace(const Scenario& s, const fs::path& tri
 // defaults right after a scene load, the runner's first counters (levelScore then levelNumScore
 // in one frame, not after a result), a level end's counters right after its result (its report
 // between them), and the two shares of a shower's first coin.
-std::vector<std::size_t> batchesOf(const std::vector<std::string>& lines)
+std::vector<std::size_t> batchesOf(const std::vector<nlohmann::json>& lines)
 {
     struct Line {
         std::string event, key;
         std::int64_t frame;
     };
     std::vector<Line> parsed;
-    for (const auto& text : lines) {
-        const auto j = nlohmann::json::parse(text);
+    for (const auto& j : lines)
         parsed.push_back({j["event"].get<std::string>(), j.value("key", ""), j["frame"].get<std::int64_t>()});
-    }
     std::vector<std::size_t> start;
     std::size_t write = 0;
     const auto group = [&](std::size_t from, std::size_t count) {
@@ -136,7 +134,7 @@ Reference play(const Scenario& s)
     Reference r;
     r.wallSeconds = std::chrono::duration<double>(Clock::now() - started).count();
     if (f.ending.exitCode != 0) throw std::runtime_error(s.name + " did not run: " + f.err);
-    r.lines = wholeLines(readWholeFile(trial / "trace.jsonl"));
+    r.lines = traceLines(readWholeFile(trial / "trace.jsonl"));
     r.writes = writesIn(r.lines);
     r.events = eventsIn(r.lines);
     r.states.emplace_back();
@@ -155,7 +153,7 @@ Reference play(const Scenario& s)
         r.levelEnds.emplace_back(i, end);
         std::optional<std::size_t> first, last;
         for (std::size_t j = i + 1; j < r.lines.size() && eventOf(r.lines[j]) != "scene"; ++j)
-            if (r.lines[j].find(R"("event":"store","key":"money")") != std::string::npos) {
+            if (eventOf(r.lines[j]) == "store" && r.lines[j]["key"] == "money") {
                 if (!first) first = j;
                 last = j;
             }
@@ -250,7 +248,7 @@ Verdict inspect(const Scenario& s, const Reference& r, const fs::path& trial)
 {
     Verdict v;
     const auto problem = [&](const std::string& text) { v.problems.push_back(s.name + ": " + text); };
-    const auto lines = wholeLines(readWholeFile(trial / "trace.jsonl"));
+    const auto lines = traceLines(readWholeFile(trial / "trace.jsonl"));
     if (lines.size() > r.lines.size() || !std::equal(lines.begin(), lines.end(), r.lines.begin()))
         problem("the trace is not the start of the whole run's trace");
     const std::size_t traced = writesIn(lines).size(), events = eventsIn(lines).size();
@@ -338,7 +336,7 @@ TEST(Kills, TheSaveAndTheOutboxSurviveTheGameKilledAtAnyMoment)
             }
             ++kills;
             const Verdict v = inspect(scenarios[which], r, folder);
-            const std::size_t at = wholeLines(readWholeFile(folder / "trace.jsonl")).size();
+            const std::size_t at = traceLines(readWholeFile(folder / "trace.jsonl")).size();
             inShowers += inside(at, r.showers);
             atLevelEnds += inside(at, r.levelEnds);
             untraced += v.untracedWrite;

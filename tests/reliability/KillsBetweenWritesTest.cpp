@@ -12,6 +12,7 @@
 
 #include "Budget.h"
 #include "PlayOn.h"
+#include "engine/app/AssetsFolder.h"
 #include "engine/app/DataFolder.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/assets/SceneLoader.h"

@@ -15,7 +15,7 @@
 #include "Budget.h"
 #include "Child.h"
 #include "Scenarios.h"
-#include "TraceLines.h"
+#include "support/TraceReader.h"
 
 namespace escort::test {
 namespace {
@@ -97,7 +97,7 @@ Outcome play(const EmptiedReference& e, const fs::path& trial)
     }
     args.insert(args.end(), {"--trace", (trial / "trace.jsonl").string()});
     const Finished run = runToTheEnd(args, trial, prefix);
-    const auto lines = wholeLines(readWholeFile(trial / "trace.jsonl"));
+    const auto lines = traceLines(readWholeFile(trial / "trace.jsonl"));
 
     if (run.ending.signal != 0) {
         o.problems.push_back(name + ": the game ended by signal " + std::to_string(run.ending.signal) + "\n" + run.err);
@@ -111,14 +111,12 @@ Outcome play(const EmptiedReference& e, const fs::path& trial)
         o.problems.push_back(name + ": exit " + std::to_string(run.ending.exitCode) + ": " + run.err);
         return o;
     }
-    for (const auto& line : lines) {
-        if (eventOf(line) != "fault") continue;
+    for (const Json& f : only(lines, "fault")) {
         ++o.faults;
-        const Json f = Json::parse(line);
         if (f["kind"] != "missing reference" && f["kind"] != "index out of range")
-            o.problems.push_back(name + ": a fault of another kind: " + line);
+            o.problems.push_back(name + ": a fault of another kind: " + f.dump());
         if (!f["where"].is_string() || f["where"].get<std::string>().empty())
-            o.problems.push_back(name + ": a fault that does not say where: " + line);
+            o.problems.push_back(name + ": a fault that does not say where: " + f.dump());
     }
     if (!scriptBlocked) {
         const auto counted = "faults (missing references): " + std::to_string(o.faults) + "\n";

@@ -10,8 +10,8 @@
 
 #include "Child.h"
 #include "Scenarios.h"
-#include "TraceLines.h"
 #include "engine/store/SaveFile.h"
+#include "support/TraceReader.h"
 
 namespace escort::test {
 
@@ -56,7 +56,7 @@ inline void writeSave(const std::filesystem::path& data, const SavedValues& valu
 struct PlayedLevel {
     bool ended = false;  // a result came, and after it the scene loaded again
     std::string problem;  // why not, or what else went wrong
-    std::vector<std::string> lines;  // the trace
+    std::vector<nlohmann::json> lines;  // the trace
     std::string err;
 };
 
@@ -82,14 +82,14 @@ inline PlayedLevel playALevel(const std::string& scene, const std::filesystem::p
     }
     const Finished f = runToTheEnd(args, work);
     PlayedLevel played;
-    played.lines = wholeLines(readWholeFile(work / "level.jsonl"));
+    played.lines = traceLines(readWholeFile(work / "level.jsonl"));
     played.err = f.err;
     bool result = false;
     for (const auto& line : played.lines) {
         const std::string event = eventOf(line);
         if (event == "result") result = true;
         if (event == "scene" && result) played.ended = true;
-        if (event == "fault" && played.problem.empty()) played.problem = "a fault: " + line;
+        if (event == "fault" && played.problem.empty()) played.problem = "a fault: " + line.dump();
     }
     if (f.ending.exitCode != 0)
         played.problem = "the game ended with " + std::to_string(f.ending.exitCode) + ", signal " +

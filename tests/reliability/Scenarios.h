@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Child.h"
-#include "TraceLines.h"
+#include "support/TraceReader.h"
 
 namespace escort::test {
 
@@ -61,11 +61,10 @@ inline Scenario runnerScenario(const std::filesystem::path& folder, int cycle = 
     probeArgs.insert(probeArgs.end(), level.begin(), level.end());
     const Finished probe = runToTheEnd(probeArgs, folder);
     double won = -1;
-    for (const auto& line : wholeLines(readWholeFile(folder / "probe.jsonl")))
-        if (eventOf(line) == "result") {
-            won = nlohmann::json::parse(line)["t"].get<double>();
-            break;
-        }
+    for (const auto& line : only(traceLines(readWholeFile(folder / "probe.jsonl")), "result")) {
+        won = line["t"].get<double>();
+        break;
+    }
     if (won < 0)
         throw std::runtime_error(
             "the runner's winning script no longer wins cycle " + std::to_string(cycle) + ": " + probe.err);

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
-#include <sstream>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -36,25 +35,6 @@ struct Counters {
     }
 };
 
-struct Result {
-    bool completed = false;
-    std::int32_t money = 0;
-    float multiplier = 0;
-};
-
-// "completed, money 4, multiplier 4" as the run sums results up.
-Result parseResult(const std::string& text)
-{
-    Result r;
-    r.completed = text.rfind("completed", 0) == 0;
-    std::istringstream in(text.substr(text.find("money ") + 6));
-    std::string skip;
-    double multiplier = 0;
-    in >> r.money >> skip >> skip >> multiplier;
-    r.multiplier = float(multiplier);
-    return r;
-}
-
 struct Tally {
     int plays = 0, completed = 0, failed = 0, wraps = 0, faults = 0;
     std::vector<std::string> problems;
@@ -69,7 +49,7 @@ void playLevels(const std::string& scene, int count, const fs::path& data, Tally
     options.scene = scene;
     options.data = data;
     HeadlessRun run(options);
-    const std::unique_ptr<Pilot> pilot = makePilot(scene);
+    const std::unique_ptr<Pilot> pilot = makePilot(scene, "bot");
     run.setBeforeFrame([&pilot](HeadlessRun& r) { pilot->beforeFrame(r); });
     const auto problem = [&](const std::string& text) {
         if (tally.problems.size() < 20)
@@ -78,27 +58,27 @@ void playLevels(const std::string& scene, int count, const fs::path& data, Tally
 
     for (int play = 0; play < count; ++play) {
         // The level's first frame: the runner sets its counters to 1 on a fresh save.
-        const std::size_t loads = run.summary().sceneLoads.size(), results = run.summary().results.size();
+        const std::size_t loads = run.outcome().sceneLoads.size(), results = run.outcome().results.size();
         const double startedAt = run.time();
         run.step();
         const Counters before = Counters::of(run.store());
-        while (run.summary().sceneLoads.size() == loads && run.time() - startedAt < 300.0) run.step();
-        if (run.summary().sceneLoads.size() == loads) {
+        while (run.outcome().sceneLoads.size() == loads && run.time() - startedAt < 300.0) run.step();
+        if (run.outcome().sceneLoads.size() == loads) {
             problem("the level never ended");
             return;
         }
         ++tally.plays;
         const Counters after = Counters::of(run.store());
-        const auto& said = run.summary().results;
+        const auto& said = run.outcome().results;
         if (said.size() != results + 1) {
             problem(std::to_string(said.size() - results) + " results in one play");
             continue;
         }
-        const Result r = parseResult(said.back());
+        const LevelResult& r = said.back();
         const bool runner = scene == "runner";
         if (r.completed) {
             ++tally.completed;
-            const std::int32_t reward = static_cast<std::int32_t>(float(r.money) * r.multiplier);
+            const std::int32_t reward = static_cast<std::int32_t>(float(r.money) * float(r.multiplier));
             if (after.money != before.money + reward) problem("the reward was not saved once");
             if (after.level != before.level + 1) problem("\"level\" did not advance once");
             const std::int32_t cycle = before.levelNumScore == 10 ? 1 : before.levelNumScore + 1;
@@ -115,7 +95,7 @@ void playLevels(const std::string& scene, int count, const fs::path& data, Tally
         if (after.levelNumScore < 1 || after.levelNumScore > 10) problem("the cycle left 1 to 10");
         if (play == 10 && tally.heapAfterWarmUp < 0) tally.heapAfterWarmUp = heapInUse();
     }
-    tally.faults += int(run.summary().faults);
+    tally.faults += int(run.outcome().faults);
     tally.heapAtEnd = heapInUse();
 }
 
@@ -145,9 +125,10 @@ TEST(Soak, AThousandLevelsInOneProcessKeepTheCountersAndTheHeap)
     EXPECT_GT(runner.wraps, 0) << "the cycle never came round from 10 to 1, so its wrap went unchecked";
     const std::int64_t growth = runner.heapAtEnd - runner.heapAfterWarmUp;
     std::cout << "soak: " << runner.plays + dome.plays << " plays in one process with the "
-              << makePilot("runner")->name() << " pilot: runner " << runner.completed << " won, " << runner.failed
-              << " lost, the cycle wrapped " << runner.wraps << " times; dome " << dome.completed << " won, "
-              << dome.failed << " lost; " << runner.faults + dome.faults << " faults; heap in use after the runner's "
+              << makePilot("runner", "bot")->name() << " pilot: runner " << runner.completed << " won, "
+              << runner.failed << " lost, the cycle wrapped " << runner.wraps << " times; dome " << dome.completed
+              << " won, " << dome.failed << " lost; " << runner.faults + dome.faults
+              << " faults; heap in use after the runner's "
               << "warm-up " << runner.heapAfterWarmUp << " B, after its first block " << runnerHeapAtFirstEnd
               << " B, at the end " << runner.heapAtEnd << " B (growth " << growth << " B)\n";
     // Under AddressSanitizer the heap figures are its allocator's, not the game's.

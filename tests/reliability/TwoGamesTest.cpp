@@ -76,7 +76,7 @@ TEST_F(TwoGames, TheSecondCopySaysSoAndPlaysWithoutSavingAndTheFirstKeepsEveryCo
     EXPECT_NE(refused.ending.exitCode, 0);
     ASSERT_EQ(linesOf(refused.err).size(), 1u) << refused.err;
     EXPECT_NE(refused.err.find("another copy of the game"), std::string::npos) << refused.err;
-    EXPECT_TRUE(writesIn(wholeLines(readWholeFile(third / "t"))).empty());
+    EXPECT_TRUE(writesIn(traceLines(readWholeFile(third / "t"))).empty());
 
     first->goOn();
     EXPECT_EQ(first->end().exitCode, 0) << first->err();

@@ -13,7 +13,7 @@
 #include <signal.h>
 
 #include "Child.h"
-#include "TraceLines.h"
+#include "support/TraceReader.h"
 
 namespace escort::test {
 
@@ -27,11 +27,12 @@ public:
         child_ = std::make_unique<Child>(all, work / "stdout.txt", err_);
     }
     // Waits until `seen` holds of the trace's lines and standard error, then stops the game.
-    bool stopWhen(const std::function<bool(const std::vector<std::string>&, const std::string&)>& seen)
+    bool stopWhen(const std::function<bool(const std::vector<nlohmann::json>&, const std::string&)>& seen)
     {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        GrowingTrace trace;
         while (std::chrono::steady_clock::now() < until) {
-            if (seen(wholeLines(readWholeFile(trace_)), readWholeFile(err_))) {
+            if (seen(trace.read(readWholeFile(trace_)), readWholeFile(err_))) {
                 ::kill(pid(), SIGSTOP);
                 return true;
             }
@@ -43,7 +44,7 @@ public:
     void goOn() const { ::kill(pid(), SIGCONT); }
     void kill() const { child_->kill(); }
     Ending end() { return child_->wait(); }
-    std::vector<std::string> lines() const { return wholeLines(readWholeFile(trace_)); }
+    std::vector<nlohmann::json> lines() const { return traceLines(readWholeFile(trace_)); }
     std::string err() const { return readWholeFile(err_); }
 
 private:
@@ -52,11 +53,9 @@ private:
     std::unique_ptr<Child> child_;
 };
 
-inline bool has(const std::vector<std::string>& lines, const std::string& event)
+inline bool has(const std::vector<nlohmann::json>& lines, const std::string& event)
 {
-    for (const auto& line : lines)
-        if (eventOf(line) == event) return true;
-    return false;
+    return countEvents(lines, event) > 0;
 }
 
 }  // namespace escort::test

@@ -2,10 +2,12 @@
 // with and without a display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
 #include "support/RunEscort.h"
+#include "support/TraceReader.h"
 
 namespace escort::test {
 namespace {
@@ -145,12 +147,17 @@ TEST_F(WindowPlay, TheRunnerGoesFromTheStartTapThroughTheResultScreenToTheNextLe
     const auto play = playInAWindow(common(21) + " --input " + input.string());
     ASSERT_EQ(play.exitCode, 0) << play.output;
     EXPECT_EQ(play.output.find("headless"), std::string::npos) << "it opened a window: " << play.output;
-    const std::string t = trace();
-    EXPECT_NE(t.find(R"("event":"result","completed":true)"), std::string::npos) << t.substr(0, 2000);
-    EXPECT_NE(t.find(R"("event":"store","key":"level","value":2)"), std::string::npos);
-    EXPECT_NE(t.find(R"("event":"store","key":"levelScore","value":2)"), std::string::npos);
-    const auto reload = t.find(R"("event":"scene","name":"runner")", t.find(R"("key":"level","value":2)"));
-    EXPECT_NE(reload, std::string::npos) << "the next level loaded after the coins";
+    const auto lines = traceLines(trace());
+    const auto results = only(lines, "result");
+    ASSERT_EQ(results.size(), 1u) << trace().substr(0, 2000);
+    EXPECT_EQ(results[0]["completed"], true);
+    EXPECT_EQ(writesOf(lines, "level"), (std::vector<int>{1, 2}));
+    EXPECT_EQ(writesOf(lines, "levelScore"), (std::vector<int>{1, 2}));
+    // The next level loaded after the coins: a scene line after "level" went to 2.
+    const auto advanced = std::find_if(lines.begin(), lines.end(),
+        [](const auto& l) { return eventOf(l) == "store" && l["key"] == "level" && l["value"] == 2; });
+    EXPECT_TRUE(std::any_of(advanced, lines.end(), [](const auto& l) { return eventOf(l) == "scene"; }))
+        << "the next level loaded after the coins";
     const auto store = runEscort("store --data " + folder_.string());
     EXPECT_NE(store.output.find("level: 2"), std::string::npos) << store.output;
 }
@@ -163,10 +170,13 @@ TEST_F(WindowPlay, TheDomeGoesFromTheStartTapThroughItsDefeatToAnotherTry)
     const auto play = playInAWindow(common(11.5) + " --scene dome --input " + input.string());
     ASSERT_EQ(play.exitCode, 0) << play.output;
     EXPECT_EQ(play.output.find("can be tapped"), std::string::npos) << play.output;
-    const std::string t = trace();
-    const auto failed = t.find(R"("event":"result","completed":false)");
-    ASSERT_NE(failed, std::string::npos) << t.substr(0, 2000);
-    EXPECT_NE(t.find(R"("event":"scene","name":"dome")", failed), std::string::npos) << "retried";
+    const auto lines = traceLines(trace());
+    const auto failed = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return eventOf(l) == "result"; });
+    ASSERT_NE(failed, lines.end()) << trace().substr(0, 2000);
+    EXPECT_EQ((*failed)["completed"], false);
+    EXPECT_TRUE(std::any_of(failed, lines.end(), [](const auto& l) {
+        return eventOf(l) == "scene" && l["name"] == "dome";
+    })) << "retried";
 }
 
 }  // namespace

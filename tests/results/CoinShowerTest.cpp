@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <limits>
-#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -45,7 +44,7 @@ Shower runShower(ResultWorld& world, std::int32_t money, float multiplier,
 
     Shower shower;
     shower.started = world.now() + ResultWorld::kFrame;
-    const std::size_t traceBefore = world.traceText().size();
+    const std::size_t linesBefore = world.traced().size();
     const std::uint64_t loads = world.engine.sceneLoads();
     int coinsBefore = 0;
     std::int32_t moneyAtTick = world.store.read("money");
@@ -61,9 +60,9 @@ Shower runShower(ResultWorld& world, std::int32_t money, float multiplier,
         if (shown != std::to_string(moneyAtTick)) shower.counterKeptUp = false;
         moneyAtTick = world.store.read("money");
     }
-    std::istringstream lines(world.traceText().substr(traceBefore));
-    for (std::string line; std::getline(lines, line);) {
-        const auto j = nlohmann::json::parse(line);
+    const auto lines = world.traced();
+    for (std::size_t i = linesBefore; i < lines.size(); ++i) {
+        const auto& j = lines[i];
         if (j["event"] == "store" && j["key"] == "money")
             shower.writes.push_back({j["t"].get<double>() - shower.started, j["value"].get<std::int32_t>()});
         if (j["event"] == "scene" && shower.reloaded < 0) shower.reloaded = j["t"].get<double>() - shower.started;

@@ -80,8 +80,8 @@ TEST(FinishMenu, ACompletionUnfoldsOnItsTimelineAndTheContinueButtonWaitsForTheM
     const FINISH_MENU& menu = world.component<FINISH_MENU>("Menu");
     EXPECT_EQ(menu.real_money, 4);
     EXPECT_EQ(menu.real_multiplier, 4.0f);
-    EXPECT_NE(world.traceText().find(R"("event":"result","completed":true,"delay":1.0,"money":4,"multiplier":4.0})"),
-        std::string::npos);
+    EXPECT_EQ(fieldsOf(only(world.traced(), "result")),
+        (std::vector<nlohmann::json>{{{"completed", true}, {"delay", 1.0}, {"money", 4}, {"multiplier", 4.0}}}));
 
     // Each clone stands where its template says, under its parent, with the template's order.
     SceneObject& banner = world.object("Menu/Banner(Clone)");
@@ -134,8 +134,8 @@ TEST(FinishMenu, AFailureStoresZeroAndShowsTheDefeatListWithoutTheExtraSecond)
     world.step();
     const double called = world.now();
     EASY::Fail(0.1f);
-    EXPECT_NE(world.traceText().find(R"("completed":false,"delay":0.1,"money":0,"multiplier":0.0})"), std::string::npos)
-        << world.traceText();
+    EXPECT_EQ(fieldsOf(only(world.traced(), "result")),
+        (std::vector<nlohmann::json>{{{"completed", false}, {"delay", 0.1}, {"money", 0}, {"multiplier", 0.0}}}));
     const double retry = world.untilExists("Menu/Retry(Clone)") - called;
     EXPECT_NEAR(retry, 0.1 + 0.5 + 0.2, 1e-6);
     world.runFor(2.0);

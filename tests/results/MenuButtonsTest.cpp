@@ -119,10 +119,9 @@ TEST_F(MenuButtons, TwoQuickPressesFlipTwiceAndEndAsTheyBegan)
     EXPECT_EQ(picture("Settings/Gear/Panel/Sound"), "icon_sound_on");
     EXPECT_EQ(world.store.read("sound"), 1);
     // Both spring-backs wrote: first 0, then 1.
-    const std::string trace = world.traceText();
-    const auto off = trace.rfind(R"("key":"sound","value":0)");
-    ASSERT_NE(off, std::string::npos);
-    EXPECT_GT(trace.rfind(R"("key":"sound","value":1)"), off);
+    const std::vector<int> sound = writesOf(world.traced(), "sound");
+    ASSERT_GE(sound.size(), 2u);
+    EXPECT_EQ(std::vector<int>(sound.end() - 2, sound.end()), (std::vector<int>{0, 1}));
 }
 
 TEST_F(MenuButtons, TheTagNotTheStartingSettingChoosesWhatAPressFlipsAndTheScaleReturnsToOne)

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/RunEscort.h"
-#include "support/TraceJson.h"
+#include "support/TraceReader.h"
 
 namespace escort::test {
 namespace {
@@ -46,9 +46,9 @@ TEST(ResultScreenRun, AWonRunnerLevelSavesTheRewardCoinByCoinAdvancesTheLevelAnd
         if (line["event"] == "scene" && t > 0 && reload < 0) reload = t;
         if (line["event"] == "fault") ADD_FAILURE() << line.dump();
     }
-    EXPECT_NE(run.output.find(
-                  R"({"frame":30,"t":0.5,"event":"result","completed":true,"delay":1.0,"money":37,"multiplier":3.0})"),
-        std::string::npos);
+    EXPECT_EQ(only(lines, "result"),
+        (std::vector<nlohmann::json>{{{"frame", 30}, {"t", 0.5}, {"event", "result"}, {"completed", true},
+            {"delay", 1.0}, {"money", 37}, {"multiplier", 3.0}}}));
     ASSERT_EQ(money.size(), 51u);
     EXPECT_EQ(money[0].second, 2);
     EXPECT_EQ(money[1].second, 13);
@@ -88,10 +88,10 @@ TEST(ResultScreenRun, AFailureShowsRetryWhichReloadsAtOnceAndAResultWithoutAMenu
     // At 0 s no finish menu has had its first frame: the call is a missing reference.
     const auto early = runEscort("sim --scene results --seconds 0.1 --complete 0,1,4,4 --trace -");
     ASSERT_EQ(early.exitCode, 0) << early.output;
-    EXPECT_NE(early.output.find(R"("event":"fault","kind":"missing reference","where":"escort sim --complete")"),
-        std::string::npos)
+    const auto earlyLines = traceLines(early.output);
+    EXPECT_EQ(faultsIn(earlyLines), (std::vector<TracedFault>{{"missing reference", "escort sim --complete"}}))
         << early.output;
-    EXPECT_EQ(early.output.find(R"("event":"result")"), std::string::npos);
+    EXPECT_EQ(countEvents(earlyLines, "result"), 0u);
 }
 
 TEST(ResultScreenRun, MalformedResultOptionsAreRefusedWithAClearMessage)

@@ -20,15 +20,8 @@ TEST(SavedDefaults, AFreshInstallGetsMoneyLevelVibroSoundInThatOrder)
     EXPECT_TRUE(world.store.has("money"));
     EXPECT_FALSE(world.store.has("levelScore"));
     EXPECT_FALSE(world.store.has("levelNumScore"));
-    const std::string trace = world.traceText();
-    const auto money = trace.find(R"("key":"money","value":0)");
-    const auto level = trace.find(R"("key":"level","value":1)");
-    const auto vibro = trace.find(R"("key":"vibro","value":1)");
-    const auto sound = trace.find(R"("key":"sound","value":1)");
-    ASSERT_NE(sound, std::string::npos);
-    EXPECT_LT(money, level);
-    EXPECT_LT(level, vibro);
-    EXPECT_LT(vibro, sound);
+    EXPECT_EQ(
+        writesIn(world.traced()), (std::vector<TracedWrite>{{"money", 0}, {"level", 1}, {"vibro", 1}, {"sound", 1}}));
 }
 
 TEST(SavedDefaults, PresentKeysKeepTheirValuesWhateverTheyAre)
@@ -42,7 +35,7 @@ TEST(SavedDefaults, PresentKeysKeepTheirValuesWhateverTheyAre)
     EXPECT_EQ(world.store.read("level"), 0);
     EXPECT_EQ(world.store.read("sound"), 0);
     EXPECT_EQ(world.store.read("vibro"), 1);
-    EXPECT_EQ(world.traceText().find(R"("key":"money")"), std::string::npos);
+    EXPECT_EQ(writesIn(world.traced()), (std::vector<TracedWrite>{{"vibro", 1}}));
 }
 
 }  // namespace

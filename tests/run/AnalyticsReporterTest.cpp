@@ -26,7 +26,8 @@ TEST(AnalyticsReporter, SendsStartCompleteAndFailWithTheLevelText)
     EXPECT_EQ(events[1].status, ProgressionStatus::Fail);
     EXPECT_EQ(events[2].status, ProgressionStatus::Complete);
     EXPECT_EQ(events[2].text, "Level 12");
-    EXPECT_NE(world.traceText().find(R"("event":"analytics","status":"start","text":"Level 7")"), std::string::npos);
+    ASSERT_FALSE(eventsIn(world.traced()).empty());
+    EXPECT_EQ(eventsIn(world.traced()).front(), (TracedEvent{"start", "Level 7"}));
     EXPECT_EQ(world.analytics.initialisations(), 1);
 }
 

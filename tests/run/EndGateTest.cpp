@@ -62,13 +62,9 @@ protected:
     {
         return meet(world.object("Hero/Body"), thing(world.engine, name, tag));
     }
-    int count(const std::string& text) const
-    {
-        const std::string trace = world.traceText();
-        int n = 0;
-        for (auto at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1)) ++n;
-        return n;
-    }
+    // The results handed to the facade, as the trace has them.
+    std::vector<nlohmann::json> results() const { return fieldsOf(only(world.traced(), "result")); }
+    static nlohmann::json failed() { return {{"completed", false}, {"delay", 1.0}, {"money", 0}, {"multiplier", 0.0}}; }
     std::vector<std::string> reports() const
     {
         std::vector<std::string> out;
@@ -91,8 +87,7 @@ TEST_F(EndGate, ABulletThenAnObstacleFailTheLevelOnce)
     EXPECT_EQ(gate->x, 1);
     reach("proig");
     reach("Sphere(Clone)");
-    EXPECT_EQ(count(R"("event":"result","completed":false,"delay":1.0,"money":0,"multiplier":0.0)"), 1);
-    EXPECT_EQ(count(R"("event":"result")"), 1);
+    EXPECT_EQ(results(), std::vector<nlohmann::json>{failed()});
     EXPECT_EQ(reports(), (std::vector<std::string>{"start Level 7", "fail Level 7"}));
     EXPECT_EQ(world.store.read("levelScore"), 7);
     EXPECT_EQ(world.store.read("levelNumScore"), 3);
@@ -102,7 +97,6 @@ TEST_F(EndGate, ABulletThenAnObstacleFailTheLevelOnce)
 
 struct Spent {
     int guards;
-    const char* result;
 };
 
 class EndGateFinish : public EndGate, public ::testing::WithParamInterface<Spent> { };
@@ -116,7 +110,9 @@ TEST_P(EndGateFinish, CompletesWithTheGuardsSpentAsMoneyAndMultiplier)
     EXPECT_EQ(figure().triggers().last(), "dance");
     EXPECT_TRUE(figure().enabled);
     EXPECT_EQ(hero->speedHero, 0.0f);
-    EXPECT_EQ(count(c.result), 1);
+    EXPECT_EQ(results(),
+        (std::vector<nlohmann::json>{
+            {{"completed", true}, {"delay", 1.0}, {"money", c.guards}, {"multiplier", double(c.guards)}}}));
     EXPECT_EQ(world.store.read("levelScore"), 6);
     EXPECT_EQ(world.store.read("levelNumScore"), 4);
     EXPECT_EQ(reports(), (std::vector<std::string>{"start Level 5", "complete Level 5"}));
@@ -126,9 +122,7 @@ TEST_P(EndGateFinish, CompletesWithTheGuardsSpentAsMoneyAndMultiplier)
     EXPECT_FLOAT_EQ(world.component<FINISH_MENU>("Menu").real_multiplier, float(c.guards));
 }
 
-INSTANTIATE_TEST_SUITE_P(Guards, EndGateFinish,
-    ::testing::Values(Spent{4, R"("completed":true,"delay":1.0,"money":4,"multiplier":4.0)"},
-        Spent{0, R"("completed":true,"delay":1.0,"money":0,"multiplier":0.0)"}),
+INSTANTIATE_TEST_SUITE_P(Guards, EndGateFinish, ::testing::Values(Spent{4}, Spent{0}),
     [](const auto& info) { return std::to_string(info.param.guards) + "Spent"; });
 
 TEST_F(EndGate, CompletingTheTenthCycleStartsTheCycleAgain)
@@ -170,8 +164,7 @@ TEST_F(EndGate, AFailedLevelThatThenReachesTheFinishStaysFailed)
     start(7, 3);
     reach("proig");
     ASSERT_TRUE(reach("Finish", "ymn"));
-    EXPECT_EQ(count(R"("event":"result")"), 1);
-    EXPECT_EQ(count(R"("completed":false)"), 1);
+    EXPECT_EQ(results(), std::vector<nlohmann::json>{failed()});
     EXPECT_EQ(world.store.read("levelScore"), 7);
     EXPECT_EQ(world.store.read("levelNumScore"), 3);
     EXPECT_EQ(reports(), (std::vector<std::string>{"start Level 7", "fail Level 7"}));
@@ -182,8 +175,7 @@ TEST_F(EndGate, OneObjectBothDeadlyAndTheFinishFailsTheLevel)
 {
     start(7, 3);
     reach("proig", "ymn");
-    EXPECT_EQ(count(R"("event":"result")"), 1);
-    EXPECT_EQ(count(R"("completed":false)"), 1);
+    EXPECT_EQ(results(), std::vector<nlohmann::json>{failed()});
     EXPECT_EQ(world.store.read("levelScore"), 7);
 }
 
@@ -194,7 +186,8 @@ TEST_F(EndGate, ACompletedLevelIsNotCompletedAgainNorFailedAfterwards)
     reach("Finish", "ymn");
     reach("Sphere(Clone)");
     reach("proig");
-    EXPECT_EQ(count(R"("event":"result")"), 1);
+    ASSERT_EQ(results().size(), 1u);
+    EXPECT_EQ(results()[0]["completed"], true);
     EXPECT_EQ(world.store.read("levelScore"), 8);
     EXPECT_EQ(world.store.read("levelNumScore"), 4);
     EXPECT_EQ(reports(), (std::vector<std::string>{"start Level 7", "complete Level 7"}));
@@ -208,7 +201,7 @@ TEST_F(EndGate, OtherContactsDoNothing)
     for (const auto& [name, tag] : {std::pair{"Proig", "Untagged"}, std::pair{"Sphere", "Untagged"},
              std::pair{"ohranik", "slot"}, std::pair{"Finish", "YMN"}})
         reach(name, tag);
-    EXPECT_EQ(count(R"("event":"result")"), 0);
+    EXPECT_TRUE(results().empty());
     EXPECT_EQ(hero->speedHero, 8.0f);
     EXPECT_EQ(gate->x, 0);
 }

@@ -177,8 +177,8 @@ TEST_F(HeroRun, CycleTenSwitchesOnEntryTenAndAShortListLosesOnlyTheStartReport)
     EXPECT_EQ(shortList.component<TextLabel>("Label").text, "4");  // the steps before keep their effect
     EXPECT_TRUE(shortList.events().empty());
     EXPECT_EQ(shortList.engine.faultCount(), 1u);
-    EXPECT_NE(shortList.traceText().find(R"("kind":"index out of range","where":"MyHero first-frame hook")"),
-        std::string::npos);
+    EXPECT_EQ(
+        faultsIn(shortList.traced()), (std::vector<TracedFault>{{"index out of range", "MyHero first-frame hook"}}));
 }
 
 TEST_F(HeroRun, TheBarIsFullFromThe590thTickAfterTheTap)

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/SceneTree.h"
 #include "engine/physics/Collider.h"
 #include "hazards/KuchaZluk.h"
 #include "hazards/Patron.h"
@@ -32,8 +33,7 @@ void loadRunner(TestWorld& world, int cycle)
 
 void visit(SceneObject& object, const std::function<void(SceneObject&)>& f)
 {
-    f(object);
-    for (const auto& child : object.children()) visit(*child, f);
+    visitTree(object, Walk::Everything, f);
 }
 
 struct Census {

@@ -6,19 +6,19 @@
 
 #include <algorithm>
 #include <fstream>
-#include <functional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/app/HeadlessRun.h"
+#include "engine/core/SceneTree.h"
 #include "engine/physics/Collider.h"
 #include "results/FINISH_MENU.h"
 #include "run/MyHero.h"
 #include "squad/BotScript.h"
 #include "support/RunEscort.h"
-#include "support/TraceJson.h"
+#include "support/TraceReader.h"
 
 namespace escort::test {
 namespace {
@@ -46,16 +46,14 @@ struct Guards {
 Guards guardsOf(Engine& engine)
 {
     Guards g;
-    std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
+    visitTree(*engine.find("Layouts/Layout3"), Walk::Everything, [&](const SceneObject& o) {
         if (o.name() == "ohranik" && !o.component<BoxCollider>().enabled) {
             ++g.taken;
             const Animator& a = o.component<Animator>();
             if (!a.enabled) ++g.lost;
             if (a.triggers().count("dance") > 0) ++g.spent;
         }
-        for (const auto& child : o.children()) visit(*child);
-    };
-    visit(*engine.find("Layouts/Layout3"));
+    });
     return g;
 }
 

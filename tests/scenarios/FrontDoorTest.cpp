@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "support/RunEscort.h"
+#include "support/TraceReader.h"
 
 namespace escort::test {
 namespace {
@@ -16,20 +17,18 @@ TEST(FrontDoor, AFirstRunWritesTheDefaultsInOrderAndASecondRunWritesNone)
     const auto data = freshFolder("front-door");
     const auto first = runEscort("sim --scene runner --seconds 0.2 --data " + data.string() + " --trace -");
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    const auto money = first.output.find(R"("event":"store","key":"money","value":0)");
-    const auto level = first.output.find(R"("event":"store","key":"level","value":1)");
-    const auto vibro = first.output.find(R"("event":"store","key":"vibro","value":1)");
-    const auto sound = first.output.find(R"("event":"store","key":"sound","value":1)");
-    ASSERT_NE(money, std::string::npos) << first.output;
-    EXPECT_LT(money, level);
-    EXPECT_LT(level, vibro);
-    EXPECT_LT(vibro, sound);
-    EXPECT_NE(first.output.find(R"({"frame":0,"t":0.0,"event":"scene","name":"runner"})"), std::string::npos);
+    const auto lines = traceLines(first.output);
+    const auto writes = writesIn(lines);
+    ASSERT_GE(writes.size(), 4u) << first.output;
+    EXPECT_EQ(std::vector<TracedWrite>(writes.begin(), writes.begin() + 4),
+        (std::vector<TracedWrite>{{"money", 0}, {"level", 1}, {"vibro", 1}, {"sound", 1}}));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), (nlohmann::json{{"frame", 0}, {"t", 0.0}, {"event", "scene"}, {"name", "runner"}}));
 
     const auto second = runEscort("sim --scene runner --seconds 0.2 --data " + data.string() + " --trace -");
     ASSERT_EQ(second.exitCode, 0) << second.output;
     for (const char* key : {"money", "level", "vibro", "sound"})
-        EXPECT_EQ(second.output.find(std::string(R"("key":")") + key + R"(","value")"), std::string::npos) << key;
+        EXPECT_TRUE(writesOf(traceLines(second.output), key).empty()) << key;
 
     const auto store = runEscort("store --data " + data.string());
     EXPECT_NE(store.output.find("money: 0"), std::string::npos) << store.output;

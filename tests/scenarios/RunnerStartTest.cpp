@@ -13,6 +13,7 @@ TEST(RunnerStart, StillUntilTheTapThenRunningSteeredAndHeldAtTheRightLimit)
 {
     const auto data = freshFolder("runner-start");
     RunOptions options;
+    options.scene = "runner";
     options.data = data;
     std::istringstream script(R"({"t": 1.0, "tap": "Start"}
 {"t": 1.5, "press": [540, 1500]}

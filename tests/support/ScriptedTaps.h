@@ -3,7 +3,7 @@
 // Input-script events made in code, for tests that play a scene headless.
 #include <string>
 
-#include "engine/app/InputScript.h"
+#include "engine/input/InputScript.h"
 
 namespace escort::test {
 

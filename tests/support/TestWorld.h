@@ -12,6 +12,7 @@
 #include "engine/assets/TemplateLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/store/MemoryStore.h"
+#include "support/TraceReader.h"
 
 namespace glm {
 // Readable vectors in test failures.
@@ -79,7 +80,8 @@ public:
     template <class T> T& component(std::string_view path) { return object(path).component<T>(); }
 
     const std::vector<ProgressionEvent> events() const { return outbox_->events(); }
-    std::string traceText() const { return trace.str(); }
+    // The trace so far, a JSON object a line.
+    std::vector<nlohmann::json> traced() const { return traceLines(trace.str()); }
 
     MemoryStore store;
     std::ostringstream trace;

@@ -14,6 +14,7 @@
 
 #include "ScreenLayout.h"
 #include "dome/Field.h"
+#include "engine/app/AssetsFolder.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/render/SceneView.h"
 #include "engine/render/UiAtlas.h"

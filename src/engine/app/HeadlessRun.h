@@ -4,47 +4,32 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "engine/analytics/Analytics.h"
-#include "engine/app/InputScript.h"
-#include "engine/core/Engine.h"
-#include "engine/store/KeyValueStore.h"
+#include "engine/app/RunOutcome.h"
+#include "engine/app/Session.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/ScriptedFinger.h"
 
 namespace escort {
 
 struct RunOptions {
-    std::string scene = "runner";  // name under assets/scenes/, or a path
+    std::string scene;  // a name under assets/scenes/, or a path
     std::filesystem::path assets;  // empty: the game's own assets folder
     std::optional<std::filesystem::path> data;  // save folder; none: saved state in memory
     bool mustSave = false;  // with another copy of the game on `data`, stop rather than play unsaved
     int fps = 60;
     std::uint64_t seed = 1;
     Vec2 screen{1080.0f, 1920.0f};
-    std::vector<InputEvent> input;
+    std::vector<InputEvent> input;  // the finger's script
     std::string inputName = "input";  // the script, as its errors name it
     std::vector<std::string> watch;  // objects whose positions go to the trace
     std::ostream* trace = nullptr;
     std::map<std::string, std::int32_t> saved;  // written to the store before the scene loads
 };
-
-// What a run did, summed up from its trace.
-struct RunSummary {
-    std::uint64_t frames = 0;
-    double seconds = 0;
-    std::vector<std::string> sceneLoads;
-    std::map<std::string, std::int32_t> lastWrites;
-    std::uint64_t storeWrites = 0;
-    std::vector<std::string> analytics;  // "start Level 1"
-    std::vector<std::string> results;  // "completed money 4 multiplier 4"
-    std::uint64_t faults = 0;
-    std::vector<std::string> notices;  // save and outbox problems
-};
-void printSummary(std::ostream& out, const RunSummary& summary, const RunOptions& options);
 
 // The game without a window, at a fixed frame rate, driven by an input script: for `escort sim`,
 // tests and tools. Deterministic: the same options give the same trace.
@@ -55,10 +40,12 @@ public:
 
     void step();  // one frame
     void runFor(double seconds);  // whole frames until `seconds` more have passed
-    Engine& engine() noexcept { return *engine_; }
-    KeyValueStore& store() noexcept { return *store_; }
-    Analytics& analytics() noexcept { return *analytics_; }
-    const RunSummary& summary() const noexcept { return summary_; }
+    Engine& engine() noexcept { return session_.engine(); }
+    const Engine& engine() const noexcept { return session_.engine(); }
+    KeyValueStore& store() noexcept { return session_.store(); }
+    Analytics& analytics() noexcept { return session_.analytics(); }
+    const RunOutcome& outcome() const noexcept { return session_.outcome(); }
+    const RunOptions& options() const noexcept { return options_; }
     double time() const noexcept { return double(frame_) / options_.fps; }
     std::uint64_t seed() const noexcept { return options_.seed; }
 
@@ -76,17 +63,12 @@ public:
 
 private:
     void applyInput();
-    void observe(const Trace::Fields& line);
     void watch();
 
     RunOptions options_;
-    std::unique_ptr<KeyValueStore> store_;
-    std::unique_ptr<Analytics> analytics_;
-    std::unique_ptr<Engine> engine_;
-    RunSummary summary_;
-    std::size_t nextEvent_ = 0;
+    Session session_;
+    ScriptedFinger finger_;
     std::uint64_t frame_ = 0;
-    bool releaseAfterTap_ = false;
     std::vector<ObjectRef> watched_;
     std::function<void(HeadlessRun&)> beforeFrame_;
     struct TimedAction {
@@ -95,7 +77,5 @@ private:
     };
     std::vector<TimedAction> timed_;
 };
-
-std::filesystem::path gameAssetsFolder();
 
 }  // namespace escort

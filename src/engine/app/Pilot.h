@@ -1,8 +1,7 @@
 #pragma once
-// Who plays a level when nobody is at the screen: the headless `escort play` hands each level
-// to a pilot. Until the autoplay bot registers itself under the name "bot", a scripted pilot
-// plays: it taps the start control, weaves a little from side to side, and on the result
-// screen presses the button that leads on.
+// Who plays a level when nobody is at the screen: tools hand a headless run to a pilot, which
+// feeds it a finger's moves. Pilots register themselves by name, as components do: the game's
+// autoplay bot is one (src/bot/).
 
 #include <functional>
 #include <memory>
@@ -24,13 +23,10 @@ public:
 
 using PilotMaker = std::function<std::unique_ptr<Pilot>(std::string_view scene)>;
 
-// The bot (src/bot/) calls this once from its own source file, as components register.
+// Called once from the pilot's own source file.
 bool registerPilot(const std::string& name, PilotMaker make);
 
-// The pilot registered as `name`, else the scripted one.
-std::unique_ptr<Pilot> makePilot(std::string_view scene, const std::string& name = "bot");
-
-// The stand-in: a fixed way of playing any level.
-std::unique_ptr<Pilot> makeScriptedPilot();
+// A pilot for the scene from the maker registered as `name`; none when there is none.
+std::unique_ptr<Pilot> makePilot(std::string_view scene, const std::string& name);
 
 }  // namespace escort

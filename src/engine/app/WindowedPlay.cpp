@@ -6,13 +6,10 @@
 #include <iostream>
 #include <vector>
 
-#include "engine/analytics/Analytics.h"
-#include "engine/app/DataFolder.h"
 #include "engine/app/FrameClock.h"
-#include "engine/app/HeadlessRun.h"
-#include "engine/assets/SceneLoader.h"
+#include "engine/app/Session.h"
 #include "engine/audio/FeedbackDevices.h"
-#include "engine/core/Engine.h"
+#include "engine/input/ScriptedFinger.h"
 #include "engine/input/TapTargets.h"
 #include "engine/render/BakedFont.h"
 #include "engine/render/Renderer.h"
@@ -50,49 +47,29 @@ private:
     render::DrawList frame_;
 };
 
-}  // namespace
-
-// Turns the script's events due by `now` into SDL mouse events, queued for the next poll, so
-// they come through the window's own path. A tap presses now and lets go a frame later.
+// The script's finger as SDL mouse events, queued for the next poll, so that they come
+// through the window's own path.
 class ScriptedMouse {
 public:
-    explicit ScriptedMouse(std::vector<InputEvent> script) : script_(std::move(script)) { }
+    ScriptedMouse(Engine& engine, const render::Window& window) : engine_(engine), window_(window) { }
 
-    void queue(double now, Engine& engine, const render::Window& window)
+    void press(Vec2 at) { push(SDL_MOUSEBUTTONDOWN, at_ = at); }
+    void move(Vec2 at) { push(SDL_MOUSEMOTION, at_ = at); }
+    void release() { push(SDL_MOUSEBUTTONUP, at_); }
+    bool tap(const InputEvent& e)
     {
-        if (releaseAfterTap_) {
-            push(SDL_MOUSEBUTTONUP, at_, window);
-            releaseAfterTap_ = false;
+        if (const std::optional<Vec2> point = tapPointOf(engine_, e.target)) {
+            press(*point);
+            return true;
         }
-        while (next_ < script_.size() && script_[next_].time <= now + 1e-9) {
-            const InputEvent& e = script_[next_++];
-            switch (e.kind) {
-            case InputEvent::Kind::Press:
-                push(SDL_MOUSEBUTTONDOWN, at_ = e.position, window);
-                break;
-            case InputEvent::Kind::Move:
-                push(SDL_MOUSEMOTION, at_ = e.position, window);
-                break;
-            case InputEvent::Kind::Release:
-                push(SDL_MOUSEBUTTONUP, at_, window);
-                break;
-            case InputEvent::Kind::Tap:
-                if (const std::optional<Vec2> point = tapPointOf(engine, e.target)) {
-                    push(SDL_MOUSEBUTTONDOWN, at_ = *point, window);
-                    releaseAfterTap_ = true;
-                } else {
-                    std::cerr << "escort: input line " << e.line << ": nothing named \"" << e.target
-                              << "\" can be tapped now\n";
-                }
-                break;
-            }
-        }
+        std::cerr << "escort: input line " << e.line << ": nothing named \"" << e.target << "\" can be tapped now\n";
+        return false;
     }
 
 private:
-    static void push(Uint32 type, Vec2 drawablePixel, const render::Window& window)
+    void push(Uint32 type, Vec2 drawablePixel) const
     {
-        const Vec2 scale = Vec2(window.windowSize()) / Vec2(glm::max(window.drawableSize(), glm::ivec2(1)));
+        const Vec2 scale = Vec2(window_.windowSize()) / Vec2(glm::max(window_.drawableSize(), glm::ivec2(1)));
         const glm::ivec2 at(drawablePixel * scale);
         SDL_Event event{};
         event.type = type;
@@ -108,11 +85,12 @@ private:
         SDL_PushEvent(&event);
     }
 
-    std::vector<InputEvent> script_;
-    std::size_t next_ = 0;
+    Engine& engine_;
+    const render::Window& window_;
     Vec2 at_{0.0f};
-    bool releaseAfterTap_ = false;
 };
+
+}  // namespace
 
 bool displayAvailable()
 {
@@ -123,19 +101,13 @@ void applyToPointer(const render::WindowEvent& event, Pointer& pointer)
 {
     switch (event.type) {
     case render::WindowEventType::PointerDown:
-        if (event.button != 0) return;
-        pointer.position = event.position;
-        if (!pointer.held) pointer.wentDown = true;
-        pointer.held = true;
+        if (event.button == 0) press(pointer, event.position);
         return;
     case render::WindowEventType::PointerMove:
-        pointer.position = event.position;
+        move(pointer, event.position);
         return;
     case render::WindowEventType::PointerUp:
-        if (event.button != 0) return;
-        pointer.position = event.position;
-        if (pointer.held) pointer.wentUp = true;
-        pointer.held = false;
+        if (event.button == 0) release(pointer, event.position);
         return;
     default:
         return;
@@ -145,7 +117,7 @@ void applyToPointer(const render::WindowEvent& event, Pointer& pointer)
 int playInWindow(const WindowedPlayOptions& options)
 {
     render::WindowSettings settings;
-    settings.title = "Escort";
+    settings.title = options.title;
     settings.size = options.windowSize;
     render::Window window(settings);
     // The baked font is kept in the cache folder: baking it is most of the start-up.
@@ -153,31 +125,35 @@ int playInWindow(const WindowedPlayOptions& options)
     if (const auto cache = render::defaultCacheFolder()) drawing.fontCache = *cache / "ui-font.bin";
     render::Renderer renderer(drawing);
 
-    OpenedDataFolder data = openDataFolder(options.data);
-    for (const auto& notice : data.notices) std::cerr << notice << "\n";
-    Analytics analytics(std::move(data.outbox));
-
-    const std::filesystem::path assets = gameAssetsFolder();
-    Engine engine(
-        EngineServices{*data.store, analytics, assets, options.trace, options.seed, Vec2(window.drawableSize())});
+    SessionOptions session;
+    session.data = options.data;
+    session.trace = options.trace;
+    session.seed = options.seed;
+    session.screen = Vec2(window.drawableSize());
+    Session game(session);
+    for (const auto& notice : game.outcome().notices) std::cerr << notice << "\n";
+    Engine& engine = game.engine();
     // Sound and pulses start with the window, before the first scene asks for its music.
     const FeedbackDevices feedback(engine.audio(), engine.pulses(), !options.mute, std::cerr);
-    engine.loadScene(sceneFileFor(options.scene, assets));
+    game.loadScene(options.scene);
     WindowDrawer drawer(window, renderer);
     engine.setDrawer(&drawer);
 
     std::vector<render::WindowEvent> events;
-    ScriptedMouse script(options.input);
+    ScriptedFinger script(options.input);
+    ScriptedMouse mouse(engine, window);
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
     const Uint64 started = SDL_GetPerformanceCounter();
     FrameClock frames(double(started) / ticksPerSecond);
     bool hidden = false, unfocused = false;
     double played = 0.0;  // seconds of game run, by the frames' own lengths
-    for (bool playing = true; playing;) {
+    // One frame a call, false once the game should end: a desktop loops on it; a phone's or a
+    // browser's main loop would call it once for each frame it shows.
+    const auto playOneFrame = [&]() -> bool {
+        bool playing = true;
         Pointer& pointer = engine.pointer();
-        pointer.wentDown = false;
-        pointer.wentUp = false;
-        script.queue(played, engine, window);
+        startFrame(pointer);
+        script.play(played, mouse);
         window.pollEvents(events);
         for (const render::WindowEvent& event : events) {
             if (event.type == render::WindowEventType::Quit) playing = false;
@@ -203,11 +179,13 @@ int playInWindow(const WindowedPlayOptions& options)
             SDL_Delay(50);
             if (options.quitAfter && !options.fixedFps && double(now - started) / ticksPerSecond >= *options.quitAfter)
                 playing = false;
-            continue;
+            return playing;
         }
         const double frame = options.fixedFps ? 1.0 / *options.fixedFps : *real;
         engine.runFrame(frame);
         played += frame;
+        game.outcome().frames += 1;
+        game.outcome().seconds = played;
         window.present();
         // Without vsync, keep to about 60 frames a second rather than spinning; frames of a
         // fixed length run as fast as they can be drawn.
@@ -217,7 +195,9 @@ int playInWindow(const WindowedPlayOptions& options)
         }
         const double elapsed = options.fixedFps ? played : double(now - started) / ticksPerSecond;
         if (options.quitAfter && elapsed >= *options.quitAfter) playing = false;
-    }
+        return playing;
+    };
+    while (playOneFrame()) { }
     return 0;
 }
 

@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/Pointer.h"
 #include "engine/render/WindowEvent.h"
 
 namespace escort {
 
 struct WindowedPlayOptions {
-    std::string scene = "runner";
+    std::string title;  // of the window
+    std::string scene;  // a name under assets/scenes/, or a path
     std::filesystem::path data;  // the save folder
     glm::ivec2 windowSize{450, 800};  // window units, 9:16
     std::uint64_t seed = 1;

@@ -7,6 +7,7 @@
 
 #include "engine/assets/TemplateLibrary.h"
 #include "engine/core/Cloning.h"
+#include "engine/core/SceneTree.h"
 #include "engine/core/TypeInfo.h"
 
 namespace escort {
@@ -86,7 +87,7 @@ public:
             const SceneObject& root = templates_.get(reference["template"].get<std::string>());
             if (!reference.contains("path")) return const_cast<SceneObject&>(root);
             if (!reference["path"].is_string()) throw FieldError("a template's \"path\" is a text");
-            SceneObject* at = walk(const_cast<SceneObject&>(root), reference["path"].get<std::string>());
+            SceneObject* at = findPath(const_cast<SceneObject&>(root), reference["path"].get<std::string>());
             if (at == nullptr)
                 throw FieldError("no object at " + reference["path"].dump() + " in " + reference["template"].dump());
             return *at;
@@ -237,7 +238,7 @@ private:
             SceneObject* target = &object;
             std::string typeName = key;
             if (colon != std::string::npos) {
-                target = walk(object, key.substr(0, colon));
+                target = findPath(object, key.substr(0, colon));
                 typeName = key.substr(colon + 1);
                 if (target == nullptr)
                     fail(path, "fields", "no object at \"" + key.substr(0, colon) + "\" in this instance");
@@ -283,16 +284,6 @@ private:
             }
         }
         pending_.clear();
-    }
-
-    static SceneObject* walk(SceneObject& from, const std::string& path)
-    {
-        SceneObject* at = &from;
-        std::stringstream parts(path);
-        std::string part;
-        while (at != nullptr && std::getline(parts, part, '/'))
-            if (!part.empty() && part != ".") at = at->findChild(part);
-        return at;
     }
 
     SceneObject& byPath(const std::string& path)

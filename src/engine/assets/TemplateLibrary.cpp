@@ -1,20 +1,11 @@
 #include "engine/assets/TemplateLibrary.h"
 
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/SceneTree.h"
 
 namespace escort {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-void markTemplate(SceneObject& object, void (*mark)(SceneObject&))
-{
-    mark(object);
-    for (const auto& child : object.children()) markTemplate(*child, mark);
-}
-
-}  // namespace
 
 fs::path TemplateLibrary::resolve(const std::string& file) const
 {
@@ -37,7 +28,7 @@ const SceneObject& TemplateLibrary::get(const std::string& file)
         throw;
     }
     loading_.erase(file);
-    markTemplate(*root, [](SceneObject& o) { o.isTemplate_ = true; });
+    visitTree(*root, Walk::Everything, [](SceneObject& o) { o.isTemplate_ = true; });
     return *(loaded_[file] = std::move(root));
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/Cloning.h"
 
 #include "engine/core/CloneMap.h"
+#include "engine/core/SceneTree.h"
 #include "engine/core/TypeInfo.h"
 
 namespace escort {
@@ -26,14 +27,15 @@ std::unique_ptr<SceneObject> copyShape(const SceneObject& original, CloneMap& ma
 
 void copyValues(const SceneObject& original, const CloneMap& map)
 {
-    for (const auto& component : original.components()) {
-        Component& copy = *map.copyOf(component.get());
-        for (const auto& field : component->type().fields)
-            if (field->access() != Access::Runtime) field->copy(*component, copy, map);
-        if (const auto* behaviour = dynamic_cast<const Behaviour*>(component.get()))
-            static_cast<Behaviour&>(copy).enabled = behaviour->enabled;
-    }
-    for (const auto& child : original.children()) copyValues(*child, map);
+    visitTree(original, Walk::Everything, [&](const SceneObject& object) {
+        for (const auto& component : object.components()) {
+            Component& copy = *map.copyOf(component.get());
+            for (const auto& field : component->type().fields)
+                if (field->access() != Access::Runtime) field->copy(*component, copy, map);
+            if (const auto* behaviour = dynamic_cast<const Behaviour*>(component.get()))
+                static_cast<Behaviour&>(copy).enabled = behaviour->enabled;
+        }
+    });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/assets/TemplateLibrary.h"
 #include "engine/core/Cloning.h"
 #include "engine/core/Guarded.h"
+#include "engine/core/SceneTree.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/PhysicsSystem.h"
 
@@ -95,46 +96,15 @@ void Engine::unloadScene()
 
 SceneObject* Engine::find(std::string_view path) const
 {
-    const auto search = [&](std::span<const std::unique_ptr<SceneObject>> roots) -> SceneObject* {
-        const auto slash = path.find('/');
-        const std::string_view first = path.substr(0, slash);
-        for (const auto& root : roots) {
-            if (root->name() != first) continue;
-            SceneObject* at = root.get();
-            std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-            while (at != nullptr && !rest.empty()) {
-                const auto next = rest.find('/');
-                at = at->findChild(rest.substr(0, next));
-                rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
-            }
-            if (at != nullptr) return at;
-        }
-        return nullptr;
-    };
-    if (SceneObject* found = search(scene_.roots)) return found;
-    return search(kept_);
+    if (SceneObject* found = findPath(scene_.roots, path)) return found;
+    return findPath(kept_, path);
 }
-
-namespace {
-
-SceneObject* findNamedIn(SceneObject& object, std::string_view name, bool activeOnly)
-{
-    if (object.name() == name && (!activeOnly || object.isActive())) return &object;
-    for (const auto& child : object.children())
-        if (SceneObject* found = findNamedIn(*child, name, activeOnly)) return found;
-    return nullptr;
-}
-
-}  // namespace
 
 SceneObject* Engine::findNamed(std::string_view name) const
 {
-    for (const bool activeOnly : {true, false}) {
-        for (const auto* roots : {&scene_.roots, &kept_})
-            for (const auto& root : *roots)
-                if (SceneObject* found = findNamedIn(*root, name, activeOnly)) return found;
-    }
-    return nullptr;
+    const auto named = [&](const SceneObject& o) { return o.name() == name; };
+    if (SceneObject* found = findInWorld(*this, Walk::Active, named)) return found;
+    return findInWorld(*this, Walk::Everything, named);
 }
 
 // ---- objects ---------------------------------------------------------------------------
@@ -214,23 +184,24 @@ void Engine::keepAcrossLoads(SceneObject& object)
 
 // Makes a tree part of this engine: every component gets its place in the order, whether or
 // not its object is active yet.
-void Engine::adopt(SceneObject& object)
+void Engine::adopt(SceneObject& root)
 {
-    object.engine_ = this;
-    for (const auto& component : object.components()) component->order_ = nextOrder_++;
-    for (const auto& child : object.children()) adopt(*child);
+    visitTree(root, Walk::Everything, [&](SceneObject& object) {
+        object.engine_ = this;
+        for (const auto& component : object.components()) component->order_ = nextOrder_++;
+    });
 }
 
 // Creation hooks, depth first, for the active part of a tree.
-void Engine::createActive(SceneObject& object)
+void Engine::createActive(SceneObject& top)
 {
-    if (!object.activeSelf()) return;
-    // A creation hook may add components; walk by index.
-    for (std::size_t i = 0; i < object.components().size(); ++i) {
-        Component& component = *object.components()[i];
-        if (!component.created_) create(component);
-    }
-    for (std::size_t i = 0; i < object.children().size(); ++i) createActive(*object.children()[i]);
+    visitTree(top, Walk::Active, [&](SceneObject& object) {
+        // A creation hook may add components; walk by index.
+        for (std::size_t i = 0; i < object.components().size(); ++i) {
+            Component& component = *object.components()[i];
+            if (!component.created_) create(component);
+        }
+    });
 }
 
 void Engine::create(Component& component)
@@ -265,14 +236,15 @@ void Engine::reportFault(std::string_view kind, const std::string& where, std::s
 
 // Ends the lifelines of a tree and lets built-in components leave their systems. Memory is
 // freed later, once no list points at the tree any more.
-void Engine::endTree(SceneObject& object)
+void Engine::endTree(SceneObject& top)
 {
-    for (const auto& component : object.components()) {
-        if (component->created_) component->detach();
-        component->line_.end();
-    }
-    object.line_.end();
-    for (const auto& child : object.children()) endTree(*child);
+    visitTree(top, Walk::Everything, [](SceneObject& object) {
+        for (const auto& component : object.components()) {
+            if (component->created_) component->detach();
+            component->line_.end();
+        }
+        object.line_.end();
+    });
 }
 
 void Engine::dropRemoved()

@@ -1,19 +1,29 @@
 #pragma once
 
-// Every hook the engine calls goes through here: a Fault stops that hook alone, and is
-// counted and traced.
+// The one guard around game code. Every hook, UI press, delayed call and routine step the
+// engine runs goes through it, and so does a tool that calls into the game from outside a
+// hook: a Fault stops that one piece of code, and is counted and traced under the name `where`
+// gives. Anything else thrown is no fault of the scene's and goes on up.
 #include "engine/core/Engine.h"
+#include "engine/core/Fault.h"
 #include "engine/core/TypeInfo.h"
 
 namespace escort {
 
-template <class Hook> void Engine::guarded(Behaviour& behaviour, const char* hookName, Hook&& hook)
+// `where` is asked only once a fault has happened, so that steady play builds no text.
+template <class Where, class Work> void runGuarded(Engine& engine, Where&& where, Work&& work)
 {
     try {
-        hook();
+        work();
     } catch (const Fault& fault) {
-        reportFault(fault.kind(), behaviour.type().name + " " + hookName, fault.what());
+        engine.reportFault(fault.kind(), where(), fault.what());
     }
+}
+
+template <class Hook> void Engine::guarded(Behaviour& behaviour, const char* hookName, Hook&& hook)
+{
+    runGuarded(
+        *this, [&] { return behaviour.type().name + " " + hookName; }, hook);
 }
 
 }  // namespace escort

@@ -118,7 +118,6 @@ public:
     void add(std::unique_ptr<TypeInfo> type, std::type_index cppType);
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index cppType) const;
-    std::vector<const TypeInfo*> all() const;
 
     // A new, unattached component of the given type, with its type set.
     std::unique_ptr<Component> make(const TypeInfo& type) const;

@@ -13,4 +13,19 @@ struct Pointer {
     bool wentUp = false;  // released since the previous frame
 };
 
+// What a finger does to the pointer, one event at a time: the window's mouse or touches, the
+// input script and the autoplay bot all come through here.
+
+// A new frame: what went down or up went so in the frame before.
+void startFrame(Pointer& pointer);
+// Down at a point; a finger already held does not go down again.
+void press(Pointer& pointer, Vec2 at);
+void move(Pointer& pointer, Vec2 at);
+// Up where it is, or where the window saw it go up.
+void release(Pointer& pointer);
+void release(Pointer& pointer, Vec2 at);
+// A scripted tap: down at the point as a press of its own, held before or not. Whoever taps
+// lets go in the next frame.
+void tap(Pointer& pointer, Vec2 at);
+
 }  // namespace escort

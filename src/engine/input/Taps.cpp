@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Guarded.h"
+#include "engine/core/SceneTree.h"
 #include "engine/input/TapCollider.h"
 #include "engine/input/TapTargets.h"
 #include "engine/ui/Canvas.h"
@@ -46,20 +47,14 @@ std::optional<Target> targetOf(SceneObject& object, std::size_t order)
 // target without building a list. `named`, when not empty, skips the looking up of components
 // on objects of other names: the bot asks where its buttons are every frame, in scenes of
 // thousands of objects.
-template <class Visit> void collect(SceneObject& object, Visit& visit, std::size_t& order, std::string_view named)
-{
-    if (!object.activeSelf()) return;  // walked down from the roots: its parents are active
-    if (named.empty() || object.name() == named)
-        if (const std::optional<Target> t = targetOf(object, order)) visit(*t);
-    ++order;
-    for (std::size_t i = 0; i < object.childCount(); ++i) collect(object.child(i), visit, order, named);
-}
-
 template <class Visit> void forEachTarget(Engine& engine, Visit&& visit, std::string_view named = {})
 {
     std::size_t order = 0;
-    for (const auto roots : {engine.roots(), engine.keptAcrossLoads()})
-        for (const auto& root : roots) collect(*root, visit, order, named);
+    visitWorld(engine, Walk::Active, [&](SceneObject& object) {
+        if (named.empty() || object.name() == named)
+            if (const std::optional<Target> t = targetOf(object, order)) visit(*t);
+        ++order;
+    });
 }
 
 // The four corners of a target's box in screen pixels, and its depth from the camera (0 on a
@@ -116,11 +111,9 @@ void press(Engine& engine, SceneObject& object)
     if (auto* button = object.findComponent<Button>();
         button != nullptr && button->enabled && button->onPress.bound()) {
         engine.audio().play(button->sound);
-        try {
-            button->onPress.call();
-        } catch (const Fault& fault) {
-            engine.reportFault(fault.kind(), "UI press " + button->onPress.name + " on " + object.name(), fault.what());
-        }
+        runGuarded(
+            engine, [&] { return "UI press " + button->onPress.name + " on " + object.name(); },
+            [&] { button->onPress.call(); });
     }
     if (auto* tap = object.findComponent<TapCollider>(); tap != nullptr && tap->enabled) {
         engine.audio().play(tap->sound);

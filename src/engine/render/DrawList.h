@@ -69,7 +69,7 @@ enum class FillDirection : std::uint8_t { LeftToRight, RightToLeft, BottomToTop,
 
 struct FillImage {
     glm::mat4 model{1.0f};
-    std::string picture = "bar_fill";
+    std::string picture = "white";
     glm::vec4 colour{1.0f};
     float fill = 1.0f;  // fraction shown, clamped to 0..1
     FillDirection direction = FillDirection::LeftToRight;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/core/SceneObject.h"
+#include "engine/core/SceneTree.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Widgets.h"
 
@@ -17,27 +17,23 @@ std::string size(float x, float y)
     return text;
 }
 
-void visit(const SceneObject& object, const GlyphSet& glyphs, std::vector<LabelTooBig>& out)
-{
-    for (const escort::TextLabel* label : object.findComponents<escort::TextLabel>()) {
-        const glm::vec2 box = label->box;
-        if (fittedHeight(label->text, label->fontSize, box, glyphs) >= label->fontSize) continue;
-        const glm::vec2 room = measureBlock(label->text, glyphs) * label->fontSize;
-        char font[32];
-        std::snprintf(font, sizeof font, "%g", label->fontSize);
-        out.push_back({object.path(),
-            "\"" + label->text + "\" is " + size(room.x, room.y) + " at its font size " + font + "; its box is " +
-                size(box.x, box.y)});
-    }
-    for (const auto& child : object.children()) visit(*child, glyphs, out);
-}
-
 }  // namespace
 
 std::vector<LabelTooBig> labelsTooBigForTheirBox(const SceneObject& root, const GlyphSet& glyphs)
 {
     std::vector<LabelTooBig> found;
-    visit(root, glyphs, found);
+    visitTree(root, Walk::Everything, [&](const SceneObject& object) {
+        for (const escort::TextLabel* label : object.findComponents<escort::TextLabel>()) {
+            const glm::vec2 box = label->box;
+            if (fittedHeight(label->text, label->fontSize, box, glyphs) >= label->fontSize) continue;
+            const glm::vec2 room = measureBlock(label->text, glyphs) * label->fontSize;
+            char font[32];
+            std::snprintf(font, sizeof font, "%g", label->fontSize);
+            found.push_back({object.path(),
+                "\"" + label->text + "\" is " + size(room.x, room.y) + " at its font size " + font + "; its box is " +
+                    size(box.x, box.y)});
+        }
+    });
     return found;
 }
 

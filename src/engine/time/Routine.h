@@ -2,8 +2,6 @@
 
 #include <coroutine>
 #include <exception>
-#include <optional>
-#include <string>
 #include <utility>
 
 namespace escort {
@@ -17,8 +15,7 @@ class Routine {
 public:
     struct promise_type {
         Behaviour* owner = nullptr;
-        std::optional<std::pair<std::string, std::string>> fault;  // kind, detail
-        std::exception_ptr error;
+        std::exception_ptr thrown;  // what ended it, if anything did: the scheduler guards it
 
         Routine get_return_object() noexcept
         {
@@ -27,7 +24,7 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept { }
-        void unhandled_exception() noexcept;
+        void unhandled_exception() noexcept { thrown = std::current_exception(); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
-#include "engine/core/TypeInfo.h"
+#include "engine/core/Guarded.h"
 
 namespace escort {
 
@@ -48,16 +47,14 @@ void Scheduler::start(Behaviour& owner, Routine routine, Engine& engine)
 void Scheduler::resume(Routine::Handle routine, Behaviour& owner, Engine& engine)
 {
     routine.resume();
-    auto& promise = routine.promise();
-    if (promise.fault) {
-        engine.reportFault(promise.fault->first, owner.type().name + " routine", promise.fault->second);
-        promise.fault.reset();
-    }
-    if (routine.done()) {
-        const std::exception_ptr error = promise.error;
-        routine.destroy();
-        if (error) std::rethrow_exception(error);
-    }
+    if (!routine.done()) return;  // waiting again
+    // It ran to its end, or what it threw ended it: a fault stops this routine alone, as it
+    // would a hook.
+    const std::exception_ptr thrown = routine.promise().thrown;
+    routine.destroy();
+    if (thrown)
+        runGuarded(
+            engine, [&] { return owner.type().name + " routine"; }, [&] { std::rethrow_exception(thrown); });
 }
 
 void Scheduler::run(Step& step, Engine& engine)
@@ -70,11 +67,9 @@ void Scheduler::run(Step& step, Engine& engine)
         resume(step.routine, *step.owner, engine);
         return;
     }
-    try {
-        step.method(*step.owner);
-    } catch (const Fault& f) {
-        engine.reportFault(f.kind(), step.owner->type().name + " delayed call " + std::string(step.name), f.what());
-    }
+    runGuarded(
+        engine, [&] { return step.owner->type().name + " delayed call " + std::string(step.name); },
+        [&] { step.method(*step.owner); });
 }
 
 void Scheduler::runDue(Engine& engine)

@@ -62,7 +62,7 @@ public:
 class FillImage final : public Component {
 public:
     float fill = 0.0f;
-    Picture picture{"bar_fill"};
+    Picture picture{"white"};  // blank, as a sprite's; a scene names the bar's own
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     Vec2 size{1.0f, 1.0f};
     std::int32_t sortingOrder = 0;

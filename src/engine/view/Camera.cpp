@@ -2,30 +2,26 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/Engine.h"
+#include "engine/core/SceneTree.h"
 
 namespace escort {
 
 namespace {
 const bool registered = registerComponent<Camera>("Camera");
-
-Camera* findIn(SceneObject& object)
-{
-    if (!object.isActive()) return nullptr;
-    for (const auto& c : object.components())
-        if (auto* camera = dynamic_cast<Camera*>(c.get()); camera != nullptr && camera->isMain) return camera;
-    for (const auto& child : object.children())
-        if (Camera* found = findIn(*child)) return found;
-    return nullptr;
-}
 }  // namespace
 
 Camera* Camera::findMain(Engine& engine)
 {
-    for (const auto roots : {engine.roots(), engine.keptAcrossLoads()})
-        for (const auto& root : roots)
-            if (Camera* found = findIn(*root)) return found;
-    return nullptr;
+    Camera* main = nullptr;
+    findInWorld(engine, Walk::Active, [&](const SceneObject& object) {
+        for (const auto& c : object.components())
+            if (auto* camera = dynamic_cast<Camera*>(c.get()); camera != nullptr && camera->isMain) {
+                main = camera;
+                return true;
+            }
+        return false;
+    });
+    return main;
 }
 
 Camera& Camera::main(Engine& engine)

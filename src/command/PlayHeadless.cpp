@@ -1,4 +1,4 @@
-#include "engine/app/HeadlessPlay.h"
+#include "command/PlayHeadless.h"
 
 #include <cstdio>
 #include <iomanip>
@@ -6,19 +6,19 @@
 #include <memory>
 #include <optional>
 
+#include "command/RunArgs.h"
+#include "command/Summary.h"
 #include "engine/app/FrameCapture.h"
 #include "engine/app/HeadlessRun.h"
-#include "engine/app/Pilot.h"
 #include "engine/assets/LoadError.h"
 #include "engine/render/Window.h"
+#include "run/SavedKeys.h"
 
-namespace escort {
+namespace escort::command {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const kSavedKeys[] = {"money", "level", "vibro", "sound", "levelScore", "levelNumScore"};
 
 // The moments worth a frame: the start screen, the run every few seconds, the result screen as
 // it stands, and the reward being taken.
@@ -32,7 +32,7 @@ public:
     void beforeFrame(const HeadlessRun& run)
     {
         const double t = run.time();
-        const RunSummary& summary = run.summary();
+        const RunOutcome& summary = run.outcome();
         if (!resultAt_ && !summary.results.empty()) resultAt_ = t;
         if (resultAt_) {
             if (!shotResult_ && t >= *resultAt_ + 2.6)
@@ -111,7 +111,7 @@ int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ost
             exitCode = 1;
             continue;
         }
-        for (const auto& notice : game->summary().notices) err << notice << "\n";
+        for (const auto& notice : game->outcome().notices) err << notice << "\n";
 
         std::unique_ptr<FrameCapture> capture;
         if (drawing) {
@@ -128,14 +128,14 @@ int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ost
             game->engine().setDrawer(capture.get());
             plan = std::make_unique<FramePlan>(*capture, options.frames, scene);
         }
-        const std::unique_ptr<Pilot> pilot = makePilot(scene);
+        const std::unique_ptr<Pilot> pilot = pilotNamed(scene, "bot");
         game->setBeforeFrame([&](HeadlessRun& r) {
             pilot->beforeFrame(r);
             if (plan) plan->beforeFrame(r);
         });
 
         // Until the scene reloads after its result, or the time is up.
-        const RunSummary& summary = game->summary();
+        const RunOutcome& summary = game->outcome();
         while (game->time() < options.levelSeconds) {
             game->step();
             if (!summary.results.empty() && summary.sceneLoads.size() > 1) break;
@@ -144,7 +144,8 @@ int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ost
         out << ", played by the " << pilot->name() << " pilot for " << std::fixed << std::setprecision(1)
             << game->time() << " s: ";
         if (summary.results.empty()) out << "no result yet when the time was up";
-        for (std::size_t i = 0; i < summary.results.size(); ++i) out << (i > 0 ? "; then " : "") << summary.results[i];
+        for (std::size_t i = 0; i < summary.results.size(); ++i)
+            out << (i > 0 ? "; then " : "") << describe(summary.results[i]);
         if (!summary.results.empty() && summary.sceneLoads.size() > 1) out << "; the level reloaded";
         out << "\n";
         if (summary.faults > 0) out << "  faults (missing references): " << summary.faults << "\n";
@@ -171,4 +172,4 @@ int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ost
     return exitCode;
 }
 
-}  // namespace escort
+}  // namespace escort::command

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace escort {
+namespace escort::command {
 
 struct HeadlessPlayOptions {
     std::vector<std::string> scenes{"runner", "dome"};
@@ -27,4 +27,4 @@ struct HeadlessPlayOptions {
 // 0 when every level could be loaded and played.
 int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ostream& err);
 
-}  // namespace escort
+}  // namespace escort::command

@@ -1,4 +1,4 @@
-#include "engine/app/InputScript.h"
+#include "engine/input/InputScript.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,123 @@
+// `escort sim`: a scene run headless at a fixed frame rate, with scripted input or the bot, a
+// JSON-lines trace, PNG frames now and then, and a summary of what happened.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+
+#include "command/Checks.h"
+#include "command/Command.h"
+#include "command/RunArgs.h"
+#include "command/Summary.h"
+#include "engine/app/FrameCapture.h"
+
+namespace escort::command {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SimArgs {
+    RunArgs run;
+    double seconds = 10;
+    std::string trace;
+    std::vector<std::string> watch;
+    std::string frames;  // folder for PNG frames; none when empty
+    double every = 1.0;  // seconds between two frames
+    bool careless = false;  // a careless bot plays
+    int level = 0;  // runner layout to play: its counters preset in memory
+};
+
+class Sim final : public Command {
+public:
+    explicit Sim(CLI::App& app);
+    int run() override;
+
+private:
+    SimArgs args_;
+};
+
+Sim::Sim(CLI::App& app)
+    : Command(app.add_subcommand("sim", "Run a scene headless with scripted input; write a JSON-lines trace"))
+{
+    CLI::App& command = options();
+    addRunOptions(command, args_.run);
+    command.add_option("--seconds", args_.seconds, "How long to run")
+        ->check(finiteBetween(0.0, 36000.0))
+        ->capture_default_str();
+    command.add_option("--trace", args_.trace, "Trace file, or - for standard output");
+    command.add_option("--watch", args_.watch, "Trace this object's world position every frame");
+    command.add_option("--frames", args_.frames, "Write PNG frames of the run into this folder");
+    command.add_option("--every", args_.every, "Seconds between two frames")
+        ->check(finiteBetween(0.001, 3600.0))
+        ->capture_default_str();
+    command.add_flag("--careless", args_.careless, "A careless bot plays: it wanders without looking");
+    command.add_option("--level", args_.level, "Runner: play this layout (1 to 10) from a save in memory")
+        ->check(CLI::Range(1, 10))
+        ->excludes("--data");
+}
+
+int Sim::run()
+{
+    const SimArgs& args = args_;
+    RunOptions options = runOptions(args.run);
+    options.mustSave = true;
+    options.watch = args.watch;
+    if (args.level > 0) options.saved = {{"levelScore", args.level}, {"levelNumScore", args.level}};
+    const std::vector<ScheduledResult> results = scheduledResults(args.run);
+
+    std::ofstream traceFile;
+    if (args.trace == "-") {
+        options.trace = &std::cout;
+    } else if (!args.trace.empty()) {
+        traceFile.open(args.trace);
+        if (!traceFile) throw std::runtime_error("cannot write the trace to " + args.trace);
+        options.trace = &traceFile;
+    }
+    const std::unique_ptr<HeadlessRun> started = startRun(options, results);
+    HeadlessRun& run = *started;
+
+    // Frames: one at the start and one every `every` seconds of the run, drawn as the game is.
+    std::unique_ptr<FrameCapture> capture;
+    if (!args.frames.empty()) {
+        const fs::path folder(args.frames);
+        fs::create_directories(folder);
+        capture = std::make_unique<FrameCapture>(glm::ivec2(options.screen));
+        run.engine().setDrawer(capture.get());
+    }
+    std::unique_ptr<Pilot> pilot;
+    if (args.careless)
+        pilot = pilotNamed(args.run.scene, "careless bot");
+    else if (args.run.bot)
+        pilot = pilotNamed(args.run.scene, "bot");
+    double nextFrame = 0.0;
+    int frameCount = 0;
+    run.setBeforeFrame([&](HeadlessRun& r) {
+        if (pilot) pilot->beforeFrame(r);
+        if (!capture || r.time() + 1e-9 < nextFrame) return;
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%04d.png", frameCount++);
+        capture->shootNextFrame(fs::path(args.frames) / name);
+        nextFrame += args.every;
+    });
+    run.runFor(args.seconds);
+    std::ostream& out = args.trace == "-" ? std::cerr : std::cout;
+    printSummary(out, run.outcome(), options);
+    if (capture) {
+        out << "  frames: " << capture->shotsWritten() << " written to " << args.frames << " (every " << args.every
+            << " s)\n";
+        for (const auto& file : capture->failedWrites()) std::cerr << "escort: cannot write " << file.string() << "\n";
+        if (!capture->failedWrites().empty()) return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Command> addSim(CLI::App& app)
+{
+    return std::make_unique<Sim>(app);
+}
+
+}  // namespace escort::command

@@ -1,0 +1,18 @@
+#pragma once
+
+// How the commands tell what a run did, in lines for a person.
+#include <ostream>
+#include <string>
+
+#include "engine/app/HeadlessRun.h"
+#include "engine/app/RunOutcome.h"
+
+namespace escort::command {
+
+// "completed, money 4, multiplier 4"
+std::string describe(const LevelResult& result);
+
+// The summary `escort sim` prints after a run.
+void printSummary(std::ostream& out, const RunOutcome& outcome, const RunOptions& options);
+
+}  // namespace escort::command

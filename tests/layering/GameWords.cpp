@@ -1,0 +1,107 @@
+#include "GameWords.h"
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+#include "SourceScan.h"
+
+namespace escort::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kGameFolders[] = {"run", "squad", "hazards", "dome", "results", "look"};
+
+std::string textOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool isSource(const fs::path& file)
+{
+    const std::string ext = file.extension().string();
+    return ext == ".h" || ext == ".cpp" || ext == ".c";
+}
+
+std::vector<fs::path> sourcesUnder(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && isSource(entry.path())) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// How often a component declares a field of each name: .field("name", ...).
+std::map<std::string, int> fieldNames(const std::string& source)
+{
+    static const std::regex field(R"re(\.field\(\s*"([^"]*)")re");
+    std::map<std::string, int> names;
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), field); it != std::sregex_iterator(); ++it)
+        ++names[(*it)[1]];
+    return names;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> readList(const fs::path& file)
+{
+    std::map<int, std::vector<std::string>> byLine;
+    for (const Literal& l : namesIn(textOf(file)).literals) byLine[l.line].push_back(l.text);
+    std::vector<std::vector<std::string>> lines;
+    for (auto& [number, words] : byLine) lines.push_back(std::move(words));
+    return lines;
+}
+
+std::set<std::string> gameWords(const fs::path& repository)
+{
+    // A word the code spells out other than as a field's name: a field's name is a key of the
+    // scene files, often a common one ("x", "size", "music"), and the engine has keys of its own.
+    std::map<std::string, int> spelt;
+    for (const char* folder : kGameFolders)
+        for (const fs::path& file : sourcesUnder(repository / "src" / folder)) {
+            const std::string source = textOf(file);
+            for (const Literal& l : namesIn(source).literals) ++spelt[l.text];
+            for (const auto& [name, times] : fieldNames(source)) spelt[name] -= times;
+        }
+    std::set<std::string> words;
+    for (const auto& [word, times] : spelt)
+        if (times > 0) words.insert(word);
+    for (const auto& entry : fs::directory_iterator(repository / "assets" / "scenes"))
+        if (entry.path().extension() == ".json") words.insert(entry.path().stem().string());
+    const fs::path here = repository / "tests" / "layering";
+    for (const auto& line : readList(here / "game-words.txt")) words.insert(line.front());
+    for (const auto& line : readList(here / "shared-words.txt")) words.erase(line.front());
+    return words;
+}
+
+std::vector<Offence> offencesIn(
+    const fs::path& engine, const fs::path& sources, const std::set<std::string>& words, const fs::path& repository)
+{
+    std::set<std::string> gameFolders;
+    for (const auto& entry : fs::directory_iterator(sources))
+        if (entry.is_directory() && entry.path().filename() != engine.filename())
+            gameFolders.insert(entry.path().filename().string());
+    std::vector<Offence> found;
+    for (const fs::path& file : sourcesUnder(engine)) {
+        const std::string name = fs::relative(file, repository).generic_string();
+        const SourceNames names = namesIn(textOf(file));
+        for (const Literal& l : names.literals)
+            if (words.count(l.text) != 0) found.push_back({name, l.line, l.text, false});
+        for (const Literal& l : names.includes) {
+            const std::string top = l.text.substr(0, l.text.find('/'));
+            const bool game = l.text.find('/') != std::string::npos && gameFolders.count(top) != 0;
+            if (game || l.text.find("..") != std::string::npos) found.push_back({name, l.line, l.text, true});
+        }
+    }
+    return found;
+}
+
+}  // namespace escort::test
