@@ -16,7 +16,7 @@ inline constexpr std::uint64_t kFullestDomeSeed = 1041974443;
 inline constexpr std::uint64_t kAllTowersDomeSeed = 71171;
 
 // The dearest road to play of seeds 1 to 200, as the whole-run benchmark plays it, found by
-// tools/dome-roads.py: a fifth more instructions than any other road of them.
+// tools/dome-roads.py: the most instructions of them, in two searches of the 200.
 inline constexpr std::uint64_t kDearestOf200DomeSeed = 9;
 
 }  // namespace escort::bench
