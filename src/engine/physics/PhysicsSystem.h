@@ -46,6 +46,7 @@ public:
 private:
     struct BodyEntry;
     struct ColliderEntry;
+    class ParentCache;
 
     void syncBodies();
     void syncColliders();
