@@ -62,6 +62,7 @@ void Engine::loadScene(Scene scene)
     std::vector<SceneObject*> roots;
     for (auto& root : scene_.roots) roots.push_back(root.get());
     for (SceneObject* root : roots) createActive(*root);
+    makeRoom();
     // After the creation hooks: the game has set the sound switch by now.
     audio_.playMusic(scene_.settings.music);
 }
@@ -88,6 +89,21 @@ void Engine::reloadSceneFromEditedFiles()
     editedTemplates_.push_back(std::move(templates_));
     templates_ = std::move(templates);
     loadScene(std::move(scene));
+}
+
+// The lists of what comes and goes get their room with the scene, as many as it has behaviours,
+// so that the steady frames of play in which objects are shown or removed grow none of them.
+void Engine::makeRoom()
+{
+    const std::size_t room = behaviours_.size() + joining_.size();
+    joining_.reserve(room);
+    // A join swaps these two: both need the room.
+    behaviours_.reserve(2 * room);
+    merged_.reserve(2 * room);
+    pendingStart_.reserve(room);
+    stillWaiting_.reserve(room);
+    doomedObjects_.reserve(room);
+    removing_.reserve(room);
 }
 
 void Engine::unloadScene()

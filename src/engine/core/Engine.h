@@ -165,6 +165,7 @@ private:
 
     Scene scene_;
     std::vector<std::unique_ptr<SceneObject>> kept_;
+    void makeRoom();
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> joining_;  // created since the last phase boundary
     std::vector<Behaviour*> merged_;  // room for the next join

@@ -49,6 +49,7 @@ public:
 private:
     struct BodyEntry;
     struct ColliderEntry;
+    class ParentCache;
 
     void syncBodies();
     void syncColliders();
