@@ -1,7 +1,9 @@
 #pragma once
 // The game in a window: a portrait window that can be resized, the mouse or a finger as the
 // pointer, frames paced by vsync, the saved state in the player's data folder. The scene
-// reloads itself at each level's end, as the game asks, and the next level begins.
+// reloads itself at each level's end, as the game asks, and the next level begins. Each frame
+// reaches the game as a PlayedFrame (FramePlay.h), the one form a recording keeps and a replay
+// gives back, so that a play recorded here replays headless exactly.
 
 #include <cstdint>
 #include <filesystem>
