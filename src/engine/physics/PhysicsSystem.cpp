@@ -322,6 +322,12 @@ void PhysicsSystem::syncColliders()
     }
 }
 
+std::size_t PhysicsSystem::bodiesAwake() const
+{
+    return std::size_t(std::count_if(bodies_.begin(), bodies_.end(),
+        [&](const auto& entry) { return entry->enabled && world_->isAwake(entry->id); }));
+}
+
 // Places an object at a world pose given by the physics, as setPosition and setRotation would,
 // with its parent's transform worked out once for all its children that the physics moves: the
 // pieces of a fallen tower are many children of one object.
