@@ -219,14 +219,18 @@ void PhysicsSystem::add(Collider& collider)
         freeColliderSlots_.reserve(colliderSlots_.capacity());
         contacts_.reserve(4 * colliderSlots_.size());
     }
-    auto entry = std::make_unique<ColliderEntry>();
-    entry->component = &collider;
-    entry->kind = classOf(collider);
-    entry->line = collider.lifeline();
-    entry->body = bodyOf(collider);
-    colliderSlots_[slot] = std::move(entry);
+    ColliderEntry& entry = colliderSlots_[slot].emplace();
+    entry.component = &collider;
+    entry.kind = classOf(collider);
+    entry.line = collider.lifeline();
+    entry.body = bodyOf(collider);
     colliderIndex_[&collider] = slot;
-    place(*colliderSlots_[slot]);
+    place(entry);
+}
+
+std::size_t PhysicsSystem::colliders() const noexcept
+{
+    return colliderSlots_.size() - freeColliderSlots_.size();
 }
 
 void PhysicsSystem::remove(Collider& collider)

@@ -41,7 +41,7 @@ public:
 
     void step(float seconds);
 
-    std::size_t colliders() const noexcept { return colliderSlots_.size() - freeColliderSlots_.size(); }
+    std::size_t colliders() const noexcept;
 
 private:
     struct BodyEntry;
@@ -60,7 +60,8 @@ private:
     std::unique_ptr<physics::PhysicsWorld> world_;
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
     std::unordered_map<const RigidBody*, BodyEntry*> bodyIndex_;
-    std::vector<std::unique_ptr<ColliderEntry>> colliderSlots_;  // a slot's index is its user id
+    // A slot's index is its user id. Entries lie side by side: every step passes over them all.
+    std::vector<std::optional<ColliderEntry>> colliderSlots_;
     std::vector<std::uint32_t> freeColliderSlots_;
     std::unordered_map<const Collider*, std::uint32_t> colliderIndex_;
     std::vector<physics::ContactBegin> contacts_;
