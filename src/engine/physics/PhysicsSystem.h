@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -45,6 +46,7 @@ public:
 
 private:
     struct BodyEntry;
+    static constexpr std::int32_t kNoBody = -1;
     struct ColliderEntry;
     class ParentCache;
 
@@ -54,12 +56,13 @@ private:
     void deliverContacts();
     void place(ColliderEntry& entry);
     void unplace(ColliderEntry& entry);
-    BodyEntry* bodyOf(const Collider& collider);
+    std::int32_t bodyOf(const Collider& collider) const;  // its index in bodies_, or kNoBody
 
     Engine& engine_;
     std::unique_ptr<physics::PhysicsWorld> world_;
-    std::vector<std::unique_ptr<BodyEntry>> bodies_;
-    std::unordered_map<const RigidBody*, BodyEntry*> bodyIndex_;
+    // Side by side in the order they joined, as colliders name theirs: by index.
+    std::vector<BodyEntry> bodies_;
+    std::unordered_map<const RigidBody*, std::int32_t> bodyIndex_;
     // A slot's index is its user id. Entries lie side by side: every step passes over them all.
     std::vector<std::optional<ColliderEntry>> colliderSlots_;
     std::vector<std::uint32_t> freeColliderSlots_;
