@@ -117,8 +117,7 @@ void Engine::runFrame(double realSeconds)
     // 9. A requested reload of the current scene.
     if (reloadRequested_) {
         reloadRequested_ = false;
-        const std::filesystem::path file = scene_.file;
-        loadScene(file);
+        reloadRequested();
     }
     clock_.endFrame();
 }

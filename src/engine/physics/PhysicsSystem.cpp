@@ -238,6 +238,11 @@ std::size_t PhysicsSystem::colliders() const noexcept
     return colliderSlots_.size() - freeColliderSlots_.size();
 }
 
+std::size_t PhysicsSystem::bodies() const noexcept
+{
+    return bodies_.size();
+}
+
 void PhysicsSystem::remove(Collider& collider)
 {
     const auto it = colliderIndex_.find(&collider);
@@ -329,6 +334,12 @@ void PhysicsSystem::syncColliders()
         }
         entry.seen = object.placement();
     }
+}
+
+std::size_t PhysicsSystem::bodiesAwake() const
+{
+    return std::size_t(std::count_if(bodies_.begin(), bodies_.end(),
+        [&](const BodyEntry& entry) { return entry.enabled && world_->isAwake(entry.id); }));
 }
 
 // Places an object at a world pose given by the physics, as setPosition and setRotation would,

@@ -43,6 +43,9 @@ public:
     void step(float seconds);
 
     std::size_t colliders() const noexcept;
+    std::size_t bodies() const noexcept;
+    // Bodies in play that the physics world moves now, not asleep.
+    std::size_t bodiesAwake() const;
 
 private:
     struct BodyEntry;
