@@ -206,6 +206,20 @@ TEST(CoinShower, ThePileShrinksButLivesTheLightGoesASecondLaterAndASecondSprayCh
     EXPECT_EQ(world.store.read("money"), 111);
 }
 
+// The target is taken before the pile is published: a pile with no finish menu to find its
+// counter through is never published, so no continue button can set it going.
+TEST(CoinShower, APileWithoutAFinishMenuIsNeverPublished)
+{
+    ResultWorld world;
+    FINISH_MENU::me = ObjectRef();
+    TAKE_MONEY::me = ObjectRef();
+    world.load(R"({"objects": [{"name": "Pile", "components": [{"type": "TAKE_MONEY", "spray": false}]}]})");
+    world.step();
+    EXPECT_EQ(TAKE_MONEY::me.get(), nullptr);
+    EXPECT_EQ(
+        faultsIn(world.traced()), (std::vector<TracedFault>{{"missing reference", "TAKE_MONEY first-frame hook"}}));
+}
+
 TEST(CoinShower, CountsBelowOneNeitherHangNorLoseTheReload)
 {
     struct Case {
