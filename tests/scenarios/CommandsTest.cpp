@@ -2,6 +2,7 @@
 // of value wherever a command takes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -35,24 +36,78 @@ TEST(Commands, SimAndShotGivenTheSameOptionsPlayTheSameRun)
     fs::remove_all(folder);
 }
 
-TEST(Commands, EveryCommandChecksTheValuesItSharesWithTheOthers)
+// The version `escort --version` must say: the project's, from the top CMakeLists.txt.
+std::string projectVersion()
 {
+    const std::string text = bytesOf(fs::path(ESCORT_TEST_DATA) / ".." / ".." / "CMakeLists.txt");
+    const std::string::size_type at = text.find("project(escort VERSION ");
+    if (at == std::string::npos) return "(no version in CMakeLists.txt)";
+    const std::string::size_type from = at + std::string("project(escort VERSION ").size();
+    return text.substr(from, text.find(' ', from) - from);
+}
+
+std::string firstLineOf(const std::string& output)
+{
+    return output.substr(0, output.find('\n'));
+}
+
+std::string replaced(std::string text, const std::string& word, const std::string& by)
+{
+    for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + by.size()))
+        text.replace(at, word.size(), by);
+    return text;
+}
+
+// What a newcomer types, right or wrong, against the exit code and the first line it prints:
+// a mistake is said in one line that names it, and the exit code tells its kind (2 a bad command
+// line, file, script or value; 1 something that could not be written). {dir} is a folder of
+// fixtures: a file where a folder should be, a scene too crowded for the physics.
+TEST(Commands, EachCommandLineGivesItsExitCodeAndFirstLine)
+{
+    const auto folder = freshFolder("commands-front-door");
+    std::ofstream(folder / "a-file") << "not a folder\n";
+    {
+        std::ofstream crowded(folder / "crowded.json");
+        crowded << "{\"objects\": [";
+        for (int i = 0; i <= 16384; ++i)  // one more solid object than a world holds
+            crowded << (i > 0 ? ", " : "") << "{\"name\": \"B" << i
+                    << "\", \"components\": [{\"type\": \"BoxCollider\"}]}";
+        crowded << "]}\n";
+    }
+    const std::string commands = "The commands: sim, shot, balance, check, store, analytics, play";
     const struct {
         std::string arguments;
-        std::string named;
+        int exitCode;
+        std::string firstLine;  // what the first line begins with
+        std::string alsoSays = "";  // a later line holds this; empty: the first line is all
+        std::string shell = "";  // said to the shell before escort runs
     } cases[] = {
-        {"shot -o x.png --seed -1", "--seed"},  // read as 2^64 - 1 without a word, once
-        {"play --headless --seed 123456789012345678901234567890", "--seed"},
-        {"balance --seed -1", "--seed"},
-        {"shot -o x.png --at nan", "--at"},  // a frame no run ever reaches
-        {"sim --every nan", "--every"},
-        {"play --quit-after nan", "--quit-after"},
+        {"plya", 2, "escort: no command is called \"plya\": did you mean play? " + commands},
+        {"", 2, "escort: which command? " + commands},
+        {"--bogus", 2, "escort: a command comes first, then its options (\"--bogus\" is none of escort's own). "},
+        {"--version", 0, "escort " + projectVersion()},
+        {"shot -o x.png --seed -1", 2, "escort shot: --seed: \"-1\" is not a whole number"},  // else 2^64 - 1
+        {"play --headless --seed 123456789012345678901234567890", 2, "escort play: --seed: "},
+        {"balance --seed -1", 2, "escort balance: --seed: \"-1\" is not a whole number"},
+        {"shot -o x.png --at nan", 2, "escort shot: --at: \"nan\" is not a finite number"},  // a frame never reached
+        {"sim --every nan", 2, "escort sim: --every: \"nan\" is not a finite number"},
+        {"play --quit-after nan", 2, "escort play: --quit-after: \"nan\" is not a finite number"},
     };
+    ::unsetenv("DISPLAY");  // play runs headless here whatever the machine has
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
     for (const auto& c : cases) {
-        const CommandResult run = runEscort(c.arguments);
-        EXPECT_NE(run.exitCode, 0) << c.arguments << "\n" << run.output;
-        EXPECT_NE(run.output.find(c.named), std::string::npos) << c.arguments << "\n" << run.output;
+        const std::string arguments = replaced(c.arguments, "{dir}", folder.string());
+        SCOPED_TRACE("escort " + arguments);
+        const CommandResult run = runCommand(c.shell + " exec " + ESCORT_BINARY + " " + arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_EQ(firstLineOf(run.output).rfind(replaced(c.firstLine, "{dir}", folder.string()), 0), 0u) << run.output;
+        if (c.alsoSays.empty())
+            EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line, then no more:\n" << run.output;
+        else
+            EXPECT_NE(run.output.find(replaced(c.alsoSays, "{dir}", folder.string())), std::string::npos) << run.output;
     }
+    fs::remove_all(folder);
 }
 
 TEST(Commands, AShotsScriptIsNamedInItsErrorsAsTheSimsIs)
