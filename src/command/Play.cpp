@@ -49,7 +49,8 @@ Play::Play(CLI::App& app)
         "Level to play: runner or dome (default: the runner in a window; "
         "headless, one of each)");
     command.add_option("--data", args_.data, "Save folder (default: the per-user data folder)");
-    command.add_option("--frames", args_.frames, "Headless: folder for the PNG frames (default: a temporary folder)");
+    command.add_option("--frames", args_.frames,
+        "Headless: folder for the PNG frames (default: a new one under the temporary folder)");
     command.add_flag("--headless", args_.headless, "Play headless even where a window could open");
     command.add_option("--quit-after", args_.quitAfter, "Close the window after this many seconds")
         ->check(finiteBetween(0.0, 36000.0));
@@ -68,6 +69,7 @@ int Play::run()
 {
     const PlayArgs& args = args_;
     const fs::path data = args.data.empty() ? defaultDataFolder() : fs::path(args.data);
+    std::string why;  // said once a level has loaded: a scene that does not load is the one line
     if (!args.headless && displayAvailable()) {
         WindowedPlayOptions options;
         options.title = "Escort";
@@ -87,15 +89,17 @@ int Play::run()
         try {
             return playInWindow(options);
         } catch (const render::GraphicsUnavailable& e) {
-            std::cout << "escort: cannot open a window here (" << e.what() << "), so play runs headless.\n";
+            why = std::string("escort: cannot open a window here (") + e.what() + "), so play runs headless.";
         }
     } else if (!args.headless) {
-        std::cout << "escort: no display here (DISPLAY and WAYLAND_DISPLAY are unset), so play runs headless.\n";
+        why =
+            "escort: no display here (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset), so play runs headless.";
     }
     HeadlessPlayOptions options;
     if (!args.scene.empty()) options.scenes = {args.scene};
     options.data = data;
-    options.frames = args.frames.empty() ? fs::temp_directory_path() / "escort-play" : fs::path(args.frames);
+    if (!args.frames.empty()) options.frames = fs::path(args.frames);
+    options.why = why;
     if (args.seed) options.seed = *args.seed;
     return playHeadless(options, std::cout, std::cerr);
 }

@@ -92,6 +92,17 @@ TEST(Commands, EachCommandLineGivesItsExitCodeAndFirstLine)
         {"shot -o x.png --at nan", 2, "escort shot: --at: \"nan\" is not a finite number"},  // a frame never reached
         {"sim --every nan", 2, "escort sim: --every: \"nan\" is not a finite number"},
         {"play --quit-after nan", 2, "escort play: --quit-after: \"nan\" is not a finite number"},
+        // The same one line as the window says, and no summary of a game that never ran.
+        {"play --scene nosuchlevel", 2, "escort: scenes/nosuchlevel.json: cannot open the file"},
+        {"play --headless --scene nosuchlevel", 2, "escort: scenes/nosuchlevel.json: cannot open the file"},
+        {"store --data {dir}/a-file", 2, "escort: {dir}/a-file is not a folder: --data names the folder of the save"},
+        {"analytics --data {dir}/a-file", 2, "escort: {dir}/a-file is not a folder"},
+        {"sim --seconds 0.1 --data {dir}/a-file", 0,
+            "escort: the data folder {dir}/a-file is a file, not a folder; the game plays without saving",
+            "saved-state writes: 6"},
+        {"play --headless --scene runner --data {dir}/a-file --frames {dir}/frames", 0,
+            "escort: the data folder {dir}/a-file is a file, not a folder; the game plays without saving",
+            "state at the end, not saved in {dir}/a-file (as said above): money=361 "},
     };
     ::unsetenv("DISPLAY");  // play runs headless here whatever the machine has
     ::unsetenv("WAYLAND_DISPLAY");
@@ -108,6 +119,31 @@ TEST(Commands, EachCommandLineGivesItsExitCodeAndFirstLine)
             EXPECT_NE(run.output.find(replaced(c.alsoSays, "{dir}", folder.string())), std::string::npos) << run.output;
     }
     fs::remove_all(folder);
+}
+
+// Two headless plays at once never share their frames: each makes a folder of its own under
+// the temporary folder and names it.
+TEST(Commands, EachHeadlessPlayDrawsIntoAFolderOfItsOwn)
+{
+    const std::string play = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + ESCORT_BINARY +
+        " play --headless --scene runner --data ";
+    const auto data = freshFolder("commands-frames");
+    const CommandResult both = runCommand(
+        "(" + play + (data / "a").string() + " & " + play + (data / "b").string() + "; wait) | grep '^frames are in '");
+    ASSERT_EQ(both.exitCode, 0) << both.output;
+    ASSERT_EQ(std::count(both.output.begin(), both.output.end(), '\n'), 2) << both.output;
+    const std::string first = firstLineOf(both.output);
+    const std::string second = firstLineOf(both.output.substr(first.size() + 1));
+    const std::string said = "frames are in ";
+    for (const std::string& line : {first, second}) {
+        const fs::path frames = line.substr(said.size());
+        EXPECT_EQ(frames.parent_path(), fs::temp_directory_path()) << line;
+        EXPECT_TRUE(fs::exists(frames / "runner-01-start.png")) << line;
+    }
+    EXPECT_NE(first, second);
+    fs::remove_all(first.substr(said.size()));
+    fs::remove_all(second.substr(said.size()));
+    fs::remove_all(data);
 }
 
 TEST(Commands, AShotsScriptIsNamedInItsErrorsAsTheSimsIs)
