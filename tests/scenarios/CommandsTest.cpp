@@ -103,6 +103,9 @@ TEST(Commands, EachCommandLineGivesItsExitCodeAndFirstLine)
         {"play --headless --scene runner --data {dir}/a-file --frames {dir}/frames", 0,
             "escort: the data folder {dir}/a-file is a file, not a folder; the game plays without saving",
             "state at the end, not saved in {dir}/a-file (as said above): money=361 "},
+        // The reward the result screen shows: 13 x 1.5 = 19.5, truncated.
+        {"sim --seconds 2 --complete 0.5,0,13,1.5", 0, "escort: ran scene runner headless for 120 frames",
+            "completed, reward 19 (money 13 x multiplier 1.5)"},
     };
     ::unsetenv("DISPLAY");  // play runs headless here whatever the machine has
     ::unsetenv("WAYLAND_DISPLAY");
