@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 namespace escort::command {
@@ -36,6 +37,21 @@ CLI::Validator wholeSeed()
             return "";
         },
         "SEED");
+}
+
+CLI::Validator inputScriptFile()
+{
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            namespace fs = std::filesystem;
+            std::error_code ec;
+            const fs::file_status status = fs::status(text, ec);
+            if (!fs::exists(status)) return "\"" + text + "\" does not exist";
+            if (!fs::is_regular_file(status))
+                return "\"" + text + "\" is not a regular file (a script is a file of JSON lines)";
+            return "";
+        },
+        "SCRIPT");
 }
 
 CLI::Option* addSeedOption(CLI::App& command, std::uint64_t& seed, const std::string& description)

@@ -17,6 +17,9 @@ CLI::Validator finiteNumber();
 // A finite number from `low` to `high`.
 CLI::Validator finiteBetween(double low, double high);
 CLI::Validator wholeSeed();
+// An input script: a file of JSON lines. A device or a pipe (/dev/zero, /dev/stdin) is refused
+// before it is read: it may never end.
+CLI::Validator inputScriptFile();
 
 // The seed of the random generator, with its check, for every command that takes one.
 CLI::Option* addSeedOption(CLI::App& command, std::uint64_t& seed, const std::string& description);

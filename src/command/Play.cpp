@@ -55,7 +55,7 @@ Play::Play(CLI::App& app)
     command.add_option("--quit-after", args_.quitAfter, "Close the window after this many seconds")
         ->check(finiteBetween(0.0, 36000.0));
     command.add_option("--input", args_.input, "Window: play this input script as mouse events")
-        ->check(CLI::ExistingFile);
+        ->check(inputScriptFile());
     command.add_option("--fixed-fps", args_.fixedFps, "Window: frames of 1/N s whatever the clock says")
         ->check(CLI::Range(1, 1000));
     command.add_option("--trace", args_.trace, "Window: write the trace (JSON lines) to this file");

@@ -106,6 +106,8 @@ TEST(Commands, EachCommandLineGivesItsExitCodeAndFirstLine)
         // The reward the result screen shows: 13 x 1.5 = 19.5, truncated.
         {"sim --seconds 2 --complete 0.5,0,13,1.5", 0, "escort: ran scene runner headless for 120 frames",
             "completed, reward 19 (money 13 x multiplier 1.5)"},
+        {"sim --input /dev/zero", 2, "escort sim: --input: \"/dev/zero\" is not a regular file"},
+        {"shot -o x.png --input /dev/zero", 2, "escort shot: --input: \"/dev/zero\" is not a regular file"},
         {"sim --scene {dir}/crowded.json", 2,
             "escort: {dir}/crowded.json: physics: the world is full of solid objects"},
     };
