@@ -9,6 +9,7 @@
 #include "command/Checks.h"
 #include "command/Command.h"
 #include "command/PlayHeadless.h"
+#include "command/TraceFile.h"
 #include "engine/app/WindowedPlay.h"
 #include "engine/render/Window.h"
 #include "engine/store/SaveFile.h"
@@ -82,9 +83,9 @@ int Play::run()
         options.mute = args.mute;
         std::ofstream traceFile;
         if (!args.trace.empty()) {
-            traceFile.open(args.trace);
-            if (!traceFile) throw std::runtime_error("cannot write the trace to " + args.trace);
+            traceFile = openTraceFile(args.trace);
             options.trace = &traceFile;
+            options.traceName = args.trace;
         }
         try {
             return playInWindow(options);

@@ -106,6 +106,11 @@ TEST(Commands, EachCommandLineGivesItsExitCodeAndFirstLine)
         // The reward the result screen shows: 13 x 1.5 = 19.5, truncated.
         {"sim --seconds 2 --complete 0.5,0,13,1.5", 0, "escort: ran scene runner headless for 120 frames",
             "completed, reward 19 (money 13 x multiplier 1.5)"},
+        {"sim --seconds 1 --trace /dev/full", 1,
+            "escort: cannot write the trace to /dev/full (No space left on device)"},
+        {"sim --bot --seconds 20 --trace {dir}/trace.jsonl", 1,
+            "escort: cannot write the trace to {dir}/trace.jsonl (File too large); the game stopped after ", "",
+            "ulimit -f 8; trap '' XFSZ;"},  // a trace file may grow to 4 KB
         {"sim --input /dev/zero", 2, "escort sim: --input: \"/dev/zero\" is not a regular file"},
         {"shot -o x.png --input /dev/zero", 2, "escort shot: --input: \"/dev/zero\" is not a regular file"},
         {"sim --scene {dir}/crowded.json", 2,

@@ -128,6 +128,7 @@ int playInWindow(const WindowedPlayOptions& options)
     SessionOptions session;
     session.data = options.data;
     session.trace = options.trace;
+    session.traceName = options.traceName;
     session.seed = options.seed;
     session.screen = Vec2(window.drawableSize());
     Session game(session);
@@ -183,6 +184,7 @@ int playInWindow(const WindowedPlayOptions& options)
         }
         const double frame = options.fixedFps ? 1.0 / *options.fixedFps : *real;
         engine.runFrame(frame);
+        game.stopIfTraceFailed();
         played += frame;
         game.outcome().frames += 1;
         game.outcome().seconds = played;
