@@ -242,6 +242,24 @@ TEST(CoinShower, CountsBelowOneNeitherHangNorLoseTheReload)
     }
 }
 
+// Zero coins leave nothing to watch and go to the reload; a reward of zero still has its coins,
+// and they fly home adding nothing, so the screen looks as every victory's does.
+TEST(CoinShower, NoCoinsGoStraightToTheReloadWhereAZeroRewardsCoinsStillFly)
+{
+    ResultWorld noCoins;
+    const Shower straight = runShower(noCoins, 37, 3.0f, [](TAKE_MONEY& p) { p.money_number = 0; });
+    EXPECT_GT(straight.reloaded, 0.0);
+    EXPECT_TRUE(straight.splashes.empty());
+    EXPECT_TRUE(straight.writes.empty());
+
+    ResultWorld zeroReward;
+    const Shower flown = runShower(zeroReward, 0, 3.0f);
+    EXPECT_GT(flown.reloaded, straight.reloaded);
+    EXPECT_FALSE(flown.splashes.empty());
+    ASSERT_FALSE(flown.writes.empty());
+    for (const MoneyWrite& w : flown.writes) EXPECT_EQ(w.value, 0);
+}
+
 TEST(CoinShower, ABalanceNearTheTopStopsThereInsteadOfWrapping)
 {
     ResultWorld world;
