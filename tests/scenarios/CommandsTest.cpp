@@ -74,13 +74,15 @@ TEST(Commands, EachCommandLineGivesItsExitCodeAndFirstLine)
                     << "\", \"components\": [{\"type\": \"BoxCollider\"}]}";
         crowded << "]}\n";
     }
+    // A virtual display of its own, and SDL's silent sound device.
+    const std::string inAWindow = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1000x24'";
     const std::string commands = "The commands: sim, shot, balance, check, store, analytics, play";
     const struct {
         std::string arguments;
         int exitCode;
         std::string firstLine;  // what the first line begins with
         std::string alsoSays = "";  // a later line holds this; empty: the first line is all
-        std::string shell = "";  // said to the shell before escort runs
+        std::string before = "exec";  // what the shell says before escort
     } cases[] = {
         {"plya", 2, "escort: no command is called \"plya\": did you mean play? " + commands},
         {"", 2, "escort: which command? " + commands},
@@ -92,7 +94,9 @@ TEST(Commands, EachCommandLineGivesItsExitCodeAndFirstLine)
         {"shot -o x.png --at nan", 2, "escort shot: --at: \"nan\" is not a finite number"},  // a frame never reached
         {"sim --every nan", 2, "escort sim: --every: \"nan\" is not a finite number"},
         {"play --quit-after nan", 2, "escort play: --quit-after: \"nan\" is not a finite number"},
-        // The same one line as the window says, and no summary of a game that never ran.
+        // The same one line and exit code headless as in a window, and no summary of a game that
+        // never ran.
+        {"play --scene nosuchlevel", 2, "escort: scenes/nosuchlevel.json: cannot open the file", "", inAWindow},
         {"play --scene nosuchlevel", 2, "escort: scenes/nosuchlevel.json: cannot open the file"},
         {"play --headless --scene nosuchlevel", 2, "escort: scenes/nosuchlevel.json: cannot open the file"},
         {"store --data {dir}/a-file", 2, "escort: {dir}/a-file is not a folder: --data names the folder of the save"},
@@ -110,7 +114,7 @@ TEST(Commands, EachCommandLineGivesItsExitCodeAndFirstLine)
             "escort: cannot write the trace to /dev/full (No space left on device)"},
         {"sim --bot --seconds 20 --trace {dir}/trace.jsonl", 1,
             "escort: cannot write the trace to {dir}/trace.jsonl (File too large); the game stopped after ", "",
-            "ulimit -f 8; trap '' XFSZ;"},  // a trace file may grow to 4 KB
+            "ulimit -f 8; trap '' XFSZ; exec"},  // a trace file may grow to 4 KB
         {"sim --input /dev/zero", 2, "escort sim: --input: \"/dev/zero\" is not a regular file"},
         {"shot -o x.png --input /dev/zero", 2, "escort shot: --input: \"/dev/zero\" is not a regular file"},
         {"sim --scene {dir}/crowded.json", 2,
@@ -122,7 +126,7 @@ TEST(Commands, EachCommandLineGivesItsExitCodeAndFirstLine)
     for (const auto& c : cases) {
         const std::string arguments = replaced(c.arguments, "{dir}", folder.string());
         SCOPED_TRACE("escort " + arguments);
-        const CommandResult run = runCommand(c.shell + " exec " + ESCORT_BINARY + " " + arguments);
+        const CommandResult run = runCommand(c.before + " " + ESCORT_BINARY + " " + arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_EQ(firstLineOf(run.output).rfind(replaced(c.firstLine, "{dir}", folder.string()), 0), 0u) << run.output;
         if (c.alsoSays.empty())
