@@ -3,7 +3,8 @@
 // machine disturbs less), and the process's peak resident memory; the start-up from launch to
 // the end of the first frame, which is all a headless run draws. Windowed (when there is a
 // display, such as the virtual one tools/bench.sh starts): launch to the first frame drawn and
-// shown, and the peak memory of a whole level played in the window.
+// shown, and the peak memory of a whole level played in the window. The game played is this
+// build's, or the one ESCORT_UNDER_TEST names.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -17,7 +18,10 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "support/DomeSeeds.h"
 
 extern char** environ;
 
@@ -41,7 +45,9 @@ Finished runEscort(const std::vector<std::string>& arguments, const std::string&
     for (std::string& s : settings) env.push_back(s.data());
     env.push_back(nullptr);
 
-    std::vector<std::string> words{ESCORT_BINARY};
+    // ESCORT_UNDER_TEST plays another build's game the same way: a before beside an after.
+    const char* underTest = std::getenv("ESCORT_UNDER_TEST");
+    std::vector<std::string> words{underTest != nullptr && *underTest != '\0' ? underTest : ESCORT_BINARY};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -116,10 +122,18 @@ void wholeRun(benchmark::State& state, double gameSeconds, const std::vector<std
 // One runner level played by the autoplay bot: Start, the road, the finish, the victory menu,
 // the reward taken and the level loaded again at 18.9 s.
 const std::vector<std::string> kRunnerLevel = {"sim", "--scene", "runner", "--bot", "--seconds", "19"};
-// The dome level on seed 4 played by the autoplay bot up the ladder, the reward taken and the
-// level loaded again (45 s at 50 frames a second).
-const std::vector<std::string> kDomeLevel = {
-    "sim", "--scene", "dome", "--fps", "50", "--seed", "4", "--seconds", "45", "--bot"};
+// The same, on each of the ten layouts: every one of them is won and loaded again at 18.98 s.
+std::vector<std::string> runnerLayout(int layout)
+{
+    return {"sim", "--scene", "runner", "--bot", "--level", std::to_string(layout), "--seconds", "19"};
+}
+// The dome level played by the autoplay bot up the ladder, the reward taken and the level loaded
+// again (45 s at 50 frames a second), on the road of a seed.
+std::vector<std::string> domeRoad(std::uint64_t seed)
+{
+    return {"sim", "--scene", "dome", "--fps", "50", "--seed", std::to_string(seed), "--seconds", "45", "--bot"};
+}
+const std::vector<std::string> kDomeLevel = domeRoad(4);
 // Launch, load, one frame.
 const std::vector<std::string> kFirstFrame = {"sim", "--scene", "runner", "--seconds", "0.0167"};
 // In a window: launch, load, one frame drawn and shown, quit.
@@ -140,6 +154,26 @@ BENCHMARK_CAPTURE(wholeRun, dome, 45.0, kDomeLevel, false)
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+// The named dome roads, and every runner layout, by the bot.
+const bool roadsAndLayouts = [] {
+    const std::pair<const char*, std::uint64_t> roads[] = {{"whole/dome_road_fullest", kFullestDomeSeed},
+        {"whole/dome_road_all_towers", kAllTowersDomeSeed}, {"whole/dome_road_dearest_of_200", kDearestOf200DomeSeed}};
+    for (const auto& [name, seed] : roads) {
+        benchmark::RegisterBenchmark(
+            name, [seed](benchmark::State& state) { wholeRun(state, 45.0, domeRoad(seed), false); })
+            ->Iterations(5)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (int layout = 1; layout <= 10; ++layout) {
+        benchmark::RegisterBenchmark(("whole/runner_layout_" + std::to_string(layout)).c_str(),
+            [layout](benchmark::State& state) { wholeRun(state, 19.0, runnerLayout(layout), false); })
+            ->Iterations(5)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 BENCHMARK_CAPTURE(wholeRun, startup, 1.0 / 60.0, kFirstFrame, false)
     ->Name("whole/first_frame_headless")
     ->Iterations(20)

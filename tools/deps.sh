@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config make
   libglm-dev libbullet-dev libsdl2-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libstb-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libimgui-dev fonts-dejavu-core
   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   xvfb xauth
 )

@@ -19,12 +19,11 @@ namespace escort::bench {
 
 namespace {
 
-constexpr int kFps = 60;
 constexpr double kStartTap = 0.5;  // when the finger taps Start, after the load
 
-int framesOf(double seconds)
+int framesOf(double seconds, int fps)
 {
-    return static_cast<int>(std::lround(seconds * kFps));
+    return static_cast<int>(std::lround(seconds * fps));
 }
 
 template <class T, class Visit> void forEachComponent(const Engine& engine, Visit&& visit)
@@ -112,13 +111,13 @@ Plan startedLevel(std::filesystem::path scene, double lead, double length)
 Moment::Moment(Plan plan, int laps)
     : plan_(std::move(plan)),
       laps_(std::max(laps, 1)),
-      leadFrames_(framesOf(plan_.lead)),
-      lengthFrames_(framesOf(plan_.length)),
+      leadFrames_(framesOf(plan_.lead, plan_.fps)),
+      lengthFrames_(framesOf(plan_.length, plan_.fps)),
       finger_(plan_.hero)
 {
     RunOptions options;
     options.scene = plan_.scene.string();
-    options.fps = kFps;
+    options.fps = plan_.fps;
     options.seed = plan_.seed;
     if (!plan_.saveFolder.empty()) options.data = plan_.saveFolder;
     // Each lap after the first begins with one frame that loads the level again.
@@ -127,12 +126,12 @@ Moment::Moment(Plan plan, int laps)
         const int load = lap * (leadFrames_ + lengthFrames_ + 1);
         for (const auto& [time, target] : plan_.taps) {
             InputEvent tap;
-            tap.time = double(load) / kFps + time;
+            tap.time = double(load) / plan_.fps + time;
             tap.kind = InputEvent::Kind::Tap;
             tap.target = target;
             options.input.push_back(tap);
         }
-        for (const auto& [time, call] : plan_.calls) calls.emplace_back(double(load) / kFps + time, call);
+        for (const auto& [time, call] : plan_.calls) calls.emplace_back(double(load) / plan_.fps + time, call);
     }
     std::stable_sort(options.input.begin(), options.input.end(),
         [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
@@ -238,6 +237,24 @@ Plan towersFalling()
     plan.hero = "Runner";
     plan.look = notePieces;
     return plan;
+}
+
+Plan towersFallingSteps()
+{
+    Plan plan = towersFalling();
+    plan.fps = 50;
+    plan.length = 8.0;
+    return plan;
+}
+
+bool piecesMoving(const Engine& engine)
+{
+    bool moving = false;
+    forEachComponent<Tower>(engine, [&](const Tower& tower) {
+        for (const Ref<RigidBody>& body : tower.rg)
+            if (const RigidBody* piece = body.get(); piece != nullptr && piece->velocity != Vec3(0.0f)) moving = true;
+    });
+    return moving;
 }
 
 Plan coinShower()

@@ -33,6 +33,7 @@ struct Plan {
     std::vector<std::pair<double, std::function<void()>>> calls;  // into the game, as a level would
     std::function<void(Moment&)> steer;  // aims the finger, each frame
     std::function<void(Moment&, Seen&)> look;  // notes what a frame held
+    int fps = 60;  // frames a second of the run
 };
 
 class Moment {
@@ -79,6 +80,11 @@ Plan domeFullest();
 Plan domePlay();
 // Eighteen towers of 32 pieces falling together: 4 s from Start in the tower yard.
 Plan towersFalling();
+// The same at 50 frames a second, one physics step in every frame, until the pile lies still
+// (8 s from Start).
+Plan towersFallingSteps();
+// Whether any piece of a tower is still moving, that is not yet at rest.
+bool piecesMoving(const Engine& engine);
 // The coin shower: from the press on Continue until the level loads again (2.5 s).
 Plan coinShower();
 

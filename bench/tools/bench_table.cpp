@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/DomeSeeds.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -204,12 +206,17 @@ std::vector<Row> table()
     const auto below = [](double limit) { return [limit](double v) { return v < limit; }; };
     const auto atLeast = [](double limit) { return [limit](double v) { return v >= limit; }; };
     const auto none = [](double v) { return v == 0; };
-    return {
+    std::vector<Row> rows = {
         simulation("runner: 24 guards, a salvo in flight, a mob charging", "frames/runner_full_squad", 1),
         simulation("runner: cycle 1 as shipped, 10 s from Start", "frames/runner_play", 1),
         simulation("dome: 81 clones, 3 s from Start", "frames/dome_fullest", 1),
         simulation("dome: 81 clones played, 30 s", "frames/dome_play", 1),
         simulation("18 towers of 32 pieces falling together", "frames/towers_falling", 4),
+        counter("Physics step while the pile falls, mean (CPU time)",
+            "18 towers of 32 pieces, 50 frames a second: from the first knock until the last piece lies still",
+            "frames/towers_falling_steps", "mean_ms", " ms", "≤ 0.5 ms", [](double v) { return v <= 0.5; }),
+        frames("Physics step while the pile falls (CPU time)", "the same, every step", "frames/towers_falling_steps",
+            0.5, "", false),
         simulation("coin shower (saved state in memory)", "frames/coin_shower", 4),
         simulation("coin shower (save file on disk: waits on it count)", "frames/coin_shower_saved", 4, true),
         counter("Heap allocations", "runner cycle 1, steady frames, later lap", "allocations/runner_play",
@@ -271,13 +278,21 @@ std::vector<Row> table()
         counter("Software frame 1080x1920 (Mesa, one core), p50", "coin shower", "draw/coin_shower",
             "software_wall_p50_ms", " ms"),
         counter("Whole level headless, × real time", "runner, the bot playing, Start to reload", "whole/runner_level",
-            "times_real_time", "×", "≥ 200×", atLeast(200)),
+            "times_real_time", "×", "≥ 300×", atLeast(300)),
         counter("Whole level headless, × real time (CPU time)", "runner, the bot playing", "whole/runner_level",
-            "times_real_time_cpu", "×", "≥ 200×", atLeast(200)),
-        counter("Whole level headless, × real time", "dome, the bot playing, Start to reload", "whole/dome_level",
-            "times_real_time", "×", "≥ 200×", atLeast(200)),
-        counter("Whole level headless, × real time (CPU time)", "dome, the bot playing", "whole/dome_level",
-            "times_real_time_cpu", "×", "≥ 200×", atLeast(200)),
+            "times_real_time_cpu", "×", "≥ 300×", atLeast(300)),
+        counter("Whole level headless, × real time", "dome, seed 4, the bot playing, Start to reload",
+            "whole/dome_level", "times_real_time", "×", "≥ 300×", atLeast(300)),
+        counter("Whole level headless, × real time (CPU time)", "dome, seed 4, the bot playing", "whole/dome_level",
+            "times_real_time_cpu", "×", "≥ 300×", atLeast(300)),
+        counter("Whole level headless, × real time (CPU time)", "dome, the fullest road (seed 1041974443)",
+            "whole/dome_road_fullest", "times_real_time_cpu", "×", "≥ 300×", atLeast(300)),
+        counter("Whole level headless, × real time (CPU time)", "dome, the road of 18 towers (seed 71171)",
+            "whole/dome_road_all_towers", "times_real_time_cpu", "×", "≥ 300×", atLeast(300)),
+        counter("Whole level headless, × real time (CPU time)",
+            "dome, the dearest road of seeds 1 to 200 (seed " + std::to_string(escort::bench::kDearestOf200DomeSeed) +
+                ")",
+            "whole/dome_road_dearest_of_200", "times_real_time_cpu", "×", "≥ 300×", atLeast(300)),
         counter(
             "Peak memory headless", "runner level", "whole/runner_level", "peak_rss_mb", " MB", "< 64 MB", below(64)),
         counter("Peak memory headless", "dome level", "whole/dome_level", "peak_rss_mb", " MB", "< 64 MB", below(64)),
@@ -290,6 +305,16 @@ std::vector<Row> table()
         timed("Start-up to first frame", "window (Mesa), first launch: the UI font not yet baked",
             "whole/first_frame_window_first_launch", Clock::Wall, "< 300 ms", below(300)),
     };
+    // Every runner layout, after the runner level as it loads.
+    auto at = std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.benchmark == "whole/runner_level"; });
+    at = std::find_if(at, rows.end(), [](const Row& r) { return r.benchmark != "whole/runner_level"; });
+    for (int layout = 1; layout <= 10; ++layout) {
+        const std::string n = std::to_string(layout);
+        at = std::next(rows.insert(at,
+            counter("Whole level headless, × real time (CPU time)", "runner layout " + n + ", the bot playing",
+                "whole/runner_layout_" + n, "times_real_time_cpu", "×", "≥ 300×", atLeast(300))));
+    }
+    return rows;
 }
 
 }  // namespace

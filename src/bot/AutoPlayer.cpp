@@ -1,7 +1,9 @@
 #include "bot/AutoPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 #include "bot/DomePlanner.h"
 #include "bot/RunnerPlanner.h"
@@ -14,6 +16,8 @@ namespace {
 
 constexpr double kTapHold = 0.06;
 constexpr double kNoSecondTap = 1.0;  // a control just pressed is not pressed again this soon
+// What the bot presses when it sees it, in the order it looks: a menu's button first.
+constexpr std::array<std::string_view, 3> kControls = {"Continue(Clone)", "Retry(Clone)", "Start"};
 
 std::uint64_t mixed(std::uint64_t seed)
 {
@@ -47,12 +51,11 @@ void AutoPlayer::newScene()
     drift_ = 0.0f;
 }
 
-bool AutoPlayer::pressWhenReady(HeadlessRun& run, const std::string& control, double wait)
+bool AutoPlayer::pressWhenReady(HeadlessRun& run, const std::string& control, std::optional<Vec2> at, double wait)
 {
     const double now = run.time();
     if (const auto tapped = tapped_.find(control); tapped != tapped_.end() && now - tapped->second < kNoSecondTap)
         return false;
-    const std::optional<Vec2> at = tapPointOf(run.engine(), control);
     if (!at) {
         seen_.erase(control);
         return false;
@@ -82,9 +85,13 @@ void AutoPlayer::beforeFrame(HeadlessRun& run)
         newScene();
     }
     moves_.clear();
-    const bool busy = pressWhenReady(run, "Continue(Clone)", personality_.readScreen) ||
-        pressWhenReady(run, "Retry(Clone)", personality_.readScreen) ||
-        pressWhenReady(run, "Start", personality_.startAfter);
+    // Where the controls are, looked up in one walk of the scene.
+    std::array<std::optional<Vec2>, kControls.size()> at;
+    tapPointsOf(engine, kControls, at);
+    const double waits[kControls.size()] = {personality_.readScreen, personality_.readScreen, personality_.startAfter};
+    bool busy = false;
+    for (std::size_t i = 0; i < kControls.size() && !busy; ++i)
+        busy = pressWhenReady(run, std::string(kControls[i]), at[i], waits[i]);
     if (!busy) play(run, run.time());
     for (InputEvent& e : moves_) run.addInput(std::move(e));
 }

@@ -36,8 +36,9 @@ public:
 
 private:
     void newScene();
-    // Presses the control once it has been on screen `wait` seconds; true while it is shown.
-    bool pressWhenReady(HeadlessRun& run, const std::string& control, double wait);
+    // Presses the control, found at `at` (none when it is not shown), once it has been on screen
+    // `wait` seconds; true while it is shown.
+    bool pressWhenReady(HeadlessRun& run, const std::string& control, std::optional<Vec2> at, double wait);
     void play(HeadlessRun& run, double now);
     float wander(double now);
     float wobble(double now);

@@ -12,7 +12,7 @@ namespace escort::command {
 std::vector<std::unique_ptr<Command>> addCommands(CLI::App& app)
 {
     std::vector<std::unique_ptr<Command>> commands;
-    for (auto add : {addSim, addShot, addBalance, addCheck, addStore, addAnalytics, addPlay})
+    for (auto add : {addSim, addShot, addBalance, addCheck, addStore, addAnalytics, addPlay, addReplay})
         commands.push_back(add(app));
     return commands;
 }

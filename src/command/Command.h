@@ -36,6 +36,7 @@ std::unique_ptr<Command> addCheck(CLI::App& app);
 std::unique_ptr<Command> addStore(CLI::App& app);
 std::unique_ptr<Command> addAnalytics(CLI::App& app);
 std::unique_ptr<Command> addPlay(CLI::App& app);
+std::unique_ptr<Command> addReplay(CLI::App& app);
 
 // Every command, in the order `escort --help` lists them.
 std::vector<std::unique_ptr<Command>> addCommands(CLI::App& app);

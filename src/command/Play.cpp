@@ -31,6 +31,7 @@ struct PlayArgs {
     std::string trace;
     std::optional<std::uint64_t> seed;
     bool mute = false;
+    bool watch = false;
 };
 
 class Play final : public Command {
@@ -61,6 +62,7 @@ Play::Play(CLI::App& app)
         ->check(CLI::Range(1, 1000));
     command.add_option("--trace", args_.trace, "Window: write the trace (JSON lines) to this file");
     command.add_flag("--mute", args_.mute, "Window: open no sound device (headless play is always silent)");
+    command.add_flag("--watch", args_.watch, "Window: reload the level when a scene or template file is saved");
     addSeedOption(command, args_.seed,
         "Seed of the random generator (default: a new one each time in a "
         "window, 1 headless)");
@@ -81,6 +83,7 @@ int Play::run()
         if (!args.input.empty()) options.input = loadInputScript(args.input);
         if (args.fixedFps > 0) options.fixedFps = args.fixedFps;
         options.mute = args.mute;
+        options.watchAssets = args.watch;
         std::ofstream traceFile;
         if (!args.trace.empty()) {
             traceFile = openTraceFile(args.trace);

@@ -28,6 +28,7 @@ struct SimArgs {
     double every = 1.0;  // seconds between two frames
     bool careless = false;  // a careless bot plays
     int level = 0;  // runner layout to play: its counters preset in memory
+    bool watchAssets = false;
 };
 
 class Sim final : public Command {
@@ -57,6 +58,7 @@ Sim::Sim(CLI::App& app)
     command.add_option("--level", args_.level, "Runner: play this layout (1 to 10) from a save in memory")
         ->check(CLI::Range(1, 10))
         ->excludes("--data");
+    command.add_flag("--watch-assets", args_.watchAssets, "Reload the level when a scene or template file is saved");
 }
 
 int Sim::run()
@@ -65,6 +67,8 @@ int Sim::run()
     RunOptions options = runOptions(args.run);
     options.mustSave = true;
     options.watch = args.watch;
+    options.watchAssets = args.watchAssets;
+    options.editNews = &std::cerr;
     if (args.level > 0) options.saved = {{"levelScore", args.level}, {"levelNumScore", args.level}};
     const std::vector<ScheduledResult> results = scheduledResults(args.run);
 

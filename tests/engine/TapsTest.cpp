@@ -87,6 +87,30 @@ TEST_F(Taps, ATapBoxInTheWorldIsSeenThroughTheMainCamera)
     EXPECT_EQ(world.component<Tapper>("Board").taps, 1);
 }
 
+TEST_F(Taps, SeveralNamesAreLookedUpInOneWalkEachWhereItAloneWouldBeFound)
+{
+    const std::string_view names[] = {"Over", "Target", "Start", "Board", "Nowhere", ""};
+    const Vec2 screen = world.engine.screenSize();
+    const Vec2 start(540, 960 + 20 * 19.2f);
+    const Vec2 over = canvasToScreen({12, 10}, screen);
+    for (const bool boardShown : {true, false}) {
+        world.object("Board").setActive(boardShown);
+        std::optional<Vec2> points[std::size(names)];
+        std::fill(std::begin(points), std::end(points), Vec2(-1.0f));  // what a caller had before
+        tapPointsOf(world.engine, names, points);
+        // "Target" has nothing to tap; nothing is called "Nowhere"; an empty name names nothing.
+        const std::optional<Vec2> expected[] = {over, std::nullopt, start,
+            boardShown ? std::optional(Vec2(540, 960)) : std::nullopt, std::nullopt, std::nullopt};
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            SCOPED_TRACE(std::string(names[i]) + (boardShown ? ", board shown" : ", board hidden"));
+            ASSERT_EQ(points[i].has_value(), expected[i].has_value());
+            if (!expected[i]) continue;
+            EXPECT_NEAR(points[i]->x, expected[i]->x, 0.5);
+            EXPECT_NEAR(points[i]->y, expected[i]->y, 0.5);
+        }
+    }
+}
+
 TEST(TapBindings, ABindingToAMethodThatDoesNotExistFailsToLoad)
 {
     TestWorld world;

@@ -331,5 +331,21 @@ TEST(BodyMotion, CollapsingTowerOfSixHundredCapsulesStaysAboveTheFloor)
     EXPECT_GT(reach, 4.0f) << "the tower fell";
 }
 
+TEST(BodyMotion, SpinIsSetReadAndKeptFromALockedBody)
+{
+    PhysicsWorld world;
+    const Thing free = addThing(world, 1, box({1, 1, 1}), at({0, 0, 0}), {.gravity = false});
+    const Thing locked = addThing(world, 2, box({1, 1, 1}), at({5, 0, 0}), {.gravity = false, .lockRotation = true});
+    world.setAngularVelocity(free.body, {0, 2, 0});
+    world.setAngularVelocity(locked.body, {0, 2, 0});
+    run(world, 30);
+    EXPECT_NEAR(world.angularVelocity(free.body).y, 2.0f, 1e-4f);
+    EXPECT_NEAR(
+        std::abs(glm::dot(world.bodyPose(free.body).rotation, turn(glm::degrees(2.0f * 30 * kStep), {0, 1, 0}))), 1.0f,
+        1e-4f);
+    EXPECT_EQ(world.angularVelocity(locked.body), glm::vec3(0.0f));
+    EXPECT_GT(std::abs(world.bodyPose(locked.body).rotation.w), 0.99999f);
+}
+
 }  // namespace
 }  // namespace escort::physics

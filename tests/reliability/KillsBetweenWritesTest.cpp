@@ -37,6 +37,7 @@ public:
     void arm() { armed_ = true; }
     bool has(std::string_view key) const override { return inner_.has(key); }
     std::int32_t read(std::string_view key) const override { return inner_.read(key); }
+    Values allValues() const override { return inner_.allValues(); }
     void write(std::string_view key, std::int32_t value) override
     {
         if (armed_ && written_++ == after_) std::raise(SIGKILL);

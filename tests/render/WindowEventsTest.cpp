@@ -138,6 +138,22 @@ TEST(WindowEvents, EscapeOrThePhonesBackButtonLeavesTheGame)
     }
 }
 
+TEST(WindowEvents, F3TurnsTheOverlayOnOrOffOncePerPressNotPerRepeat)
+{
+    PointerState pointer = retina();
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F3;
+    const auto pressed = translateEvent(key, pointer);
+    ASSERT_TRUE(pressed.has_value());
+    EXPECT_EQ(pressed->type, WindowEventType::OverlayKey);
+    key.key.repeat = 1;  // held down: the desktop repeats it
+    EXPECT_FALSE(translateEvent(key, pointer).has_value());
+    key.type = SDL_KEYUP;
+    key.key.repeat = 0;
+    EXPECT_FALSE(translateEvent(key, pointer).has_value());
+}
+
 TEST(WindowEvents, TheWindowGoingOutOfSightOrFocusAndComingBackAreTold)
 {
     struct Case {

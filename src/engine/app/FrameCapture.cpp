@@ -28,6 +28,11 @@ const render::FrameStats& FrameCapture::lastStats() const
     return renderer_->lastFrameStats();
 }
 
+render::GlslDialect FrameCapture::dialect() const
+{
+    return renderer_->dialect();
+}
+
 void FrameCapture::draw(Engine& engine)
 {
     render::ViewSettings settings;
@@ -41,6 +46,7 @@ void FrameCapture::draw(Engine& engine)
     window_->makeCurrent();
     view_.build(engine, settings, frame_);
     renderer_->drawFrame(frame_, size_);
+    if (over_) over_(engine, frame_, renderer_->lastFrameStats(), size_);
     shot_ = window_->readPixels();
     if (!file_) return;
     if (shot_.savePng(file_->string()))

@@ -4,6 +4,7 @@
 // `escort sim --frames`, `escort shot`, the headless play and tests.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameStats.h"
+#include "engine/render/GlslDialect.h"
 #include "engine/render/RgbaImage.h"
 #include "engine/render/SceneView.h"
 
@@ -30,6 +32,11 @@ public:
 
     void draw(Engine& engine) override;
 
+    // Drawn over each kept frame, after the scene, before it is read (the debug overlay, for a
+    // shot that asks for it).
+    using OverTheFrame = std::function<void(Engine&, const render::DrawList&, const render::FrameStats&, glm::ivec2)>;
+    void setOverTheFrame(OverTheFrame over) { over_ = std::move(over); }
+
     // The next frame is drawn and kept; with a file, written there as a PNG.
     void shootNextFrame(std::optional<std::filesystem::path> file = std::nullopt);
     bool shotPending() const noexcept { return pending_; }
@@ -41,6 +48,7 @@ public:
     // Files that could not be written, for the caller to report.
     const std::vector<std::filesystem::path>& failedWrites() const noexcept { return failed_; }
     glm::ivec2 size() const noexcept { return size_; }
+    render::GlslDialect dialect() const;
 
 private:
     glm::ivec2 size_;
@@ -53,6 +61,7 @@ private:
     std::optional<std::filesystem::path> file_;
     std::size_t written_ = 0;
     std::vector<std::filesystem::path> failed_;
+    OverTheFrame over_;
 };
 
 }  // namespace escort

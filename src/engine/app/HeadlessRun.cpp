@@ -54,6 +54,7 @@ HeadlessRun::HeadlessRun(RunOptions options)
 {
     watched_.resize(options_.watch.size());
     session_.loadScene(options_.scene);
+    if (options_.watchAssets) edits_ = std::make_unique<LiveEdits>(engine(), session_.assets(), options_.editNews);
 }
 
 HeadlessRun::~HeadlessRun() = default;
@@ -91,6 +92,7 @@ void HeadlessRun::at(double time, std::function<void(HeadlessRun&)> action)
 
 void HeadlessRun::step()
 {
+    if (edits_) edits_->betweenFrames();
     if (beforeFrame_) beforeFrame_(*this);
     const double now = time() + 1e-9;
     for (std::size_t i = 0; i < timed_.size();) {

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/app/LiveEdits.h"
 #include "engine/app/RunOutcome.h"
 #include "engine/app/Session.h"
 #include "engine/input/InputScript.h"
@@ -30,6 +32,10 @@ struct RunOptions {
     std::ostream* trace = nullptr;
     std::string traceName;  // the trace's file, as its errors name it
     std::map<std::string, std::int32_t> saved;  // written to the store before the scene loads
+    // Scene and template files saved while it runs are checked, and the level loads again from
+    // them when they are good (LiveEdits.h); `editNews` hears of each.
+    bool watchAssets = false;
+    std::ostream* editNews = nullptr;
 };
 
 // The game without a window, at a fixed frame rate, driven by an input script: for `escort sim`,
@@ -49,6 +55,8 @@ public:
     const RunOptions& options() const noexcept { return options_; }
     double time() const noexcept { return double(frame_) / options_.fps; }
     std::uint64_t seed() const noexcept { return options_.seed; }
+    // The designer's edits, when the run watches the assets.
+    const LiveEdits* liveEdits() const noexcept { return edits_.get(); }
 
     // Called at the start of each frame at time `time()`, before input; tools use it to act on
     // the game at set moments.
@@ -77,6 +85,7 @@ private:
         std::function<void(HeadlessRun&)> action;
     };
     std::vector<TimedAction> timed_;
+    std::unique_ptr<LiveEdits> edits_;
 };
 
 }  // namespace escort

@@ -7,8 +7,13 @@
 #include <vector>
 
 #include "engine/app/FrameClock.h"
+#include "engine/app/FramePlay.h"
+#include "engine/app/LiveEdits.h"
+#include "engine/app/PlayRecorder.h"
+#include "engine/app/ReplayRun.h"
 #include "engine/app/Session.h"
 #include "engine/audio/FeedbackDevices.h"
+#include "engine/debug/Overlay.h"
 #include "engine/input/ScriptedFinger.h"
 #include "engine/input/TapTargets.h"
 #include "engine/render/BakedFont.h"
@@ -26,25 +31,55 @@ bool set(const char* name)
     return value != nullptr && *value != '\0';
 }
 
-// Draws each frame into the window, step 7 of the engine's frame.
+// Draws each frame into the window, step 7 of the engine's frame, and the look inside over it
+// when it is on (F3) or the designer's edits have something to say.
 class WindowDrawer final : public FrameDrawer {
 public:
     WindowDrawer(render::Window& window, render::Renderer& renderer) : window_(window), renderer_(renderer) { }
 
     void draw(Engine& engine) override
     {
+        const Uint64 start = SDL_GetPerformanceCounter();
         render::ViewSettings settings;
         settings.framebufferSize = window_.drawableSize();
         settings.frameSeconds = engine.clock().frameTime();
         view_.build(engine, settings, frame_);
         renderer_.drawFrame(frame_, settings.framebufferSize);
+        if (overlay_ && (overlay_->shown() || !problems_.empty())) {
+            debug::OverlayFrame over;
+            over.framebuffer = settings.framebufferSize;
+            over.pixelsPerPoint = float(settings.framebufferSize.y) / float(std::max(window_.windowSize().y, 1));
+            over.seconds = settings.frameSeconds;
+            over.drawn = &frame_;
+            over.drawing = renderer_.lastFrameStats();
+            over.problems = problems_;
+            overlay_->draw(engine, over);
+        }
+        drawSeconds_ = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
     }
+
+    // Made when first wanted: a play that never shows it never pays for it.
+    debug::Overlay& overlay()
+    {
+        if (!overlay_) overlay_ = std::make_unique<debug::Overlay>(renderer_.dialect());
+        return *overlay_;
+    }
+    debug::Overlay* overlayIfMade() noexcept { return overlay_.get(); }
+    void setProblems(std::vector<std::string> problems)
+    {
+        if (!problems.empty()) overlay();
+        problems_ = std::move(problems);
+    }
+    double drawSeconds() const noexcept { return drawSeconds_; }
 
 private:
     render::Window& window_;
     render::Renderer& renderer_;
     render::SceneView view_;
     render::DrawList frame_;
+    std::unique_ptr<debug::Overlay> overlay_;
+    std::vector<std::string> problems_;
+    double drawSeconds_ = 0.0;
 };
 
 // The script's finger as SDL mouse events, queued for the next poll, so that they come
@@ -114,6 +149,39 @@ void applyToPointer(const render::WindowEvent& event, Pointer& pointer)
     }
 }
 
+namespace {
+
+// The recording's start: what the game reads before its first frame.
+RecordingStart startOf(const WindowedPlayOptions& options, Session& game, glm::ivec2 screen, std::int64_t ticks)
+{
+    RecordingStart start;
+    start.scene = options.scene;
+    start.seed = options.seed;
+    start.screen = screen;
+    start.ticksPerSecond = ticks;
+    start.saved = game.store().allValues();
+    return start;
+}
+
+SessionOptions windowSession(const WindowedPlayOptions& options, Vec2 screen)
+{
+    if (options.replay) {
+        SessionOptions session = replaySession(options.replay->start, options.trace, options.assets);
+        session.traceName = options.traceName;
+        return session;
+    }
+    SessionOptions session;
+    session.data = options.data;
+    session.assets = options.assets;
+    session.trace = options.trace;
+    session.traceName = options.traceName;
+    session.seed = options.seed;
+    session.screen = screen;
+    return session;
+}
+
+}  // namespace
+
 int playInWindow(const WindowedPlayOptions& options)
 {
     render::WindowSettings settings;
@@ -125,28 +193,35 @@ int playInWindow(const WindowedPlayOptions& options)
     if (const auto cache = render::defaultCacheFolder()) drawing.fontCache = *cache / "ui-font.bin";
     render::Renderer renderer(drawing);
 
-    SessionOptions session;
-    session.data = options.data;
-    session.trace = options.trace;
-    session.traceName = options.traceName;
-    session.seed = options.seed;
-    session.screen = Vec2(window.drawableSize());
-    Session game(session);
+    Session game(windowSession(options, Vec2(window.drawableSize())));
     for (const auto& notice : game.outcome().notices) std::cerr << notice << "\n";
     Engine& engine = game.engine();
     // Sound and pulses start with the window, before the first scene asks for its music.
     const FeedbackDevices feedback(engine.audio(), engine.pulses(), !options.mute, std::cerr);
-    game.loadScene(options.scene);
+    // Frames of a fixed length are one tick of 1/N s each, as `escort sim --fps N` steps; the
+    // wall clock's are counted in milliseconds (FramePlay.h).
+    FrameTicks ticks(options.replay ? options.replay->start.ticksPerSecond
+            : options.fixedFps      ? *options.fixedFps
+                                    : 1000);
+    std::unique_ptr<PlayRecorder> recorder;
+    if (options.record && !options.replay)
+        recorder = std::make_unique<PlayRecorder>(
+            options.data, startOf(options, game, window.drawableSize(), ticks.perSecond()), std::cerr);
+    game.loadScene(options.replay ? options.replay->start.scene : options.scene);
     WindowDrawer drawer(window, renderer);
     engine.setDrawer(&drawer);
+    std::unique_ptr<LiveEdits> edits;
+    if (options.watchAssets) edits = std::make_unique<LiveEdits>(engine, game.assets(), &std::cerr);
 
     std::vector<render::WindowEvent> events;
     ScriptedFinger script(options.input);
     ScriptedMouse mouse(engine, window);
-    const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+    const double clockTicks = double(SDL_GetPerformanceFrequency());
     const Uint64 started = SDL_GetPerformanceCounter();
-    FrameClock frames(double(started) / ticksPerSecond);
+    FrameClock frames(double(started) / clockTicks);
     bool hidden = false, unfocused = false;
+    std::optional<glm::ivec2> resized;  // reaches the game with its next frame
+    std::size_t replayed = 0;  // frames of the recording played
     double played = 0.0;  // seconds of game run, by the frames' own lengths
     // One frame a call, false once the game should end: a desktop loops on it; a phone's or a
     // browser's main loop would call it once for each frame it shows.
@@ -154,11 +229,12 @@ int playInWindow(const WindowedPlayOptions& options)
         bool playing = true;
         Pointer& pointer = engine.pointer();
         startFrame(pointer);
-        script.play(played, mouse);
+        if (!options.replay) script.play(played, mouse);
         window.pollEvents(events);
         for (const render::WindowEvent& event : events) {
             if (event.type == render::WindowEventType::Quit) playing = false;
-            if (event.type == render::WindowEventType::Resized) engine.setScreenSize(Vec2(event.size));
+            if (event.type == render::WindowEventType::Resized) resized = event.size;
+            if (event.type == render::WindowEventType::OverlayKey) drawer.overlay().toggle();
             // Away while out of sight or out of focus; a window shown again, or a finger put down
             // on it, has its player back, whether or not the desktop gave it the focus again.
             if (event.type == render::WindowEventType::Hidden) hidden = true;
@@ -167,39 +243,70 @@ int playInWindow(const WindowedPlayOptions& options)
             if (event.type == render::WindowEventType::FocusGained ||
                 event.type == render::WindowEventType::PointerDown)
                 unfocused = false;
-            applyToPointer(event, pointer);
+            // A finger on the overlay's panels is the designer's, not the game's.
+            if (debug::Overlay* overlay = drawer.overlayIfMade(); overlay && overlay->take(event)) continue;
+            if (!options.replay) applyToPointer(event, pointer);
         }
         const Uint64 now = SDL_GetPerformanceCounter();
         if (hidden || unfocused)
             frames.goAway();
         else
-            frames.comeBack(double(now) / ticksPerSecond);
+            frames.comeBack(double(now) / clockTicks);
         // Away from the player the game stands: no frame, its clock stopped where it was.
-        const std::optional<double> real = frames.frame(double(now) / ticksPerSecond);
+        const std::optional<double> real = frames.frame(double(now) / clockTicks);
         if (!real) {
             SDL_Delay(50);
-            if (options.quitAfter && !options.fixedFps && double(now - started) / ticksPerSecond >= *options.quitAfter)
+            if (options.quitAfter && !options.fixedFps && double(now - started) / clockTicks >= *options.quitAfter)
                 playing = false;
             return playing;
         }
-        const double frame = options.fixedFps ? 1.0 / *options.fixedFps : *real;
-        engine.runFrame(frame);
+        // What reaches the game this frame, as the recording keeps it and a replay gives it back.
+        PlayedFrame frame;
+        if (options.replay) {
+            if (replayed >= options.replay->frames.size() ||
+                (options.replayUntil && played >= *options.replayUntil - 1e-9))
+                return false;
+            frame = options.replay->frames[replayed++];
+            if (frame.editsReloaded) engine.reloadSceneFromEditedFiles();
+        } else {
+            frame.ticks = options.fixedFps ? 1 : ticks.take(*real);
+            frame.pointer = pointer;
+            frame.screen = std::exchange(resized, std::nullopt);
+            frame.editsReloaded = edits && edits->betweenFrames();
+            if (edits) drawer.setProblems(edits->problems());
+            if (recorder) recorder->add(frame);
+        }
+        playFrame(engine, frame, ticks.perSecond());
         game.stopIfTraceFailed();
-        played += frame;
+        played += frameSeconds(frame.ticks, ticks.perSecond());
         game.outcome().frames += 1;
         game.outcome().seconds = played;
+        if (recorder) recorder->afterFrame(game.outcome(), played);
+        if (debug::Overlay* overlay = drawer.overlayIfMade()) {
+            const double spent = double(SDL_GetPerformanceCounter() - now) / clockTicks;
+            overlay->addFrameTime(
+                {float((spent - drawer.drawSeconds()) * 1000.0), float(drawer.drawSeconds() * 1000.0)});
+        }
         window.present();
+        // A recording shown in a window keeps to its own frames' lengths.
+        const double length = options.replay ? frameSeconds(frame.ticks, ticks.perSecond()) : 1.0 / 60.0;
         // Without vsync, keep to about 60 frames a second rather than spinning; frames of a
         // fixed length run as fast as they can be drawn.
-        if (!options.fixedFps && SDL_GL_GetSwapInterval() == 0) {
-            const double spent = double(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-            if (spent < 1.0 / 60.0) SDL_Delay(Uint32((1.0 / 60.0 - spent) * 1000.0));
+        if (!options.fixedFps && (options.replay || SDL_GL_GetSwapInterval() == 0)) {
+            const double spent = double(SDL_GetPerformanceCounter() - now) / clockTicks;
+            if (spent < length) SDL_Delay(Uint32((length - spent) * 1000.0));
         }
-        const double elapsed = options.fixedFps ? played : double(now - started) / ticksPerSecond;
+        const double elapsed = options.fixedFps ? played : double(now - started) / clockTicks;
         if (options.quitAfter && elapsed >= *options.quitAfter) playing = false;
         return playing;
     };
-    while (playOneFrame()) { }
+    try {
+        while (playOneFrame()) { }
+    } catch (const std::exception& e) {
+        if (recorder) recorder->stoppedBy(e, played);
+        throw;
+    }
+    if (recorder) recorder->end();
     return 0;
 }
 

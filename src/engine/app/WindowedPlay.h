@@ -1,7 +1,9 @@
 #pragma once
 // The game in a window: a portrait window that can be resized, the mouse or a finger as the
 // pointer, frames paced by vsync, the saved state in the player's data folder. The scene
-// reloads itself at each level's end, as the game asks, and the next level begins.
+// reloads itself at each level's end, as the game asks, and the next level begins. Each frame
+// reaches the game as a PlayedFrame (FramePlay.h), the one form a recording keeps and a replay
+// gives back, so that a play recorded here replays headless exactly.
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Recording.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/Pointer.h"
 #include "engine/render/WindowEvent.h"
@@ -31,6 +34,17 @@ struct WindowedPlayOptions {
     std::ostream* trace = nullptr;  // JSON lines as for `escort sim`; none when null
     std::string traceName;  // the trace's file, as its errors name it
     bool mute = false;  // no sound device at all; the trace still tells what would be heard
+    // Each play is recorded into the data folder's recordings/ (RecordingFolder.h), to be
+    // played again by `escort replay`.
+    bool record = true;
+    // Scene and template files saved while it plays are checked and the level loads again from
+    // them (LiveEdits.h): `escort play --watch`.
+    bool watchAssets = false;
+    std::filesystem::path assets;  // empty: the game's own
+    // Plays this recording instead of the player's finger and the clock: `escort replay
+    // --window`. Its seed, screen and saved state, in memory; nothing is recorded.
+    const Recording* replay = nullptr;
+    std::optional<double> replayUntil;  // seconds of the recording; none: all of it
 };
 
 // Whether this session has a display to open a window on: an X or Wayland display, or a video

@@ -361,9 +361,14 @@ Scene loadSceneText(const std::string& text, const std::string& displayName, Tem
 
 Scene loadSceneFile(const fs::path& file, TemplateLibrary& templates)
 {
-    const std::string name = displayNameOf(file, templates.assets());
-    Scene scene = loadSceneText(readFile(file, name), name, templates);
+    return loadSceneAsOnceRead(file, readFile(file, displayNameOf(file, templates.assets())), templates);
+}
+
+Scene loadSceneAsOnceRead(const fs::path& file, std::string text, TemplateLibrary& templates)
+{
+    Scene scene = loadSceneText(text, displayNameOf(file, templates.assets()), templates);
     scene.file = file;
+    scene.source = std::move(text);
     if (scene.name.empty()) scene.name = file.stem().string();
     return scene;
 }

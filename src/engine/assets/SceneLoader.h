@@ -14,6 +14,8 @@ class TemplateLibrary;
 // before anything is returned: unknown component types and fields, wrong value types, dangling
 // references and missing files throw LoadError and nothing half-loaded remains.
 Scene loadSceneFile(const std::filesystem::path& file, TemplateLibrary& templates);
+// The scene of `file` as it read when it held `text` (a scene's `source`), whatever it holds now.
+Scene loadSceneAsOnceRead(const std::filesystem::path& file, std::string text, TemplateLibrary& templates);
 Scene loadSceneText(const std::string& text, const std::string& displayName, TemplateLibrary& templates);
 std::unique_ptr<SceneObject> loadTemplateFile(const std::filesystem::path& file, TemplateLibrary& templates);
 std::unique_ptr<SceneObject> loadTemplateText(

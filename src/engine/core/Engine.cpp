@@ -70,8 +70,48 @@ void Engine::loadScene(Scene scene)
     std::vector<SceneObject*> roots;
     for (auto& root : scene_.roots) roots.push_back(root.get());
     for (SceneObject* root : roots) createActive(*root);
+    makeRoom();
     // After the creation hooks: the game has set the sound switch by now.
     audio_.playMusic(scene_.settings.music);
+}
+
+// A level's end loads its scene again from its file. A file that no longer loads (edited while
+// the game plays) is a fault, and the level loads as it last did.
+void Engine::reloadRequested()
+{
+    const std::filesystem::path file = scene_.file;
+    std::string lastGood = scene_.source;
+    try {
+        loadScene(file);
+    } catch (const LoadError& e) {
+        if (lastGood.empty()) throw;
+        reportFault("load", scene_.name, e.what());
+        loadScene(loadSceneAsOnceRead(file, std::move(lastGood), *templates_));
+    }
+}
+
+void Engine::reloadSceneFromEditedFiles()
+{
+    auto templates = std::make_unique<TemplateLibrary>(assets_);
+    Scene scene = loadSceneFile(scene_.file, *templates);
+    editedTemplates_.push_back(std::move(templates_));
+    templates_ = std::move(templates);
+    loadScene(std::move(scene));
+}
+
+// The lists of what comes and goes get their room with the scene, as many as it has behaviours,
+// so that the steady frames of play in which objects are shown or removed grow none of them.
+void Engine::makeRoom()
+{
+    const std::size_t room = behaviours_.size() + joining_.size();
+    joining_.reserve(room);
+    // A join swaps these two: both need the room.
+    behaviours_.reserve(2 * room);
+    merged_.reserve(2 * room);
+    pendingStart_.reserve(room);
+    stillWaiting_.reserve(room);
+    doomedObjects_.reserve(room);
+    removing_.reserve(room);
 }
 
 void Engine::unloadScene()

@@ -61,6 +61,9 @@ public:
     void loadScene(Scene scene);
     void reloadScene() noexcept { reloadRequested_ = true; }
     bool reloadPending() const noexcept { return reloadRequested_; }
+    // Loads the running scene now, from its file and its templates' files as they are on disk
+    // (edited while the game plays). A bad file throws LoadError and changes nothing.
+    void reloadSceneFromEditedFiles();
     const std::string& sceneName() const noexcept { return scene_.name; }
     const std::filesystem::path& sceneFile() const noexcept { return scene_.file; }
     std::span<const std::unique_ptr<SceneObject>> roots() const noexcept { return scene_.roots; }
@@ -137,6 +140,7 @@ private:
     SceneObject& place(std::unique_ptr<SceneObject> tree, SceneObject* parent);
     void removeDestroyed();
     void unloadScene();
+    void reloadRequested();
     void endTree(SceneObject& object);
     void dropRemoved();
 
@@ -152,12 +156,16 @@ private:
     std::filesystem::path assets_;
     Vec2 screen_;
     std::unique_ptr<TemplateLibrary> templates_;
+    // Libraries of templates since edited: what the kept objects and the sounds were given
+    // still points into them.
+    std::vector<std::unique_ptr<TemplateLibrary>> editedTemplates_;
     std::unique_ptr<PhysicsSystem> physics_;
     Audio audio_;
     Pulses pulses_;
 
     Scene scene_;
     std::vector<std::unique_ptr<SceneObject>> kept_;
+    void makeRoom();
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> joining_;  // created since the last phase boundary
     std::vector<Behaviour*> merged_;  // room for the next join

@@ -38,6 +38,9 @@ void Engine::joinPending()
         behaviours_.begin(), behaviours_.end(), joining_.begin(), joining_.end(), std::back_inserter(merged_), byOrder);
     behaviours_.swap(merged_);
     joining_.clear();
+    // The two trade places at every join: the one that grew lends its room to the other now,
+    // in the frame that made the new behaviours, not in some later steady frame.
+    if (merged_.capacity() < behaviours_.capacity()) merged_.reserve(behaviours_.capacity());
 }
 
 // First-frame hooks of every behaviour that is ready: its object active and itself enabled.
@@ -58,6 +61,10 @@ void Engine::startPending()
     }
     pendingStart_.swap(stillWaiting_);
     stillWaiting_.clear();
+    // These two trade places too: each keeps the room of the larger.
+    const std::size_t room = std::max(pendingStart_.capacity(), stillWaiting_.capacity());
+    pendingStart_.reserve(room);
+    stillWaiting_.reserve(room);
     joinPending();
 }
 
@@ -110,8 +117,7 @@ void Engine::runFrame(double realSeconds)
     // 9. A requested reload of the current scene.
     if (reloadRequested_) {
         reloadRequested_ = false;
-        const std::filesystem::path file = scene_.file;
-        loadScene(file);
+        reloadRequested();
     }
     clock_.endFrame();
 }

@@ -22,6 +22,7 @@ struct SceneSettings {
 struct Scene {
     std::string name;
     std::filesystem::path file;
+    std::string source;  // the file's text as it loaded: what a reload falls back on
     SceneSettings settings;
     std::vector<std::unique_ptr<SceneObject>> roots;
 };

@@ -11,6 +11,8 @@ struct Pointer {
     Vec2 position{0.0f, 0.0f};
     bool wentDown = false;  // pressed since the previous frame
     bool wentUp = false;  // released since the previous frame
+
+    bool operator==(const Pointer&) const = default;
 };
 
 // What a finger does to the pointer, one event at a time: the window's mouse or touches, the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -44,15 +45,12 @@ std::optional<Target> targetOf(SceneObject& object, std::size_t order)
 }
 
 // Every tappable object in tree order, handed to `visit` as it is found; a press finds its
-// target without building a list. `named`, when not empty, skips the looking up of components
-// on objects of other names: the bot asks where its buttons are every frame, in scenes of
-// thousands of objects.
-template <class Visit> void forEachTarget(Engine& engine, Visit&& visit, std::string_view named = {})
+// target without building a list.
+template <class Visit> void forEachTarget(Engine& engine, Visit&& visit)
 {
     std::size_t order = 0;
     visitWorld(engine, Walk::Active, [&](SceneObject& object) {
-        if (named.empty() || object.name() == named)
-            if (const std::optional<Target> t = targetOf(object, order)) visit(*t);
+        if (const std::optional<Target> t = targetOf(object, order)) visit(*t);
         ++order;
     });
 }
@@ -147,17 +145,26 @@ void dispatchTaps(Engine& engine)
 std::optional<Vec2> tapPointOf(Engine& engine, std::string_view name)
 {
     std::optional<Vec2> point;
-    if (name.empty()) return point;
-    forEachTarget(
-        engine,
-        [&](const Target& t) {
-            if (point) return;
+    tapPointsOf(engine, std::span(&name, 1), std::span(&point, 1));
+    return point;
+}
+
+void tapPointsOf(Engine& engine, std::span<const std::string_view> names, std::span<std::optional<Vec2>> points)
+{
+    std::fill(points.begin(), points.end(), std::nullopt);
+    std::size_t order = 0;
+    visitWorld(engine, Walk::Active, [&](SceneObject& object) {
+        const std::string& name = object.name();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            // Lengths first: most objects are passed over on them alone.
+            if (name.size() != names[i].size() || name.empty() || points[i] || name != names[i]) continue;
+            const std::optional<Target> t = targetOf(object, order);
             Vec2 quad[4];
             float depth = 0.0f;
-            if (corners(t, engine, quad, depth)) point = (quad[0] + quad[1] + quad[2] + quad[3]) * 0.25f;
-        },
-        name);
-    return point;
+            if (t && corners(*t, engine, quad, depth)) points[i] = (quad[0] + quad[1] + quad[2] + quad[3]) * 0.25f;
+        }
+        ++order;
+    });
 }
 
 }  // namespace escort

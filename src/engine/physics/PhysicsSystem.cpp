@@ -64,11 +64,48 @@ physics::Shape shapeOf(const Collider& collider, ColliderClass kind)
     return shape;
 }
 
-bool sameShape(const physics::Shape& a, const physics::Shape& b)
+// Whether the collider's fields no longer give the shape it was placed with: what shapeOf would
+// build, compared field by field without building it, for every collider at every step.
+bool shapeChanged(const Collider& collider, ColliderClass kind, const physics::Shape& placed)
 {
-    return a.kind == b.kind && a.center == b.center && a.size == b.size && a.radius == b.radius &&
-        a.height == b.height && a.axis == b.axis;
+    if (collider.center != placed.center) return true;
+    switch (kind) {
+    case ColliderClass::Box:
+        return static_cast<const BoxCollider&>(collider).size != placed.size;
+    case ColliderClass::Sphere:
+        return static_cast<const SphereCollider&>(collider).radius != placed.radius;
+    case ColliderClass::Capsule: {
+        const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+        return capsule.radius != placed.radius || capsule.height != placed.height ||
+            std::clamp(capsule.direction, 0, 2) != placed.axis;
+    }
+    case ColliderClass::Other:
+        break;
+    }
+    return false;
 }
+
+// Whether objects are active in the hierarchy, asked of one after another in a pass that
+// switches nothing: the answer for the last parent is kept, and the pieces of a tower, side by
+// side in the lists, share theirs instead of each walking up through it.
+class ActiveObjects {
+public:
+    bool active(const SceneObject& object)
+    {
+        if (!object.activeSelf()) return false;
+        const SceneObject* parent = object.parent();
+        if (parent == nullptr) return true;
+        if (parent != parent_) {
+            parent_ = parent;
+            parentActive_ = parent->isActive();
+        }
+        return parentActive_;
+    }
+
+private:
+    const SceneObject* parent_ = nullptr;
+    bool parentActive_ = false;
+};
 
 }  // namespace
 
@@ -82,6 +119,7 @@ struct PhysicsSystem::BodyEntry {
     physics::Pose written;  // where the world last put the object
     std::uint64_t seen = 0;  // the object's placement when its pose was last looked at
     Vec3 writtenVelocity{0.0f};
+    Vec3 writtenAngularVelocity{0.0f};
     bool writtenAsleep = false;  // written back since it fell asleep
 };
 
@@ -99,7 +137,11 @@ struct PhysicsSystem::ColliderEntry {
     bool trigger = false;
 };
 
-PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine), world_(std::make_unique<physics::PhysicsWorld>()) { }
+PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine), world_(std::make_unique<physics::PhysicsWorld>())
+{
+    constexpr std::size_t kBehavioursOnAnObject = 16;
+    receivers_.reserve(kBehavioursOnAnObject);
+}
 
 PhysicsSystem::~PhysicsSystem() = default;
 
@@ -120,8 +162,9 @@ void PhysicsSystem::add(RigidBody& rb)
     entry->written = worldPose(rb.object());
     entry->seen = rb.object().placement();
     entry->writtenVelocity = rb.velocity;
-    entry->id =
-        world_->addBody(entry->written, {rb.isKinematic, rb.useGravity, rb.mass, rb.velocity, rb.freezeRotation});
+    entry->writtenAngularVelocity = rb.angularVelocity;
+    entry->id = world_->addBody(entry->written,
+        {rb.isKinematic, rb.useGravity, rb.mass, rb.velocity, rb.angularVelocity, rb.freezeRotation, rb.debris});
     entry->enabled = true;
     BodyEntry* body = entry.get();
     bodies_.push_back(std::move(entry));
@@ -171,6 +214,10 @@ void PhysicsSystem::add(Collider& collider)
     } else {
         slot = static_cast<std::uint32_t>(colliderSlots_.size());
         colliderSlots_.emplace_back();
+        // Room taken as the world fills, not in the steady frames that remove colliders or bring
+        // contacts.
+        freeColliderSlots_.reserve(colliderSlots_.capacity());
+        contacts_.reserve(4 * colliderSlots_.size());
     }
     auto entry = std::make_unique<ColliderEntry>();
     entry->component = &collider;
@@ -218,10 +265,11 @@ void PhysicsSystem::unplace(ColliderEntry& entry)
 
 void PhysicsSystem::syncBodies()
 {
+    ActiveObjects objects;
     for (auto& entry : bodies_) {
         const RigidBody& rb = *entry->component;
         const SceneObject& object = rb.object();
-        const bool active = object.isActive();
+        const bool active = objects.active(object);
         if (active != entry->enabled) {
             world_->setBodyEnabled(entry->id, active);
             entry->enabled = active;
@@ -239,24 +287,27 @@ void PhysicsSystem::syncBodies()
             }
             entry->seen = object.placement();
         }
-        if (!rb.isKinematic && rb.velocity != entry->writtenVelocity) world_->setVelocity(entry->id, rb.velocity);
+        if (rb.isKinematic) continue;
+        if (rb.velocity != entry->writtenVelocity) world_->setVelocity(entry->id, rb.velocity);
+        if (rb.angularVelocity != entry->writtenAngularVelocity)
+            world_->setAngularVelocity(entry->id, rb.angularVelocity);
     }
 }
 
 void PhysicsSystem::syncColliders()
 {
+    ActiveObjects objects;
     for (auto& slot : colliderSlots_) {
         if (!slot) continue;
         ColliderEntry& entry = *slot;
         const Collider& c = *entry.component;
         const SceneObject& object = c.object();
-        const physics::Shape shape = shapeOf(c, entry.kind);
-        if (!sameShape(shape, entry.shape)) {
+        if (shapeChanged(c, entry.kind, entry.shape)) {
             unplace(entry);
             place(entry);
             continue;
         }
-        const bool inPlay = c.enabled && object.isActive();
+        const bool inPlay = c.enabled && objects.active(object);
         if (inPlay != entry.inPlay) world_->setColliderEnabled(*entry.id, entry.inPlay = inPlay);
         if (c.isTrigger != entry.trigger) world_->setTrigger(*entry.id, entry.trigger = c.isTrigger);
         if (!inPlay || entry.body != nullptr || object.placement() == entry.seen) continue;
@@ -271,8 +322,54 @@ void PhysicsSystem::syncColliders()
     }
 }
 
+std::size_t PhysicsSystem::bodiesAwake() const
+{
+    return std::size_t(std::count_if(bodies_.begin(), bodies_.end(),
+        [&](const auto& entry) { return entry->enabled && world_->isAwake(entry->id); }));
+}
+
+// Places an object at a world pose given by the physics, as setPosition and setRotation would,
+// with its parent's transform worked out once for all its children that the physics moves: the
+// pieces of a fallen tower are many children of one object.
+class PhysicsSystem::ParentCache {
+public:
+    void place(SceneObject& object, const physics::Pose& pose, bool turn)
+    {
+        const SceneObject* parent = object.parent();
+        if (parent == nullptr) {
+            object.setPosition(pose.position);
+            if (turn) object.setRotation(pose.rotation);
+            return;
+        }
+        if (parent != parent_ || parent->placement() != placement_) {
+            parent_ = parent;
+            placement_ = parent->placement();
+            toWorld_ = parent->localToWorld();
+            fromWorld_ = glm::inverse(toWorld_);
+            rotation_ = parent->rotation();
+        }
+        object.setLocalPosition(Vec3(fromWorld_ * glm::vec4(pose.position, 1.0f)));
+        if (turn) object.setLocalRotation(glm::inverse(rotation_) * pose.rotation);
+    }
+
+    // Where the object placed last now stands, as worldPose would read it.
+    physics::Pose placed(const SceneObject& object) const
+    {
+        if (object.parent() == nullptr) return worldPose(object);
+        return {Vec3(toWorld_ * glm::vec4(object.localPosition(), 1.0f)), object.rotation()};
+    }
+
+private:
+    const SceneObject* parent_ = nullptr;
+    std::uint64_t placement_ = 0;
+    Mat4 toWorld_{1.0f};
+    Mat4 fromWorld_{1.0f};
+    Quat rotation_ = kNoRotation;
+};
+
 void PhysicsSystem::writeBack()
 {
+    ParentCache parents;
     for (auto& entry : bodies_) {
         if (!entry->enabled || entry->kinematic) continue;
         // A body asleep has stopped where it was written last, its velocity zero; whatever
@@ -282,12 +379,11 @@ void PhysicsSystem::writeBack()
         entry->writtenAsleep = !awake;
         RigidBody& rb = *entry->component;
         SceneObject& object = rb.object();
-        const physics::Pose pose = world_->bodyPose(entry->id);
-        object.setPosition(pose.position);
-        if (!entry->frozen) object.setRotation(pose.rotation);
-        entry->written = worldPose(object);
+        parents.place(object, world_->bodyPose(entry->id), !entry->frozen);
+        entry->written = parents.placed(object);
         entry->seen = object.placement();
         rb.velocity = entry->writtenVelocity = world_->velocity(entry->id);
+        rb.angularVelocity = entry->writtenAngularVelocity = world_->angularVelocity(entry->id);
     }
 }
 

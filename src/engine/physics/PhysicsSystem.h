@@ -42,10 +42,14 @@ public:
     void step(float seconds);
 
     std::size_t colliders() const noexcept { return colliderSlots_.size() - freeColliderSlots_.size(); }
+    std::size_t bodies() const noexcept { return bodies_.size(); }
+    // Bodies in play that the physics world moves now, not asleep.
+    std::size_t bodiesAwake() const;
 
 private:
     struct BodyEntry;
     struct ColliderEntry;
+    class ParentCache;
 
     void syncBodies();
     void syncColliders();

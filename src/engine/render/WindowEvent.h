@@ -9,7 +9,7 @@ namespace escort::render {
 
 // Hidden and Shown: the window went out of the player's sight (minimized, hidden; on a phone,
 // the app sent to the background) and came back. FocusLost and FocusGained: another window
-// took the keyboard and mouse, and gave them back.
+// took the keyboard and mouse, and gave them back. OverlayKey: F3, the debug overlay on or off.
 enum class WindowEventType : std::uint8_t {
     PointerDown,
     PointerUp,
@@ -19,7 +19,8 @@ enum class WindowEventType : std::uint8_t {
     Hidden,
     Shown,
     FocusLost,
-    FocusGained
+    FocusGained,
+    OverlayKey
 };
 
 struct WindowEvent {

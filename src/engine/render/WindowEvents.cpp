@@ -53,6 +53,7 @@ std::optional<WindowEvent> translateEvent(const SDL_Event& event, PointerState& 
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
             return WindowEvent{WindowEventType::Quit};
         }
+        if (event.key.keysym.sym == SDLK_F3 && event.key.repeat == 0) return WindowEvent{WindowEventType::OverlayKey};
         return std::nullopt;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -10,10 +11,14 @@ namespace escort {
 // is kept when it returns, or, inside a batch, when the batch ends.
 class KeyValueStore {
 public:
+    using Values = std::map<std::string, std::int32_t, std::less<>>;
+
     virtual ~KeyValueStore() = default;
     virtual bool has(std::string_view key) const = 0;
     virtual std::int32_t read(std::string_view key) const = 0;
     virtual void write(std::string_view key, std::int32_t value) = 0;
+    // Every key and its value as they read now: what a recorded play starts from.
+    virtual Values allValues() const = 0;
 
     // The writes between the two are kept together: all of them, or, if the game dies before
     // the end, none. Each reads back at once. Batches may nest; the outermost end keeps them.

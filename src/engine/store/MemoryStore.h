@@ -17,10 +17,11 @@ public:
         return it == values_.end() ? 0 : it->second;
     }
     void write(std::string_view key, std::int32_t value) override { values_[std::string(key)] = value; }
-    const std::map<std::string, std::int32_t, std::less<>>& values() const noexcept { return values_; }
+    Values allValues() const override { return values_; }
+    const Values& values() const noexcept { return values_; }
 
 private:
-    std::map<std::string, std::int32_t, std::less<>> values_;
+    Values values_;
 };
 
 }  // namespace escort

@@ -40,6 +40,7 @@ public:
 
     bool has(std::string_view key) const override { return values_.find(key) != values_.end(); }
     std::int32_t read(std::string_view key) const override;
+    Values allValues() const override { return values_; }
     void write(std::string_view key, std::int32_t value) override;
     void beginBatch() override { ++batches_; }
     void endBatch() noexcept override;

@@ -11,6 +11,7 @@ public:
     TracedStore(KeyValueStore& inner, Trace& trace) : inner_(inner), trace_(trace) { }
     bool has(std::string_view key) const override { return inner_.has(key); }
     std::int32_t read(std::string_view key) const override { return inner_.read(key); }
+    Values allValues() const override { return inner_.allValues(); }
     void write(std::string_view key, std::int32_t value) override
     {
         inner_.write(key, value);

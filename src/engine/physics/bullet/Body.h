@@ -28,7 +28,12 @@ struct Body {
     int unsettled = 2;
     bool solid = false;  // carries at least one solid shape
     bool proxiesAtRest = false;  // asleep, and its overlap proxies already placed where it lies
+    // Loose debris: a ball or a capsule of it is stepped by the debris world instead of Bullet.
+    bool debris = false;
+    bool inPile = false;  // stepped by the debris world
     float mass = 1.0f;
+    btVector3 inertia{0, 0, 0};  // about the centre of mass, in the body's frame
+    float halfThickness = 0.0f;  // of its thinnest solid part
     btTransform centerOfMass = btTransform::getIdentity();
     btTransform centerOfMassInverse = btTransform::getIdentity();
     std::unique_ptr<btCompoundShape> compound;  // when the parts are not exactly one

@@ -96,6 +96,27 @@ CapsuleBoxContact::CapsuleBoxContact(const btCollisionAlgorithmConstructionInfo&
 {
 }
 
+int capsuleAgainstBox(
+    const btVector3& end0, const btVector3& end1, btScalar radius, const btVector3& half, BoxContact (&out)[3])
+{
+    int count = 0;
+    const auto add = [&](const BoxNearest& nearest) {
+        out[count++] = {nearest.normal, nearest.surface, nearest.signedDistance - radius};
+    };
+    const BoxNearest atEnds[2] = {nearestOnBox(end0, half), nearestOnBox(end1, half)};
+    if (mayDipInside(end0, end1, half, atEnds[0].signedDistance, atEnds[1].signedDistance)) {
+        const btScalar t = deepestAlongSegment(end0, end1, half);
+        if (t > kEndShare && t < 1.0f - kEndShare) {
+            const BoxNearest inside = nearestOnBox(end0.lerp(end1, t), half);
+            const btScalar closerEnd = std::min(atEnds[0].signedDistance, atEnds[1].signedDistance);
+            if (inside.signedDistance < closerEnd - kCloserThanEnds) add(inside);
+        }
+    }
+    add(atEnds[0]);
+    add(atEnds[1]);
+    return count;
+}
+
 void CapsuleBoxContact::processCollision(const btCollisionObjectWrapper* first, const btCollisionObjectWrapper* second,
     const btDispatcherInfo&, btManifoldResult* result)
 {
@@ -110,28 +131,16 @@ void CapsuleBoxContact::processCollision(const btCollisionObjectWrapper* first, 
     const btTransform toBox = boxPlace.inverse() * capsuleWrap->getWorldTransform();
     btVector3 halfSpine(0, 0, 0);
     halfSpine[capsule->getUpAxis()] = capsule->getHalfHeight();
-    const btVector3 ends[2] = {toBox(halfSpine), toBox(-halfSpine)};
-    const btVector3 half = box->getHalfExtentsWithMargin();
-    const btScalar radius = capsule->getRadius();
     const btScalar reach = manifold()->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold;
 
-    const auto touch = [&](const BoxNearest& nearest) {
-        const btScalar distance = nearest.signedDistance - radius;
-        if (distance >= reach) return;
-        result->addContactPoint(boxPlace.getBasis() * nearest.normal, boxPlace(nearest.surface), distance);
-    };
-
-    const BoxNearest atEnds[2] = {nearestOnBox(ends[0], half), nearestOnBox(ends[1], half)};
-    if (mayDipInside(ends[0], ends[1], half, atEnds[0].signedDistance, atEnds[1].signedDistance)) {
-        const btScalar t = deepestAlongSegment(ends[0], ends[1], half);
-        if (t > kEndShare && t < 1.0f - kEndShare) {
-            const BoxNearest inside = nearestOnBox(ends[0].lerp(ends[1], t), half);
-            const btScalar closerEnd = std::min(atEnds[0].signedDistance, atEnds[1].signedDistance);
-            if (inside.signedDistance < closerEnd - kCloserThanEnds) touch(inside);
-        }
+    BoxContact contacts[3];
+    const int count = capsuleAgainstBox(
+        toBox(halfSpine), toBox(-halfSpine), capsule->getRadius(), box->getHalfExtentsWithMargin(), contacts);
+    for (int i = 0; i < count; ++i) {
+        if (contacts[i].distance >= reach) continue;
+        result->addContactPoint(
+            boxPlace.getBasis() * contacts[i].normal, boxPlace(contacts[i].surface), contacts[i].distance);
     }
-    touch(atEnds[0]);
-    touch(atEnds[1]);
 
     if (ownsManifold()) result->refreshContactPoints();
 }

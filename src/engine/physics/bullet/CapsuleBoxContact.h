@@ -10,6 +10,20 @@
 
 namespace escort::physics {
 
+// A contact of a capsule with a box, in the box's own frame: the outward normal of the box, the
+// point on its surface and the signed distance of the capsule's surface (negative inside).
+struct BoxContact {
+    btVector3 normal{0, 1, 0};
+    btVector3 surface{0, 0, 0};
+    btScalar distance = 0.0f;
+};
+
+// The contacts of a capsule, its spine from `end0` to `end1` in the frame of a box of half
+// extents `half` centred on the origin: where the spine dips clearly deeper than both its ends
+// (a capsule across an edge), then under each end. Returns how many it put in `out`.
+int capsuleAgainstBox(
+    const btVector3& end0, const btVector3& end1, btScalar radius, const btVector3& half, BoxContact (&out)[3]);
+
 class CapsuleBoxContact final : public OwnManifold {
 public:
     CapsuleBoxContact(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* first,

@@ -15,6 +15,15 @@ bool ContactTracker::same(const Pair& x, const Pair& y)
     return x.first == y.first && x.second == y.second;
 }
 
+void ContactTracker::makeRoom(std::size_t pairs)
+{
+    if (incoming_.capacity() >= pairs) return;
+    incoming_.reserve(pairs);
+    touching_.reserve(pairs);
+    lastIncoming_.reserve(pairs);
+    begun_.reserve(pairs);
+}
+
 void ContactTracker::add(PairMember first, PairMember second)
 {
     if (second.serial < first.serial) std::swap(first, second);

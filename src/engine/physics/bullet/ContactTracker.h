@@ -18,6 +18,9 @@ struct PairMember {
 
 class ContactTracker {
 public:
+    // Room for this many touching pairs, taken now rather than in some later step of play.
+    void makeRoom(std::size_t pairs);
+
     // Collect this step's touching pairs with add(), then call finishStep().
     void add(PairMember first, PairMember second);
     void finishStep();

@@ -1,14 +1,12 @@
 #include "engine/physics/bullet/OverlapWorld.h"
 
 #include <algorithm>
-#include <new>
+#include <cstdint>
+
+#include "engine/physics/bullet/ShapeTouch.h"
 
 namespace escort::physics {
 namespace {
-
-// Shapes closer than a tenth of a millimetre count as touching: exact contact is at the mercy of
-// rounding, and a resting box must still be seen by the trigger it sits on.
-constexpr btScalar kTouchTolerance = 1e-4f;
 
 // Bounds are kept this much larger than the shape, so that small moves leave the trees alone.
 constexpr btScalar kBoundsSlack = 0.05f;
@@ -22,37 +20,16 @@ btDbvtVolume boundsOf(const btCollisionObject& object)
     return btDbvtVolume::FromMM(low - tolerance, high + tolerance);
 }
 
-// A pair's test, and the answer it gave in the round it last ran. Made in the dispatcher's own
-// pool, as Bullet's tests are, and freed by the pair cache with the pair.
-class RememberedTest final : public btCollisionAlgorithm {
-public:
-    RememberedTest(btDispatcher& dispatcher, btCollisionAlgorithm& test)
-        : btCollisionAlgorithm(btCollisionAlgorithmConstructionInfo(&dispatcher, -1)), test_(test)
-    {
-    }
-    ~RememberedTest() override
-    {
-        test_.~btCollisionAlgorithm();
-        m_dispatcher->freeCollisionAlgorithm(&test_);
-    }
-    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
-        const btDispatcherInfo& info, btManifoldResult* result) override
-    {
-        test_.processCollision(a, b, info, result);
-    }
-    btScalar calculateTimeOfImpact(
-        btCollisionObject* a, btCollisionObject* b, const btDispatcherInfo& info, btManifoldResult* result) override
-    {
-        return test_.calculateTimeOfImpact(a, b, info, result);
-    }
-    void getAllContactManifolds(btManifoldArray& manifolds) override { test_.getAllContactManifolds(manifolds); }
+// A leaf keeps the slot of its entry: entries move when their table grows.
+void* leafData(std::uint32_t slot)
+{
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(slot));
+}
 
-    std::uint64_t testedIn = 0;  // round of the last test; 0: never
-    bool touching = false;
-
-private:
-    btCollisionAlgorithm& test_;
-};
+std::uint32_t slotOf(const btDbvtNode& leaf)
+{
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(leaf.data));
+}
 
 }  // namespace
 
@@ -70,156 +47,209 @@ ProxyTag proxyTag(const btCollisionObject& proxy)
         body > 0, proxy.getUserIndex3() != 0};
 }
 
-bool OverlapWorld::TriggerPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const
-{
-    const ProxyTag first = proxyTag(*static_cast<const btCollisionObject*>(a->m_clientObject));
-    const ProxyTag second = proxyTag(*static_cast<const btCollisionObject*>(b->m_clientObject));
-    if (!first.trigger && !second.trigger) return false;
-    return !(first.onBody && second.onBody && first.bodySlot == second.bodySlot);
-}
-
-OverlapWorld::OverlapDispatcher::OverlapDispatcher(btCollisionConfiguration& configuration, OverlapWorld& world)
-    : btCollisionDispatcher(&configuration), world_(world)
-{
-}
-
-// Bullet's own near callback skips pairs whose objects both rest and keeps contact points from
-// earlier steps. Here every pair is judged afresh whenever either of its proxies has changed.
-bool OverlapWorld::OverlapDispatcher::touching(
-    btBroadphasePair& pair, const Entry& first, const Entry& second, const btDispatcherInfo& info)
-{
-    auto* test = static_cast<RememberedTest*>(pair.m_algorithm);
-    if (test != nullptr && test->testedIn > std::max(first.changedIn, second.changedIn)) return test->touching;
-
-    const btCollisionObject* a = first.object;
-    const btCollisionObject* b = second.object;
-    const btCollisionObjectWrapper wrapA(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
-    const btCollisionObjectWrapper wrapB(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
-    if (test == nullptr) {
-        btCollisionAlgorithm* found = findAlgorithm(&wrapA, &wrapB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-        if (found == nullptr) return false;
-        void* memory = allocateCollisionAlgorithm(sizeof(RememberedTest));
-        test = new (memory) RememberedTest(*this, *found);
-        pair.m_algorithm = test;
-    }
-
-    btManifoldResult result(&wrapA, &wrapB);
-    result.m_closestPointDistanceThreshold = kTouchTolerance;
-    test->processCollision(&wrapA, &wrapB, info, &result);
-
-    manifolds_.resize(0);
-    test->getAllContactManifolds(manifolds_);
-    bool touching = false;
-    for (int m = 0; m < manifolds_.size(); ++m) {
-        btPersistentManifold& manifold = *manifolds_[m];
-        for (int p = 0; p < manifold.getNumContacts(); ++p) {
-            touching = touching || manifold.getContactPoint(p).getDistance() <= kTouchTolerance;
-        }
-        manifold.clearManifold();
-    }
-    test->testedIn = world_.round_;
-    test->touching = touching;
-    return touching;
-}
-
-OverlapWorld::OverlapWorld() : dispatcher_(configuration_, *this)
-{
-    capsuleBox_.registerWith(dispatcher_);
-    roundShapes_.registerWith(dispatcher_);
-    pairs_.setOverlapFilterCallback(&filter_);
-}
-
 OverlapWorld::~OverlapWorld()
 {
-    for (const std::unique_ptr<Entry>& entry : entries_) {
-        if (entry && entry->leaf != nullptr) remove(*entry->object);
+    for (Entry& entry : entries_) {
+        if (entry.leaf != nullptr) treeOf(entry).remove(entry.leaf);
     }
+}
+
+void OverlapWorld::makeRoom(std::size_t pairs)
+{
+    pairs_.reserve(pairs);
+    freePairs_.reserve(pairs);
+    overlaps_.reserve(pairs);
+    overlapPairs_.reserve(pairs);
+    moved_.reserve(entries_.size());
 }
 
 void OverlapWorld::add(btCollisionObject& proxy)
 {
     const ProxyTag tag = proxyTag(proxy);
-    if (entries_.size() <= tag.colliderSlot) entries_.resize(tag.colliderSlot + 1);
-    std::unique_ptr<Entry>& entry = entries_[tag.colliderSlot];
-    if (!entry) entry = std::make_unique<Entry>();
-    entry->object = &proxy;
-    entry->trigger = tag.trigger;
-    entry->handle.m_clientObject = &proxy;
-    entry->handle.m_uniqueId = static_cast<int>(tag.colliderSlot) + 1;
-    entry->leaf = treeOf(*entry).insert(boundsOf(proxy), entry.get());
-    changed(*entry);
+    const std::uint32_t slot = tag.colliderSlot;
+    if (entries_.size() <= slot) entries_.resize(slot + 1);
+    Entry& entry = entries_[slot];
+    entry.object = &proxy;
+    entry.tag = tag;
+    entry.firstPair = kNone;
+    entry.leaf = treeOf(entry).insert(boundsOf(proxy), leafData(slot));
+    entry.leafMoved = true;
+    listMoved(slot);
 }
 
 void OverlapWorld::remove(btCollisionObject& proxy)
 {
-    Entry& entry = entryOf(proxy);
-    pairs_.removeOverlappingPairsContainingProxy(&entry.handle, &dispatcher_);
+    const std::uint32_t slot = proxyTag(proxy).colliderSlot;
+    Entry& entry = entries_[slot];
+    while (entry.firstPair != kNone) drop(entry.firstPair);
     treeOf(entry).remove(entry.leaf);
     entry.leaf = nullptr;
 }
 
-void OverlapWorld::moved(const btCollisionObject& proxy)
+void OverlapWorld::moved(const btCollisionObject& proxy, const btVector3& ahead)
 {
-    Entry& entry = entryOf(proxy);
+    const std::uint32_t slot = proxyTag(proxy).colliderSlot;
+    Entry& entry = entries_[slot];
     btDbvtVolume bounds = boundsOf(proxy);
-    treeOf(entry).update(entry.leaf, bounds, kBoundsSlack);
-    changed(entry);
+    listMoved(slot);
+    // Still inside the bounds its leaf had, a proxy can meet nothing new: pairs form where
+    // leaves meet, and one whose leaf moves into its own looks for it. Its pairs are tested again
+    // all the same.
+    if (entry.leaf->volume.Contain(bounds)) return;
+    bounds.Expand(btVector3(kBoundsSlack, kBoundsSlack, kBoundsSlack));
+    bounds.SignedExpand(ahead);
+    treeOf(entry).update(entry.leaf, bounds);
+    entry.leafMoved = true;
 }
 
-void OverlapWorld::changed(Entry& entry)
+void OverlapWorld::listMoved(std::uint32_t slot)
 {
-    entry.changedIn = round_;
+    Entry& entry = entries_[slot];
     if (entry.listed) return;
     entry.listed = true;
-    changed_.push_back(&entry);
+    moved_.push_back(slot);
 }
 
-// New pairs of a proxy that moved or came in: a trigger with anything, anything else with the
-// triggers. Pairs of proxies that stayed where they were are already there, or have no cause to be.
-void OverlapWorld::meetNear(Entry& entry)
+void OverlapWorld::pairUp(std::uint32_t a, std::uint32_t b)
 {
+    std::uint32_t index;
+    if (!freePairs_.empty()) {
+        index = freePairs_.back();
+        freePairs_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(pairs_.size());
+        pairs_.emplace_back();
+        freePairs_.reserve(pairs_.capacity());
+    }
+    Pair& pair = pairs_[index];
+    pair = Pair{};
+    pair.member[0] = a;
+    pair.member[1] = b;
+    for (int side = 0; side < 2; ++side) {
+        Entry& entry = entries_[pair.member[side]];
+        pair.next[side] = entry.firstPair;
+        if (entry.firstPair != kNone) {
+            Pair& head = pairs_[entry.firstPair];
+            head.prev[head.side(pair.member[side])] = index;
+        }
+        entry.firstPair = index;
+    }
+}
+
+void OverlapWorld::drop(std::uint32_t index)
+{
+    setTouching(index, false);
+    Pair& pair = pairs_[index];
+    for (int side = 0; side < 2; ++side) {
+        const std::uint32_t slot = pair.member[side];
+        if (pair.prev[side] != kNone) {
+            Pair& before = pairs_[pair.prev[side]];
+            before.next[before.side(slot)] = pair.next[side];
+        } else {
+            entries_[slot].firstPair = pair.next[side];
+        }
+        if (pair.next[side] != kNone) {
+            Pair& after = pairs_[pair.next[side]];
+            after.prev[after.side(slot)] = pair.prev[side];
+        }
+    }
+    pair.member[0] = pair.member[1] = kNone;
+    freePairs_.push_back(index);
+}
+
+void OverlapWorld::setTouching(std::uint32_t index, bool touching)
+{
+    Pair& pair = pairs_[index];
+    if (touching == (pair.touchingAt != kNone)) return;
+    if (touching) {
+        pair.touchingAt = static_cast<std::uint32_t>(overlaps_.size());
+        overlaps_.push_back({pair.member[0], pair.member[1]});
+        overlapPairs_.push_back(index);
+        return;
+    }
+    const std::uint32_t at = pair.touchingAt;
+    pair.touchingAt = kNone;
+    overlaps_[at] = overlaps_.back();
+    overlapPairs_[at] = overlapPairs_.back();
+    overlaps_.pop_back();
+    overlapPairs_.pop_back();
+    if (at < overlapPairs_.size()) pairs_[overlapPairs_[at]].touchingAt = at;
+}
+
+void OverlapWorld::test(Pair& pair, std::uint32_t index)
+{
+    pair.testedIn = round_;
+    // The earlier slot first, always: two shapes within a hair of each other are decided by a
+    // test that need not give the same answer both ways round.
+    const std::uint32_t first = std::min(pair.member[0], pair.member[1]);
+    const std::uint32_t second = std::max(pair.member[0], pair.member[1]);
+    setTouching(index, shapesTouch(*entries_[first].object, *entries_[second].object));
+}
+
+// The pairs of a proxy whose leaf changed: those whose leaves have parted go, and new ones form
+// with a trigger (anything, for a trigger) whose leaf it meets now. Pairs of proxies that stayed
+// where they were are already there, or have no cause to be.
+void OverlapWorld::meetNear(std::uint32_t slot)
+{
+    const std::uint64_t mark = ++marks_;
+    for (std::uint32_t index = entries_[slot].firstPair; index != kNone;) {
+        Pair& pair = pairs_[index];
+        const int side = pair.side(slot);
+        const std::uint32_t next = pair.next[side];
+        Entry& other = entries_[pair.member[1 - side]];
+        if (Intersect(entries_[slot].leaf->volume, other.leaf->volume))
+            other.mark = mark;
+        else
+            drop(index);
+        index = next;
+    }
     struct Meet final : btDbvt::ICollide {
-        Meet(btHashedOverlappingPairCache& pairs, Entry& entry) : pairs(pairs), entry(entry) { }
+        Meet(OverlapWorld& world, std::uint32_t slot, std::uint64_t mark) : world(world), slot(slot), mark(mark) { }
         void Process(const btDbvtNode* leaf) override
         {
-            Entry& other = *static_cast<Entry*>(leaf->data);
-            if (&other != &entry) pairs.addOverlappingPair(&entry.handle, &other.handle);
+            const std::uint32_t found = slotOf(*leaf);
+            if (found == slot) return;
+            Entry& other = world.entries_[found];
+            if (other.mark == mark) return;  // paired already
+            const ProxyTag& tag = world.entries_[slot].tag;
+            if (tag.onBody && other.tag.onBody && tag.bodySlot == other.tag.bodySlot) return;  // one body
+            other.mark = mark;
+            world.pairUp(slot, found);
         }
-        btHashedOverlappingPairCache& pairs;
-        Entry& entry;
+        OverlapWorld& world;
+        std::uint32_t slot;
+        std::uint64_t mark;
     };
-    Meet meet(pairs_, entry);
-    if (entry.trigger) solids_.collideTVNoStackAlloc(solids_.m_root, entry.leaf->volume, searchStack_, meet);
-    triggers_.collideTVNoStackAlloc(triggers_.m_root, entry.leaf->volume, searchStack_, meet);
+    Meet meet(*this, slot, mark);
+    const btDbvtVolume& volume = entries_[slot].leaf->volume;
+    if (entries_[slot].tag.trigger) solids_.collideTVNoStackAlloc(solids_.m_root, volume, searchStack_, meet);
+    triggers_.collideTVNoStackAlloc(triggers_.m_root, volume, searchStack_, meet);
 }
 
 std::span<const ProxyOverlap> OverlapWorld::findOverlaps()
 {
     ++round_;
-    for (Entry* entry : changed_) {
-        entry->listed = false;
-        if (entry->leaf != nullptr) meetNear(*entry);
+    // Leaves put in and moved one at a time leave a tree lopsided, and its searches long: a pass
+    // of rebalancing a step keeps them short.
+    triggers_.optimizeIncremental(1);
+    solids_.optimizeIncremental(1);
+    for (const std::uint32_t slot : moved_) {
+        Entry& entry = entries_[slot];
+        if (entry.leaf != nullptr && entry.leafMoved) meetNear(slot);
+        entry.leafMoved = false;
     }
-    changed_.clear();
-
-    // One pass over the pairs: those whose bounds have parted go, the rest are tested. Pairs stay
-    // while their bounds overlap, so each keeps its test from step to step.
-    struct Visit final : btOverlapCallback {
-        explicit Visit(OverlapWorld& world) : world(world) { }
-        bool processOverlap(btBroadphasePair& pair) override
-        {
-            const Entry& a = world.entryOf(*pair.m_pProxy0);
-            const Entry& b = world.entryOf(*pair.m_pProxy1);
-            if (!Intersect(a.leaf->volume, b.leaf->volume)) return true;
-            if (world.dispatcher_.touching(pair, a, b, world.dispatchInfo_))
-                world.overlaps_.push_back({proxyTag(*a.object).colliderSlot, proxyTag(*b.object).colliderSlot});
-            return false;
+    // Every pair of what moved is tested again, once; the rest keep their answers.
+    for (const std::uint32_t slot : moved_) {
+        Entry& entry = entries_[slot];
+        entry.listed = false;
+        for (std::uint32_t index = entry.firstPair; index != kNone;) {
+            Pair& pair = pairs_[index];
+            const std::uint32_t next = pair.next[pair.side(slot)];
+            if (pair.testedIn != round_) test(pair, index);
+            index = next;
         }
-        OverlapWorld& world;
-    };
-    overlaps_.clear();
-    Visit visit(*this);
-    pairs_.processAllOverlappingPairs(&visit, &dispatcher_);
+    }
+    moved_.clear();
     return overlaps_;
 }
 

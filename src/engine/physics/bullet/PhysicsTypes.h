@@ -31,7 +31,9 @@ struct BodySettings {
     bool gravity = true;
     float mass = 1.0f;
     glm::vec3 velocity{0.0f};
+    glm::vec3 angularVelocity{0.0f};
     bool lockRotation = false;
+    bool debris = false;  // loose debris: comes to rest quickly and then stays put until stirred
 };
 
 // How much the dynamics takes at once.

@@ -28,7 +28,7 @@ btTransform snappedToIdentity(const btTransform& t)
     return noTurn && t.getOrigin().length() < kNegligible ? btTransform::getIdentity() : t;
 }
 
-void applyMotionType(Body& body, const BodyFrame& frame, const btVector3& worldGravity)
+void applyMotionType(Body& body, const btVector3& worldGravity)
 {
     btRigidBody& rigid = *body.rigid;
     if (body.kinematic) {
@@ -38,11 +38,11 @@ void applyMotionType(Body& body, const BodyFrame& frame, const btVector3& worldG
         rigid.setCcdMotionThreshold(0.0f);
     } else {
         rigid.setCollisionFlags(rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-        rigid.setMassProps(body.mass, frame.inertia);
+        rigid.setMassProps(body.mass, body.inertia);
         rigid.forceActivationState(ACTIVE_TAG);
         rigid.setDeactivationTime(0.0f);
-        rigid.setCcdMotionThreshold(frame.halfThickness * kSweepFromShare);
-        rigid.setCcdSweptSphereRadius(frame.halfThickness * kSweptSphereShare);
+        rigid.setCcdMotionThreshold(body.halfThickness * kSweepFromShare);
+        rigid.setCcdSweptSphereRadius(body.halfThickness * kSweptSphereShare);
     }
     rigid.setAngularFactor(body.rotationLocked ? 0.0f : 1.0f);
     if (body.rotationLocked) rigid.setAngularVelocity(btVector3(0, 0, 0));
@@ -58,7 +58,10 @@ void applyMotionType(Body& body, const BodyFrame& frame, const btVector3& worldG
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(glm::vec3 gravity, const WorldLimits& limits) : dynamics_(gravity, limits) { }
+PhysicsWorld::PhysicsWorld(glm::vec3 gravity, const WorldLimits& limits)
+    : dynamics_(gravity, limits), debris_(toBullet(gravity))
+{
+}
 
 Body& PhysicsWorld::body(BodyId id)
 {
@@ -99,13 +102,19 @@ bool PhysicsWorld::inPlay(const ColliderRecord& c) const
 void PhysicsWorld::insertIntoWorlds(ColliderRecord& c)
 {
     overlaps_.add(*c.proxy);
-    if (!c.bodySlot && c.solid()) dynamics_.addFixed(*c.fixedSolid);
+    if (!c.bodySlot && c.solid()) {
+        dynamics_.addFixed(*c.fixedSolid);
+        debris_.addFixed(proxyTag(*c.proxy).colliderSlot, c.scaled, c.placement);
+    }
 }
 
 void PhysicsWorld::takeOutOfWorlds(ColliderRecord& c)
 {
     overlaps_.remove(*c.proxy);
-    if (!c.bodySlot && c.solid()) dynamics_.removeFixed(*c.fixedSolid);
+    if (!c.bodySlot && c.solid()) {
+        dynamics_.removeFixed(*c.fixedSolid);
+        debris_.removeFixed(proxyTag(*c.proxy).colliderSlot);
+    }
 }
 
 void PhysicsWorld::enterPlay(ColliderRecord& c)
@@ -129,8 +138,7 @@ void PhysicsWorld::rebuildBody(std::uint32_t slot)
     btRigidBody& rigid = *b.rigid;
     const btTransform object = b.objectTransform();
     const btTransform objectBefore = rigid.getInterpolationWorldTransform() * b.centerOfMassInverse;
-    if (b.inDynamics) dynamics_.leaveBody(rigid);
-    b.inDynamics = false;
+    leaveDynamics(slot);
 
     parts_.clear();
     for (const std::uint32_t c : b.colliders) {
@@ -147,6 +155,8 @@ void PhysicsWorld::rebuildBody(std::uint32_t slot)
     b.centerOfMass = frame.centerOfMass;
     b.centerOfMassInverse = frame.centerOfMass.inverse();
     b.solid = !parts_.empty();
+    b.inertia = frame.inertia;
+    b.halfThickness = frame.halfThickness;
     b.proxiesAtRest = false;
     rigid.setWorldTransform(object * b.centerOfMass);
     rigid.setInterpolationWorldTransform(objectBefore * b.centerOfMass);
@@ -154,16 +164,46 @@ void PhysicsWorld::rebuildBody(std::uint32_t slot)
     const btVector3 shift = rigid.getWorldTransform().getOrigin() - oldCenter;
     rigid.setLinearVelocity(rigid.getLinearVelocity() + rigid.getAngularVelocity().cross(shift));
 
-    applyMotionType(b, frame, dynamics_.gravity());
+    applyMotionType(b, dynamics_.gravity());
     b.unsettled = 2;
-    if (b.enabled) enterDynamics(b);
+    if (b.enabled) enterDynamics(slot);
 }
 
-void PhysicsWorld::enterDynamics(Body& b)
+std::optional<DebrisWorld::PieceShape> PhysicsWorld::pieceShapeOf(const Body& b) const
 {
-    if (b.inDynamics || (b.kinematic && !b.solid)) return;
+    if (!b.debris || b.kinematic || b.rotationLocked) return std::nullopt;
+    const ScaledShape* only = nullptr;
+    for (const std::uint32_t c : b.colliders) {
+        const ColliderRecord& part = colliders_.at(c);
+        if (!part.enabled || !part.solid()) continue;
+        if (only != nullptr) return std::nullopt;
+        only = &part.scaled;
+    }
+    if (only == nullptr || only->kind == ShapeKind::Box) return std::nullopt;
+    const btScalar halfSpine = only->kind == ShapeKind::Capsule ? 0.5f * only->spine : 0.0f;
+    return DebrisWorld::PieceShape{only->radius, halfSpine, only->axis};
+}
+
+void PhysicsWorld::enterDynamics(std::uint32_t slot)
+{
+    Body& b = bodies_.at(slot);
+    if (b.inDynamics || b.inPile || (b.kinematic && !b.solid)) return;
+    if (const auto piece = pieceShapeOf(b)) {
+        debris_.addPiece(slot, *b.rigid, *piece, b.mass, b.inertia, b.gravity);
+        b.inPile = true;
+        return;
+    }
     dynamics_.enterBody(*b.rigid, b.solid);
     b.inDynamics = true;
+}
+
+void PhysicsWorld::leaveDynamics(std::uint32_t slot)
+{
+    Body& b = bodies_.at(slot);
+    if (b.inDynamics) dynamics_.leaveBody(*b.rigid);
+    if (b.inPile) debris_.removePiece(slot);
+    b.inDynamics = false;
+    b.inPile = false;
 }
 
 BodyId PhysicsWorld::addBody(const Pose& objectPose, const BodySettings& settings)
@@ -174,6 +214,7 @@ BodyId PhysicsWorld::addBody(const Pose& objectPose, const BodySettings& setting
     record.kinematic = settings.kinematic;
     record.gravity = settings.gravity;
     record.rotationLocked = settings.lockRotation;
+    record.debris = settings.debris;
     record.mass = std::max(settings.mass, kLightestBody);
     record.compound = std::make_unique<btCompoundShape>();
     const btRigidBody::btRigidBodyConstructionInfo info(record.mass, nullptr, record.compound.get());
@@ -188,15 +229,19 @@ BodyId PhysicsWorld::addBody(const Pose& objectPose, const BodySettings& setting
     Body& b = bodies_.at(slot);
     dynamics_.takeRoom();
     b.enabled = true;
-    enterDynamics(b);
-    if (!b.kinematic) b.rigid->setLinearVelocity(toBullet(settings.velocity));
+    enterDynamics(slot);
+    if (!b.kinematic) {
+        b.rigid->setLinearVelocity(toBullet(settings.velocity));
+        if (!b.rotationLocked) b.rigid->setAngularVelocity(toBullet(settings.angularVelocity));
+        if (b.inPile) debris_.wake(slot);
+    }
     return {slot, serial};
 }
 
 void PhysicsWorld::removeBody(BodyId id)
 {
     Body& b = body(id);
-    if (b.inDynamics) dynamics_.leaveBody(*b.rigid);
+    leaveDynamics(id.slot);
     if (b.enabled) dynamics_.giveBackRoom();
     for (const std::uint32_t slot : b.colliders) {
         ColliderRecord& c = colliders_.at(slot);
@@ -215,8 +260,8 @@ void PhysicsWorld::setBodyEnabled(BodyId id, bool enabled)
         b.enabled = true;
         if (b.kinematic) b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
         b.unsettled = 2;
-        enterDynamics(b);
         b.rigid->activate(true);
+        enterDynamics(id.slot);
         for (const std::uint32_t slot : b.colliders) {
             if (ColliderRecord& c = colliders_.at(slot); c.enabled) enterPlay(c);
         }
@@ -224,8 +269,7 @@ void PhysicsWorld::setBodyEnabled(BodyId id, bool enabled)
         for (const std::uint32_t slot : b.colliders) {
             if (ColliderRecord& c = colliders_.at(slot); c.enabled) leavePlay(c);
         }
-        if (b.inDynamics) dynamics_.leaveBody(*b.rigid);
-        b.inDynamics = false;
+        leaveDynamics(id.slot);
         dynamics_.giveBackRoom();
         b.enabled = false;
     }
@@ -263,6 +307,10 @@ ColliderId PhysicsWorld::addCollider(UserId user, const Shape& shape, glm::vec3 
 
     const std::uint32_t serial = record.serial;
     const std::uint32_t slot = colliders_.insert(serial, std::move(record));
+    // A few touching pairs for every collider there is: room taken as the world fills.
+    constexpr std::size_t kPairsPerCollider = 4;
+    contacts_.makeRoom(kPairsPerCollider * colliders_.slots());
+    overlaps_.makeRoom(kPairsPerCollider * colliders_.slots());
     ColliderRecord& c = colliders_.at(slot);
     tagProxy(*c.proxy, {slot, c.bodySlot.value_or(0), c.bodySlot.has_value(), c.trigger});
     if (c.bodySlot) {
@@ -333,11 +381,17 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& objectPose, glm::v
         if (playing) insertIntoWorlds(c);
     }
 
+    // What code moves step after step (a bullet, a dome riding with its hero) is likely to go on
+    // the same way: its leaf in the trigger world reaches as far again ahead.
+    const btVector3 ahead = (toBullet(objectPose) * shapeOffset(c.scaled)).getOrigin() - c.placement.getOrigin();
     c.placement = toBullet(objectPose) * shapeOffset(c.scaled);
     c.proxy->setWorldTransform(c.placement);
     c.fixedSolid->setWorldTransform(c.placement);
-    if (playing) overlaps_.moved(*c.proxy);
-    if (playing && c.solid()) dynamics_.placedFixed(*c.fixedSolid, oldMin, oldMax);
+    if (playing) overlaps_.moved(*c.proxy, ahead);
+    if (playing && c.solid()) {
+        dynamics_.placedFixed(*c.fixedSolid, oldMin, oldMax);
+        debris_.moveFixed(id.slot, c.placement);
+    }
 }
 
 void PhysicsWorld::setKinematic(BodyId id, bool kinematic)
@@ -364,6 +418,7 @@ void PhysicsWorld::setGravity(BodyId id, bool gravity)
         rigid.setGravity(btVector3(0, 0, 0));
     }
     rigid.activate(true);
+    if (b.inPile) debris_.setGravity(id.slot, gravity);
 }
 
 void PhysicsWorld::setRotationLocked(BodyId id, bool locked)
@@ -374,11 +429,14 @@ void PhysicsWorld::setRotationLocked(BodyId id, bool locked)
     b.rigid->setAngularFactor(locked ? 0.0f : 1.0f);
     if (locked) b.rigid->setAngularVelocity(btVector3(0, 0, 0));
     b.rigid->activate(true);
+    // Debris locked upright is Bullet's to step, and again the debris world's once free.
+    if (b.debris) rebuildBody(id.slot);
 }
 
 void PhysicsWorld::setGravity(glm::vec3 gravity)
 {
     dynamics_.setGravity(toBullet(gravity));
+    debris_.setWorldGravity(toBullet(gravity));
     bodies_.forEach([&](Body& b) {
         if (!b.gravity) return;
         b.rigid->setGravity(dynamics_.gravity());
@@ -392,11 +450,26 @@ void PhysicsWorld::setVelocity(BodyId id, glm::vec3 velocity)
     if (b.kinematic) return;
     b.rigid->setLinearVelocity(toBullet(velocity));
     b.rigid->activate(true);
+    if (b.inPile) debris_.wake(id.slot);
 }
 
 glm::vec3 PhysicsWorld::velocity(BodyId id) const
 {
     return toGlm(body(id).rigid->getLinearVelocity());
+}
+
+void PhysicsWorld::setAngularVelocity(BodyId id, glm::vec3 velocity)
+{
+    Body& b = body(id);
+    if (b.kinematic || b.rotationLocked) return;
+    b.rigid->setAngularVelocity(toBullet(velocity));
+    b.rigid->activate(true);
+    if (b.inPile) debris_.wake(id.slot);
+}
+
+glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const
+{
+    return toGlm(body(id).rigid->getAngularVelocity());
 }
 
 void PhysicsWorld::teleport(BodyId id, const Pose& objectPose)
@@ -409,6 +482,7 @@ void PhysicsWorld::teleport(BodyId id, const Pose& objectPose)
     if (!b.kinematic) {
         b.rigid->setInterpolationWorldTransform(placed);
         b.rigid->activate(true);
+        if (b.inPile) debris_.wake(id.slot);
     }
 }
 
@@ -425,18 +499,20 @@ bool PhysicsWorld::isAwake(BodyId id) const
 
 // Proxies follow their bodies; those of a body asleep where it was last placed are left alone,
 // and so are those of a kinematic body, which only a teleport moves.
-void PhysicsWorld::placeBodyProxies()
+void PhysicsWorld::placeBodyProxies(float dt)
 {
-    bodies_.forEach([this](Body& b) {
+    bodies_.forEach([this, dt](Body& b) {
         if (!b.enabled) return;
         const bool moving = !b.kinematic && b.rigid->isActive();
         if (!moving && b.proxiesAtRest) return;
         const btTransform object = b.objectTransform();
+        // Its leaf in the trigger world reaches two steps ahead of it.
+        const btVector3 ahead = b.rigid->getLinearVelocity() * (2.0f * dt);
         for (const std::uint32_t slot : b.colliders) {
             ColliderRecord& c = colliders_.at(slot);
             if (!c.enabled) continue;
             c.proxy->setWorldTransform(object * c.placement);
-            overlaps_.moved(*c.proxy);
+            overlaps_.moved(*c.proxy, ahead);
         }
         b.proxiesAtRest = !moving;
     });
@@ -451,7 +527,8 @@ void PhysicsWorld::step(float dt)
         --b.unsettled;
     });
     dynamics_.step(dt);
-    placeBodyProxies();
+    debris_.step(dt);
+    placeBodyProxies(dt);
     for (const ProxyOverlap& overlap : overlaps_.findOverlaps()) {
         const ColliderRecord& first = colliders_.at(overlap.firstSlot);
         const ColliderRecord& second = colliders_.at(overlap.secondSlot);

@@ -14,6 +14,9 @@
 //   does not: a pair already met stays met while it touches.
 // - Removing a body removes its colliders.
 // - Handles of removed things are refused with std::invalid_argument.
+// - A debris body that is dynamic, free to turn and carries exactly one solid collider, a ball or
+//   a capsule, is stepped by the debris world (DebrisWorld.h): it meets fixed colliders and other
+//   debris only, and set down at rest it counts as asleep.
 // - Bodies and solid colliders without a body count against WorldLimits::solidObjects; a call
 //   that would go beyond throws std::length_error and changes nothing.
 
@@ -27,6 +30,7 @@
 #include "engine/physics/bullet/OverlapWorld.h"
 #include "engine/physics/bullet/PhysicsTypes.h"
 #include "engine/physics/bullet/SlotTable.h"
+#include "engine/physics/debris/DebrisWorld.h"
 
 namespace escort::physics {
 
@@ -59,6 +63,9 @@ public:
     void setGravity(glm::vec3 gravity);
     void setVelocity(BodyId body, glm::vec3 velocity);
     glm::vec3 velocity(BodyId body) const;
+    // Radians a second about each world axis; a body whose rotation is locked keeps none.
+    void setAngularVelocity(BodyId body, glm::vec3 velocity);
+    glm::vec3 angularVelocity(BodyId body) const;
     void teleport(BodyId body, const Pose& objectPose);  // the object was moved by code
     Pose bodyPose(BodyId body) const;
     bool isAwake(BodyId body) const;
@@ -80,15 +87,18 @@ private:
     void leavePlay(ColliderRecord& collider);
     // Refits a body to its colliders and motion type, keeping its object pose.
     void rebuildBody(std::uint32_t slot);
-    // Into Bullet's dynamics, unless it is kinematic with nothing solid.
-    void enterDynamics(Body& body);
-    void placeBodyProxies();
+    // Into the debris world or Bullet's dynamics, unless it is kinematic with nothing solid.
+    void enterDynamics(std::uint32_t slot);
+    void leaveDynamics(std::uint32_t slot);
+    std::optional<DebrisWorld::PieceShape> pieceShapeOf(const Body& body) const;
+    void placeBodyProxies(float dt);
 
     // The records outlive the worlds, whose teardown still reads them.
     SlotTable<Body> bodies_;
     SlotTable<ColliderRecord> colliders_;
     ContactTracker contacts_;
     DynamicsWorld dynamics_;
+    DebrisWorld debris_;
     OverlapWorld overlaps_;
     std::uint32_t nextBodySerial_ = 1;
     std::uint32_t nextColliderSerial_ = 1;

@@ -19,6 +19,8 @@ public:
         if (freeSlots_.empty()) {
             slot = static_cast<std::uint32_t>(entries_.size());
             entries_.emplace_back();
+            // Room to free every slot without growing: removals come in steady frames of play.
+            freeSlots_.reserve(entries_.capacity());
         } else {
             slot = freeSlots_.back();
             freeSlots_.pop_back();
@@ -44,6 +46,9 @@ public:
     {
         return const_cast<SlotTable*>(this)->find(slot, serial);
     }
+
+    // Slots made so far, in use or free.
+    std::size_t slots() const noexcept { return entries_.size(); }
 
     // The slot must hold a record.
     Record& at(std::uint32_t slot) { return *entries_[slot].record; }
