@@ -76,7 +76,9 @@ TEST(Commands, EachCommandLineGivesItsExitCodeAndFirstLine)
     }
     // A virtual display of its own, and SDL's silent sound device.
     const std::string inAWindow = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1000x24'";
-    const std::string commands = "The commands: sim, shot, balance, check, store, analytics, play";
+    // A second of play a window recorded.
+    const std::string oneSecond = std::string(ESCORT_TEST_DATA) + "/recordings/one-second.rec";
+    const std::string commands = "The commands: sim, shot, balance, check, store, analytics, play, replay";
     const struct {
         std::string arguments;
         int exitCode;
@@ -115,8 +117,12 @@ TEST(Commands, EachCommandLineGivesItsExitCodeAndFirstLine)
         {"sim --bot --seconds 20 --trace {dir}/trace.jsonl", 1,
             "escort: cannot write the trace to {dir}/trace.jsonl (File too large); the game stopped after ", "",
             "ulimit -f 8; trap '' XFSZ; exec"},  // a trace file may grow to 4 KB
+        {"replay " + oneSecond + " --trace /dev/full", 1,
+            "escort: cannot write the trace to /dev/full (No space left on device)"},
         {"sim --input /dev/zero", 2, "escort sim: --input: \"/dev/zero\" is not a regular file"},
         {"shot -o x.png --input /dev/zero", 2, "escort shot: --input: \"/dev/zero\" is not a regular file"},
+        {"replay /dev/zero", 2, "escort replay: file: \"/dev/zero\" is not a regular file"},
+        {"shot -o x.png --replay /dev/zero --at 1", 2, "escort shot: --replay: \"/dev/zero\" is not a regular file"},
         {"sim --scene {dir}/crowded.json", 2,
             "escort: {dir}/crowded.json: physics: the world is full of solid objects"},
     };
