@@ -90,7 +90,7 @@ void BM_BatchFrameOnCpu(benchmark::State& state)
     for (auto _ : state) {
         fillFrame(frame, 700, 50, 10);
         gpu.clear();
-        instances.build(frame.meshes, frame.camera.position, glm::vec3(0, 0, 1), gpu);
+        instances.build(frame.meshes, cameraLens(frame.camera, 960), nullptr, gpu);
         canvas.build(frame.canvases[0], quads);
         benchmark::DoNotOptimize(gpu.data());
         benchmark::DoNotOptimize(quads.vertices.data());

@@ -24,7 +24,8 @@ PictureArt star()
 {
     PicturePainter painter(128, 128);
     // Pulling the outline in and growing it back rounds the tips a little.
-    painter.fill([&](vec2 p) { return shape::polygon(p, shape::star({64, 60}, 56, 25, 5)) - 5.0f; }, grey(1.0f));
+    const std::vector<vec2> corners = shape::star({64, 60}, 56, 25, 5);
+    painter.fill([&](vec2 p) { return shape::polygon(p, corners) - 5.0f; }, grey(1.0f));
     return {"star", painter.finish()};
 }
 
@@ -79,8 +80,10 @@ PictureArt coin()
     painter.fill([](vec2 p) { return shape::circle(p, {64, 64}, 62); }, rim);
     painter.fill([](vec2 p) { return shape::circle(p, {64, 67}, 56); }, face);
     painter.fill([](vec2 p) { return shape::ring(shape::circle(p, {64, 67}, 44), 5); }, deep);
-    painter.fill([](vec2 p) { return shape::polygon(p, shape::star({64, 65}, 30, 13, 5)) - 2.0f; }, deep);
-    painter.fill([](vec2 p) { return shape::polygon(p, shape::star({64, 67}, 28, 12, 5)) - 2.0f; }, shine);
+    const std::vector<vec2> struck = shape::star({64, 65}, 30, 13, 5);
+    const std::vector<vec2> raised = shape::star({64, 67}, 28, 12, 5);
+    painter.fill([&](vec2 p) { return shape::polygon(p, struck) - 2.0f; }, deep);
+    painter.fill([&](vec2 p) { return shape::polygon(p, raised) - 2.0f; }, shine);
     painter.fill([](vec2 p) { return shape::capsule(p, {34, 86}, {46, 102}, 5); }, vec4(1.0f, 1.0f, 1.0f, 0.7f));
     return {"coin", painter.finish()};
 }

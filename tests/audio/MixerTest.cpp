@@ -58,6 +58,29 @@ protected:
     std::unique_ptr<SoundBank> bank_;
 };
 
+// A window makes its sounds on a thread of its own from recipes copied out of the book: the same
+// samples as the book's own bank. Stopped before it finishes, as when the window closes at once,
+// it says it is unfinished, and a window never plays from it.
+TEST_F(SmallBank, ABankMadeFromCopiedRecipesMatchesTheBooksAndAStoppedOneSaysItIsUnfinished)
+{
+    std::vector<SoundRecipe> recipes;
+    for (std::size_t i = 0; i < book_->size(); ++i) recipes.push_back(book_->at(i));
+    const SoundBank copied(recipes, kSampleRate, {});
+    EXPECT_TRUE(copied.complete());
+    ASSERT_EQ(copied.size(), bank_->size());
+    for (std::size_t i = 0; i < copied.size(); ++i) {
+        const auto a = copied.samples(i);
+        const auto b = bank_->samples(i);
+        EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << "sound " << i;
+        EXPECT_EQ(copied.loops(i), bank_->loops(i)) << "sound " << i;
+    }
+
+    std::stop_source closing;
+    closing.request_stop();
+    const SoundBank stopped(recipes, kSampleRate, closing.get_token());
+    EXPECT_FALSE(stopped.complete());
+}
+
 TEST_F(SmallBank, ManyLoudEffectsAtOnceKeepToTheVoicesAndNeverPassTheCeiling)
 {
     Mixer mixer(*bank_);

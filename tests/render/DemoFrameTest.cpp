@@ -6,8 +6,8 @@
 
 #include <unistd.h>
 
-#include "RenderHarness.h"
 #include "RenderDemo.h"
+#include "RenderHarness.h"
 
 namespace escort::render::testing {
 namespace {
@@ -20,7 +20,8 @@ TEST_F(DemoFrame, ManyInstancesFewDrawsAndTheHudOnTop)
     buildDemoScene(frame, frameSize);
     const RgbaImage image = draw(frame);
     EXPECT_GT(stats().instances, 100);
-    EXPECT_LE(stats().drawCalls, 12);
+    // One call per shape, a kind at a level of detail, in each pass; the shadows; the HUD.
+    EXPECT_LE(stats().drawCalls, 20);
     EXPECT_GT(stats().shadows, 20);
     // The play button's green sits near the bottom of the screen.
     EXPECT_GT(countNear(image, {-10, -40}, {10, -36}, {0.30f, 0.80f, 0.25f, 1.0f}, 0.12f), 20);

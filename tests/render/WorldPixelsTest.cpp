@@ -1,9 +1,12 @@
 // The 3D world as a player sees it: what lands on screen, in which order, and what it costs.
 
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "RenderHarness.h"
 #include "engine/render/CameraMath.h"
+#include "engine/render/MeshGeometry.h"
 
 namespace escort::render::testing {
 namespace {
@@ -98,8 +101,9 @@ TEST_F(WorldPixels, DrawCallsStayTheSameFromTenToAThousandBoxes)
     const auto drawBoxes = [&](int count) {
         DrawList frame = emptyFrame();
         frame.shadows.strength = 0.5f;
+        // All in sight, rows growing wider as they go away: none is left out of the frame.
         for (int i = 0; i < count; ++i) {
-            const float x = static_cast<float>(i % 40) - 20.0f;
+            const float x = 0.15f * static_cast<float>(i % 40) - 3.0f;
             const float z = 10.0f + static_cast<float>(i / 40);
             frame.meshes.push_back({MeshKind::Box, at({x, 0.25f, z}, glm::vec3(0.5f)), {1, 0.5f, 0, 1}, true});
         }
@@ -113,6 +117,44 @@ TEST_F(WorldPixels, DrawCallsStayTheSameFromTenToAThousandBoxes)
     EXPECT_EQ(thousand.instances, 1000);
     EXPECT_EQ(thousand.triangles, 100 * ten.triangles);
     EXPECT_EQ(thousand.shadows, 1000);
+}
+
+// A sphere is drawn as the half of it that faces the eye: from any side it shows the whole disc
+// a sphere shows, and no more, near where every triangle counts and far where few do.
+TEST_F(WorldPixels, ASphereLooksWholeAndRoundFromEverySide)
+{
+    const auto discOf = [&](glm::vec3 looking, float distance) {
+        DrawList frame = emptyFrame();
+        useFlatLight(frame);
+        const glm::vec3 along = glm::normalize(looking);
+        frame.light.direction = -along;
+        frame.camera.position = -along * distance;
+        frame.camera.rotation =
+            glm::quatLookAtLH(along, std::abs(along.y) > 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0));
+        frame.meshes.push_back({MeshKind::Sphere, at(glm::vec3(0.0f), glm::vec3(2.0f)), {1, 0, 0, 1}});
+        const RgbaImage image = draw(frame);
+        int red = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) red += pixel(image, x, y).x > 0.5f ? 1 : 0;
+        return red;
+    };
+    // The outline of a sphere of radius 1 seen from d away spans f / sqrt(d^2 - 1) pixels.
+    const float focal = 0.5f * float(frameSize.y) / std::tan(glm::radians(30.0f));
+    for (const float distance : {8.0f, 60.0f}) {
+        const float radius = focal / std::sqrt(distance * distance - 1.0f);
+        const float area = glm::pi<float>() * radius * radius;
+        // Within half a pixel of the outline all round.
+        const float slack = distance < 10.0f ? 0.03f * area : glm::pi<float>() * radius;
+        for (const glm::vec3 looking : {glm::vec3(0, 0, 1), glm::vec3(0, 0, -1), glm::vec3(1, 0, 0),
+                 glm::vec3(0, -1, 0), glm::vec3(0, 1, 0), glm::vec3(-1, -1, 2)}) {
+            EXPECT_NEAR(float(discOf(looking, distance)), area, slack)
+                << "looking along " << ::testing::PrintToString(glm::vec4(looking, 0)) << " from " << distance;
+        }
+        if (distance > 10.0f) {
+            EXPECT_LT(stats().triangles, buildDrawnMesh(MeshKind::Sphere, 0).triangleCount() / 4)
+                << "far off, a coarse level";
+        }
+    }
 }
 
 TEST_F(WorldPixels, OneDrawPerMeshKindPerPass)

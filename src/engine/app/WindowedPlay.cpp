@@ -196,8 +196,8 @@ int playInWindow(const WindowedPlayOptions& options)
     Session game(windowSession(options, Vec2(window.drawableSize())));
     for (const auto& notice : game.outcome().notices) std::cerr << notice << "\n";
     Engine& engine = game.engine();
-    // Sound and pulses start with the window, before the first scene asks for its music.
-    const FeedbackDevices feedback(engine.audio(), engine.pulses(), !options.mute, std::cerr);
+    // Sound and pulses start with the window; the sounds are made once the first frame is shown.
+    FeedbackDevices feedback(engine.audio(), engine.pulses(), !options.mute, std::cerr);
     // Frames of a fixed length are one tick of 1/N s each, as `escort sim --fps N` steps; the
     // wall clock's are counted in milliseconds (FramePlay.h).
     FrameTicks ticks(options.replay ? options.replay->start.ticksPerSecond
@@ -288,6 +288,7 @@ int playInWindow(const WindowedPlayOptions& options)
                 {float((spent - drawer.drawSeconds()) * 1000.0), float(drawer.drawSeconds() * 1000.0)});
         }
         window.present();
+        feedback.update();
         // A recording shown in a window keeps to its own frames' lengths.
         const double length = options.replay ? frameSeconds(frame.ticks, ticks.perSecond()) : 1.0 / 60.0;
         // Without vsync, keep to about 60 frames a second rather than spinning; frames of a

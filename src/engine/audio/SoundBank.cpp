@@ -1,22 +1,46 @@
 #include "engine/audio/SoundBank.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 namespace escort {
 
 // The recipes are made on every core at once: a window opens that much sooner. Each sound is
 // made alone, so the samples are the same however the work is shared out.
-SoundBank::SoundBank(const SoundBook& book, int sampleRate) : sounds_(book.size()), sampleRate_(sampleRate)
+template <class RecipeAt> void SoundBank::make(std::size_t count, RecipeAt recipeAt, std::stop_token stop)
 {
-    const auto make = [&](std::size_t first, std::size_t step) {
-        for (std::size_t i = first; i < sounds_.size(); i += step)
-            sounds_[i] = {renderSound(book.at(i), sampleRate), book.at(i).loop};
+    sounds_.resize(count);
+    std::atomic<bool> stopped{false};
+    const auto share = [&](std::size_t first, std::size_t step) {
+        for (std::size_t i = first; i < count; i += step) {
+            if (stop.stop_requested()) {
+                stopped = true;
+                return;
+            }
+            const SoundRecipe& recipe = recipeAt(i);
+            sounds_[i] = {renderSound(recipe, sampleRate_), recipe.loop};
+        }
     };
     const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::vector<std::jthread> helpers;
-    for (std::size_t w = 1; w < std::min(workers, sounds_.size()); ++w) helpers.emplace_back(make, w, workers);
-    make(0, workers);
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t w = 1; w < std::min(workers, count); ++w) helpers.emplace_back(share, w, workers);
+        share(0, workers);
+    }
+    complete_ = !stopped;
+}
+
+SoundBank::SoundBank(const SoundBook& book, int sampleRate) : sampleRate_(sampleRate)
+{
+    make(book.size(), [&](std::size_t i) -> const SoundRecipe& { return book.at(i); }, {});
+}
+
+SoundBank::SoundBank(const std::vector<SoundRecipe>& recipes, int sampleRate, std::stop_token stop)
+    : sampleRate_(sampleRate)
+{
+    make(
+        recipes.size(), [&](std::size_t i) -> const SoundRecipe& { return recipes[i]; }, std::move(stop));
 }
 
 }  // namespace escort

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 #include "engine/audio/SoundBook.h"
@@ -14,6 +15,13 @@ namespace escort {
 class SoundBank {
 public:
     explicit SoundBank(const SoundBook& book, int sampleRate = kSampleRate);
+    // From recipes copied out of a book, in its order, for a thread that makes them away from
+    // the book. Once `stop` is asked for, no further recipe is begun and the bank stays
+    // unfinished.
+    SoundBank(const std::vector<SoundRecipe>& recipes, int sampleRate, std::stop_token stop);
+
+    // Every recipe made: false only for a bank stopped early.
+    bool complete() const noexcept { return complete_; }
 
     std::size_t size() const noexcept { return sounds_.size(); }
     std::span<const float> samples(std::size_t sound) const noexcept { return sounds_[sound].samples; }
@@ -25,8 +33,11 @@ private:
         std::vector<float> samples;
         bool loop = false;
     };
+    template <class RecipeAt> void make(std::size_t count, RecipeAt recipeAt, std::stop_token stop);
+
     std::vector<Rendered> sounds_;
     int sampleRate_;
+    bool complete_ = true;
 };
 
 }  // namespace escort

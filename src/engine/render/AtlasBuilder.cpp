@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace escort::render {
 namespace {
@@ -43,12 +45,17 @@ bool AtlasBuilder::pack()
             const glm::ivec2 origin{rect.x + padding, rect.y + padding};
             placed_[static_cast<std::size_t>(rect.id)] = origin;
             for (int y = -padding; y < image.height + padding; ++y) {
-                for (int x = -padding; x < image.width + padding; ++x) {
-                    const int sx = std::clamp(x, 0, image.width - 1);
-                    const int sy = std::clamp(y, 0, image.height - 1);
-                    // The image's top row goes highest: atlas rows count up from v = 0.
-                    atlas_.set(origin.x + x, origin.y + (image.height - 1 - y), image.at(sx, sy));
-                }
+                // The image's top row goes highest: atlas rows count up from v = 0.
+                const std::uint8_t* from =
+                    &image.pixels[std::size_t(std::clamp(y, 0, image.height - 1)) * image.width * 4];
+                std::uint8_t* to = &atlas_.pixels[(std::size_t(origin.y + image.height - 1 - y) * atlas_.width +
+                                                      std::size_t(origin.x - padding)) *
+                    4];
+                for (int x = 0; x < padding; ++x) std::memcpy(to + std::size_t(x) * 4, from, 4);
+                std::memcpy(to + std::size_t(padding) * 4, from, std::size_t(image.width) * 4);
+                for (int x = 0; x < padding; ++x)
+                    std::memcpy(
+                        to + std::size_t(padding + image.width + x) * 4, from + std::size_t(image.width - 1) * 4, 4);
             }
         }
         return true;

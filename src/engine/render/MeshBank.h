@@ -1,10 +1,12 @@
 #pragma once
-// The six unit meshes on the GPU, each ready to draw any number of instances in one call.
+// The six unit meshes on the GPU at each of their levels of detail, each ready to draw any
+// number of instances in one call.
 
 #include <array>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/GlObject.h"
+#include "engine/render/MeshGeometry.h"
 
 namespace escort::render {
 
@@ -12,9 +14,9 @@ class MeshBank {
 public:
     MeshBank();
 
-    // Draws `count` instances of `kind` read from `instances` (InstanceGpu records) starting at
-    // record `first`. Returns the triangles drawn.
-    std::int64_t draw(MeshKind kind, GLuint instances, std::size_t first, std::size_t count) const;
+    // Draws `count` instances of `kind` at that level of detail, read from `instances`
+    // (InstanceGpu records) starting at record `first`. Returns the triangles drawn.
+    std::int64_t draw(MeshKind kind, int detail, GLuint instances, std::size_t first, std::size_t count) const;
 
 private:
     struct GpuMesh {
@@ -23,7 +25,9 @@ private:
         GlBuffer indices;
         GLsizei indexCount = 0;
     };
-    std::array<GpuMesh, meshKindCount> meshes_;
+    const GpuMesh& mesh(MeshKind kind, int detail) const;
+
+    std::array<std::array<GpuMesh, meshDetailLevels>, meshKindCount> meshes_;
 };
 
 }  // namespace escort::render

@@ -1,5 +1,6 @@
 #include "engine/render/MeshGeometry.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -7,7 +8,10 @@
 namespace escort::render {
 namespace {
 
-constexpr int aroundSegments = 28;
+// Rings from a pole to the equator at each level, so that a step up the outline is about a
+// step around: a sphere's half, and a capsule's cap (flatter at the finest, as it always was).
+constexpr int sphereRings[meshDetailLevels] = {7, 5, 4, 3, 2, 2};
+constexpr int capRings[meshDetailLevels] = {6, 5, 4, 3, 2, 2};
 
 // One point of a shape's outline as seen from the side: distance from the y axis, height, and
 // the outline's outward normal in that plane.
@@ -31,8 +35,8 @@ void addTriangle(MeshGeometry& mesh, std::uint16_t a, std::uint16_t b, std::uint
     mesh.indices.insert(mesh.indices.end(), {a, b, c});
 }
 
-// Sweeps a side outline around the y axis.
-MeshGeometry lathe(const std::vector<ProfilePoint>& profile)
+// Sweeps a side outline around the y axis in `aroundSegments` steps.
+MeshGeometry lathe(const std::vector<ProfilePoint>& profile, int aroundSegments)
 {
     MeshGeometry mesh;
     const int columns = aroundSegments + 1;  // the seam column is doubled
@@ -69,28 +73,36 @@ void addCap(std::vector<ProfilePoint>& profile, float centreY, bool top, int rin
     }
 }
 
-MeshGeometry sphere()
+MeshGeometry sphere(int detail)
 {
     std::vector<ProfilePoint> profile;
-    addCap(profile, 0.0f, true, 7);
+    addCap(profile, 0.0f, true, sphereRings[detail]);
     profile.pop_back();  // the equator is shared by both halves
-    addCap(profile, 0.0f, false, 7);
-    return lathe(profile);
+    addCap(profile, 0.0f, false, sphereRings[detail]);
+    return lathe(profile, segmentsAround[detail]);
 }
 
-MeshGeometry capsule()
+MeshGeometry hemisphere(int detail)
 {
     std::vector<ProfilePoint> profile;
-    addCap(profile, 0.5f, true, 6);
-    addCap(profile, -0.5f, false, 6);
-    return lathe(profile);
+    addCap(profile, 0.0f, true, sphereRings[detail]);
+    return lathe(profile, segmentsAround[detail]);
 }
 
-MeshGeometry cylinder()
+MeshGeometry capsule(int detail)
+{
+    std::vector<ProfilePoint> profile;
+    addCap(profile, 0.5f, true, capRings[detail]);
+    addCap(profile, -0.5f, false, capRings[detail]);
+    return lathe(profile, segmentsAround[detail]);
+}
+
+MeshGeometry cylinder(int detail)
 {
     // Points repeat where the outline turns a corner, so the caps stay flat and the side smooth.
     return lathe({{0.0f, 1.0f, 0.0f, 1.0f}, {0.5f, 1.0f, 0.0f, 1.0f}, {0.5f, 1.0f, 1.0f, 0.0f},
-        {0.5f, -1.0f, 1.0f, 0.0f}, {0.5f, -1.0f, 0.0f, -1.0f}, {0.0f, -1.0f, 0.0f, -1.0f}});
+                     {0.5f, -1.0f, 1.0f, 0.0f}, {0.5f, -1.0f, 0.0f, -1.0f}, {0.0f, -1.0f, 0.0f, -1.0f}},
+        segmentsAround[detail]);
 }
 
 // A flat square given by its centre, normal and two edge directions (each half a side long).
@@ -121,17 +133,24 @@ MeshGeometry box()
 
 }  // namespace
 
-MeshGeometry buildMesh(MeshKind kind)
+int detailLevelsOf(MeshKind kind)
 {
+    const bool round = kind == MeshKind::Sphere || kind == MeshKind::Capsule || kind == MeshKind::Cylinder;
+    return round ? meshDetailLevels : 1;
+}
+
+MeshGeometry buildMesh(MeshKind kind, int detail)
+{
+    detail = std::clamp(detail, 0, detailLevelsOf(kind) - 1);
     switch (kind) {
     case MeshKind::Box:
         return box();
     case MeshKind::Sphere:
-        return sphere();
+        return sphere(detail);
     case MeshKind::Capsule:
-        return capsule();
+        return capsule(detail);
     case MeshKind::Cylinder:
-        return cylinder();
+        return cylinder(detail);
     case MeshKind::Plane: {
         MeshGeometry mesh;
         addFace(mesh, glm::vec3(0.0f), glm::vec3(0, 1, 0), glm::vec3(0.5f, 0, 0), glm::vec3(0, 0, 0.5f));
@@ -144,6 +163,12 @@ MeshGeometry buildMesh(MeshKind kind)
     }
     }
     return {};
+}
+
+MeshGeometry buildDrawnMesh(MeshKind kind, int detail)
+{
+    if (kind != MeshKind::Sphere) return buildMesh(kind, detail);
+    return hemisphere(std::clamp(detail, 0, meshDetailLevels - 1));
 }
 
 glm::vec3 meshHalfExtents(MeshKind kind)

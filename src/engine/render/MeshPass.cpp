@@ -41,7 +41,7 @@ void MeshPass::draw(const std::vector<InstanceRun>& runs, GLuint instances, bool
 {
     setUniform(transparent_, transparent ? 1.0f : 0.0f);
     for (const InstanceRun& run : runs) {
-        stats.triangles += meshes_.draw(run.kind, instances, run.first, run.count);
+        stats.triangles += meshes_.draw(run.kind, run.detail, instances, run.first, run.count);
         stats.instances += static_cast<int>(run.count);
         ++stats.drawCalls;
     }

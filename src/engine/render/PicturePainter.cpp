@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace escort::render {
 
@@ -26,7 +27,12 @@ float capsule(glm::vec2 p, glm::vec2 a, glm::vec2 b, float radius)
     return glm::length(pa - ba * h) - radius;
 }
 
-float polygon(glm::vec2 p, const std::vector<glm::vec2>& corners)
+float polygon(glm::vec2 p, std::initializer_list<glm::vec2> corners)
+{
+    return polygon(p, std::span<const glm::vec2>(corners.begin(), corners.size()));
+}
+
+float polygon(glm::vec2 p, std::span<const glm::vec2> corners)
 {
     // Distance to the nearest edge, signed by the crossing count (even-odd inside test).
     float nearest = glm::dot(p - corners[0], p - corners[0]);
@@ -107,9 +113,11 @@ RgbaImage PicturePainter::finish() const
 {
     RgbaImage image(width_, height_);
     for (int y = 0; y < height_; ++y) {
+        std::uint8_t* row = &image.pixels[static_cast<std::size_t>(height_ - 1 - y) * width_ * 4];
         for (int x = 0; x < width_; ++x) {
             const glm::vec4 c = glm::clamp(premultiplied_[static_cast<std::size_t>(y) * width_ + x], 0.0f, 1.0f);
-            image.set(x, height_ - 1 - y, glm::u8vec4(glm::round(c * 255.0f)));
+            for (int channel = 0; channel < 4; ++channel)
+                row[x * 4 + channel] = static_cast<std::uint8_t>(std::round(c[channel] * 255.0f));
         }
     }
     return image;

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <glm/glm.hpp>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "engine/render/RgbaImage.h"
@@ -15,8 +17,10 @@ namespace shape {
 float circle(glm::vec2 p, glm::vec2 centre, float radius);
 float roundedBox(glm::vec2 p, glm::vec2 centre, glm::vec2 halfSize, float cornerRadius);
 float capsule(glm::vec2 p, glm::vec2 a, glm::vec2 b, float radius);
-// Any simple polygon, corners in order.
-float polygon(glm::vec2 p, const std::vector<glm::vec2>& corners);
+// Any simple polygon, corners in order. Shapes are asked for every pixel: keep corners worked
+// out once outside them, or list them in place, which costs no allocation.
+float polygon(glm::vec2 p, std::span<const glm::vec2> corners);
+float polygon(glm::vec2 p, std::initializer_list<glm::vec2> corners);
 float ring(float distance, float thickness);  // a band of the given width along an edge
 inline float unite(float a, float b)
 {

@@ -58,10 +58,11 @@ Renderer::Renderer(const RendererSettings& settings)
     atlas_->releasePixels();
 }
 
-void Renderer::prepare(const DrawList& frame, glm::vec3 eye, glm::vec3 forward)
+void Renderer::prepare(const DrawList& frame, const glm::mat4& viewProjection, glm::ivec2 framebufferSize)
 {
     instances_.clear();
-    batcher_.build(frame.meshes, eye, forward, instances_);
+    const ViewVolume seen(viewProjection);
+    batcher_.build(frame.meshes, cameraLens(frame.camera, framebufferSize.y), &seen, instances_);
     worldOpaque_ = batcher_.opaqueRuns();
     worldTransparent_ = batcher_.transparentRuns();
     collectBlobShadows(frame.meshes, frame.shadows, frame.light.direction, blobs_);
@@ -78,8 +79,10 @@ void Renderer::prepare(const DrawList& frame, glm::vec3 eye, glm::vec3 forward)
         }
     }
     uiVertices_.clear();
+    const DetailLens canvasLens =
+        flatLens(float(framebufferSize.y) / canvasSize(framebufferSize).y, outlineErrorFor(framebufferSize.y));
     for (CanvasSlice& slice : canvases_) {
-        batcher_.build(slice.canvas->models, glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), instances_);
+        batcher_.build(slice.canvas->models, canvasLens, nullptr, instances_);
         slice.opaque = batcher_.opaqueRuns();
         slice.transparent = batcher_.transparentRuns();
         canvasBatcher_.build(*slice.canvas, canvasQuads_);
@@ -99,16 +102,15 @@ void Renderer::drawFrame(const DrawList& frame, glm::ivec2 framebufferSize)
 {
     stats_ = {};
     const Camera& camera = frame.camera;
-    const glm::vec3 forward = glm::normalize(camera.rotation) * glm::vec3(0.0f, 0.0f, 1.0f);
-    prepare(frame, camera.position, forward);
+    const float aspect = static_cast<float>(framebufferSize.x) / static_cast<float>(std::max(framebufferSize.y, 1));
+    const glm::mat4 viewProjection = projectionMatrix(camera, aspect) * viewMatrix(camera);
+    prepare(frame, viewProjection, framebufferSize);
 
     glViewport(0, 0, framebufferSize.x, framebufferSize.y);
     glDepthMask(GL_TRUE);
     glClearColor(camera.clearColour.x, camera.clearColour.y, camera.clearColour.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const float aspect = static_cast<float>(framebufferSize.x) / static_cast<float>(std::max(framebufferSize.y, 1));
-    const glm::mat4 viewProjection = projectionMatrix(camera, aspect) * viewMatrix(camera);
     drawWorld(frame, viewProjection, camera.position);
     for (const CanvasSlice& slice : canvases_) drawCanvas(slice, frame, framebufferSize);
 

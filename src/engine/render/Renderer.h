@@ -48,7 +48,7 @@ private:
         std::vector<InstanceRun> transparent;
     };
 
-    void prepare(const DrawList& frame, glm::vec3 eye, glm::vec3 forward);
+    void prepare(const DrawList& frame, const glm::mat4& viewProjection, glm::ivec2 framebufferSize);
     void drawWorld(const DrawList& frame, const glm::mat4& viewProjection, glm::vec3 eye);
     void drawCanvas(const CanvasSlice& slice, const DrawList& frame, glm::ivec2 framebufferSize);
 

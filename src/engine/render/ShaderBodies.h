@@ -24,8 +24,9 @@ uniform mat4 uViewProjection;
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
-out vec4 vColour;
-out float vGlow;
+// The same over a whole instance: nothing to interpolate.
+flat out vec4 vColour;
+flat out float vGlow;
 
 void main() {
   vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
@@ -40,8 +41,8 @@ void main() {
 inline constexpr std::string_view meshFragment = R"glsl(
 in vec3 vWorldPosition;
 in vec3 vNormal;
-in vec4 vColour;
-in float vGlow;
+flat in vec4 vColour;
+flat in float vGlow;
 
 uniform vec3 uLightDirection;  // the way the light travels, normalised
 uniform vec3 uLightColour;
@@ -60,7 +61,11 @@ layout(location = 0) out vec4 fragColour;
 void main() {
   vec3 n = normalize(vNormal);
   vec3 toLight = -uLightDirection;
-  vec3 toViewer = normalize(uViewer.xyz - vWorldPosition * uViewer.w);
+  // Towards the eye: its distance, for the haze, and its direction, for the rim and the shine.
+  vec3 eyeward = uViewer.xyz - vWorldPosition * uViewer.w;
+  float eyewardSquared = dot(eyeward, eyeward);
+  float inverseDistance = inversesqrt(eyewardSquared);
+  vec3 toViewer = eyeward * inverseDistance;
 
   // Wrapped diffuse keeps the shadow side from going flat; the hemisphere ambient tints faces
   // by whether they look at the sky or the ground.
@@ -72,13 +77,20 @@ void main() {
   float edge = 1.0 - clamp(dot(n, toViewer), 0.0, 1.0);
   float rim = edge * edge * edge;
   vec3 halfway = normalize(toLight + toViewer);
-  float shine = pow(max(dot(n, halfway), 0.0), 40.0) * 0.18 * step(0.0, facingLight);
+  // The 40th power of the highlight's cosine, by squaring: pow() costs many times more.
+  float s2 = max(dot(n, halfway), 0.0);
+  s2 *= s2;
+  float s8 = s2 * s2;
+  s8 *= s8;
+  float s32 = s8 * s8;
+  s32 *= s32;
+  float shine = s32 * s8 * 0.18 * step(0.0, facingLight);
 
   vec3 colour = vColour.rgb * (ambient + direct) + uSkyColour * rim * uRim + vec3(shine);
   // Light itself is not shaded: a glowing thing shows its colour, only its rim a touch paler.
   colour = mix(colour, mix(vColour.rgb, vec3(1.0), rim * 0.35), vGlow);
 
-  float distanceToEye = length(uViewer.xyz - vWorldPosition) * uViewer.w;
+  float distanceToEye = eyewardSquared * inverseDistance * uViewer.w;
   float fog = clamp((distanceToEye - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
   colour = mix(colour, uFogColour, fog * uViewer.w);
 

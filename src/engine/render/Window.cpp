@@ -76,8 +76,31 @@ void keepGraphicsDriversLoaded()
 
 Window::Window(const WindowSettings& settings) : headless_(settings.headless)
 {
-    startVideo(headless_);
+    // On X11 a context through EGL opens in half the time GLX takes (SDL's GLX first makes a
+    // context of its own to learn the driver's extensions), and EGL is what a phone speaks.
+    // GLX stays as the fallback where EGL cannot be had.
+    for (const bool egl : {true, false}) {
+        if (!headless_) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, egl ? "1" : "0");
+        startVideo(headless_);
+        if (openContext(settings) || headless_ || !egl) break;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (!headless_) SDL_ResetHint(SDL_HINT_VIDEO_X11_FORCE_EGL);
+    if (context_ == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw GraphicsUnavailable("no GL 3.3 core or GLES 3.0 context: " + failure_);
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    keepGraphicsDriversLoaded();
+    if (!headless_) SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    glVersion_ = version != nullptr ? version : "";
+    pointer_.windowSize = windowSize();
+    pointer_.drawableSize = drawableSize();
+}
 
+bool Window::openContext(const WindowSettings& settings)
+{
     std::vector<ContextRequest> requests;
     for (const bool es : {false, true}) {
         if (settings.api == GraphicsApi::DesktopGl33 && es) continue;
@@ -87,32 +110,21 @@ Window::Window(const WindowSettings& settings) : headless_(settings.headless)
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!headless_) flags |= SDL_WINDOW_RESIZABLE;
-    std::string failure;
     for (const ContextRequest& request : requests) {
         requestContext(request);
         window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
             settings.size.x, settings.size.y, flags);
         if (window_ == nullptr) {
-            failure = SDL_GetError();
+            failure_ = SDL_GetError();
             continue;
         }
         context_ = SDL_GL_CreateContext(window_);
-        if (context_ != nullptr) break;
-        failure = SDL_GetError();
+        if (context_ != nullptr) return true;
+        failure_ = SDL_GetError();
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
-    if (context_ == nullptr) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw GraphicsUnavailable("no GL 3.3 core or GLES 3.0 context: " + failure);
-    }
-    SDL_GL_MakeCurrent(window_, context_);
-    keepGraphicsDriversLoaded();
-    if (!headless_) SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
-    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    glVersion_ = version != nullptr ? version : "";
-    pointer_.windowSize = windowSize();
-    pointer_.drawableSize = drawableSize();
+    return false;
 }
 
 Window::~Window()

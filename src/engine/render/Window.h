@@ -59,10 +59,14 @@ public:
     RgbaImage readPixels() const;
 
 private:
+    // Tries each kind of context the settings allow, best first; false when none opens.
+    bool openContext(const WindowSettings& settings);
+
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool headless_ = false;
     std::string glVersion_;
+    std::string failure_;  // why the last context asked for would not open
     PointerState pointer_;
 };
 

@@ -1,0 +1,46 @@
+#include "engine/render/MipLevels.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/render/Gl.h"
+
+namespace escort::render {
+
+RgbaImage halved(const RgbaImage& image)
+{
+    RgbaImage half(std::max(image.width / 2, 1), std::max(image.height / 2, 1));
+    const std::size_t rowBytes = std::size_t(image.width) * 4;
+    for (int y = 0; y < half.height; ++y) {
+        const std::uint8_t* top = image.pixels.data() + std::size_t(std::min(2 * y, image.height - 1)) * rowBytes;
+        const std::uint8_t* bottom =
+            image.pixels.data() + std::size_t(std::min(2 * y + 1, image.height - 1)) * rowBytes;
+        std::uint8_t* out = half.pixels.data() + std::size_t(y) * std::size_t(half.width) * 4;
+        for (int x = 0; x < half.width; ++x) {
+            const std::size_t left = std::size_t(std::min(2 * x, image.width - 1)) * 4;
+            const std::size_t right = std::size_t(std::min(2 * x + 1, image.width - 1)) * 4;
+            for (std::size_t c = 0; c < 4; ++c) {
+                const unsigned sum = unsigned(top[left + c]) + top[right + c] + bottom[left + c] + bottom[right + c];
+                out[std::size_t(x) * 4 + c] = std::uint8_t((sum + 2) / 4);
+            }
+        }
+    }
+    return half;
+}
+
+void uploadWithMipmaps(const RgbaImage& image)
+{
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(
+        GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    RgbaImage level;
+    const RgbaImage* above = &image;
+    for (GLint index = 1; above->width > 1 || above->height > 1; ++index) {
+        level = halved(*above);
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+            level.pixels.data());
+        above = &level;
+    }
+}
+
+}  // namespace escort::render
