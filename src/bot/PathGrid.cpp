@@ -37,14 +37,19 @@ GridPath cheapestPath(const GridShape& shape, float fromX, float committedX, int
     std::vector<float> best(std::size_t(moments * places), kNone);
     std::vector<int> next(std::size_t(moments * places), -1);
     const auto at = [&](int k, int j) { return std::size_t(k * places + j); };
+    // The places and each moment's cost of drifting, worked out once, not for every hop tried.
+    std::vector<float> xs(static_cast<std::size_t>(places));
+    for (int j = 0; j < places; ++j) xs[std::size_t(j)] = placeX(j);
     for (int k = moments - 1; k >= freeFrom; --k) {
+        const float perUnit = moveCost(k);
         for (int j = 0; j < places; ++j) {
             float onward = 0.0f;
             int chosen = -1;
             if (k + 1 < moments) {
                 onward = kNone;
+                const float here = xs[std::size_t(j)];
                 for (int n = std::max(0, j - hop); n <= std::min(places - 1, j + hop); ++n) {
-                    const float c = best[at(k + 1, n)] + moveCost(k) * std::abs(placeX(n) - placeX(j));
+                    const float c = best[at(k + 1, n)] + perUnit * std::abs(xs[std::size_t(n)] - here);
                     if (c < onward) {
                         onward = c;
                         chosen = n;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/SceneTree.h"
 #include "engine/view/Effect.h"
@@ -11,6 +12,10 @@
 namespace escort::bot {
 
 namespace {
+
+// Names are compared as views: their lengths first, so the many objects of a walk whose names
+// differ in length cost no character comparison.
+using namespace std::string_view_literals;
 
 Vec2 ground(Vec3 p)
 {
@@ -46,7 +51,7 @@ bool showsHit(const SceneObject& object)
 {
     return showsAny(object, [](const SceneObject& o) {
         const auto* effect = o.findComponent<Effect>();
-        return effect != nullptr && effect->kind == "hit";
+        return effect != nullptr && effect->kind == "hit"sv;
     });
 }
 
@@ -57,7 +62,7 @@ std::vector<Vec3> drawnCorners(const SceneObject& object)
     visitShown(object, [&](const SceneObject& o) {
         Vec3 low{-0.5f}, high{0.5f};
         if (const auto* mesh = o.findComponent<MeshRenderer>(); mesh != nullptr && mesh->enabled) {
-            if (mesh->mesh == "cylinder" || mesh->mesh == "capsule") low.y = -1.0f, high.y = 1.0f;
+            if (mesh->mesh == "cylinder"sv || mesh->mesh == "capsule"sv) low.y = -1.0f, high.y = 1.0f;
         } else if (const auto* figure = o.findComponent<SkinnedMeshRenderer>(); figure != nullptr && figure->enabled) {
             low = {-0.4f, 0.0f, -0.4f};  // a person stands about this big
             high = {0.4f, 1.8f, 0.4f};
@@ -130,9 +135,10 @@ float Footprint::separation(Vec2 otherCentre, Vec2 otherHalf) const
 
 LevelKind Sight::levelOnScreen(const Engine& engine)
 {
-    const SceneObject* dome = findVisible(engine, [](const SceneObject& o) { return o.name() == "Field" && drawn(o); });
+    const SceneObject* dome =
+        findVisible(engine, [](const SceneObject& o) { return o.name() == "Field"sv && drawn(o); });
     if (dome != nullptr) return LevelKind::Dome;
-    const SceneObject* hero = findVisible(engine, [](const SceneObject& o) { return o.tag() == "HeroMax"; });
+    const SceneObject* hero = findVisible(engine, [](const SceneObject& o) { return o.tag() == "HeroMax"sv; });
     return hero != nullptr && hero->parent() != nullptr ? LevelKind::Runner : LevelKind::None;
 }
 
@@ -195,7 +201,7 @@ void Sight::lookAtDanger(const SceneObject& object, const Memory& memory, const 
 RunnerView Sight::lookAtRunner(const Engine& engine, double now)
 {
     RunnerView view;
-    const SceneObject* body = findVisible(engine, [](const SceneObject& o) { return o.tag() == "HeroMax"; });
+    const SceneObject* body = findVisible(engine, [](const SceneObject& o) { return o.tag() == "HeroMax"sv; });
     if (body == nullptr || body->parent() == nullptr) return view;
     const Memory& hero = remember(*body->parent(), now);
     view.hero = ground(hero.position);
@@ -204,7 +210,7 @@ RunnerView Sight::lookAtRunner(const Engine& engine, double now)
 
     visitRoots(engine.roots(), Walk::Active, [&](const SceneObject& o) {
         const std::string& name = o.name();
-        if (name == "ohranik") {
+        if (name == "ohranik"sv) {
             Memory& m = remember(o, now);
             if (glm::length(m.velocity) > 0.5f) m.joined = true;
             const Vec2 at = ground(m.position);
@@ -213,10 +219,10 @@ RunnerView Sight::lookAtRunner(const Engine& engine, double now)
             } else if (m.velocity.z > 0.5f * view.heroSpeed && view.heroSpeed > 0.5f) {
                 view.guards.push_back(at - view.hero);
             }
-        } else if (name == "proig") {
+        } else if (name == "proig"sv) {
             const Memory& m = remember(o, now);
             lookAtDanger(o, m, o.parent(), view);
-        } else if (name == "Sphere(Clone)") {
+        } else if (name == "Sphere(Clone)"sv) {
             Memory& m = remember(o, now);
             Danger d;
             d.kind = DangerKind::Shot;
@@ -229,7 +235,7 @@ RunnerView Sight::lookAtRunner(const Engine& engine, double now)
                 m.burst = true;
                 shotSpots_.push_back(d.at);
             }
-        } else if (name == "Gun" && drawn(o)) {
+        } else if (name == "Gun"sv && drawn(o)) {
             view.lanes.push_back({o.position().x, o.position().z});
         }
     });
@@ -245,8 +251,9 @@ RunnerView Sight::lookAtRunner(const Engine& engine, double now)
 DomeView Sight::lookAtDome(const Engine& engine, double now)
 {
     DomeView view;
-    const SceneObject* hero = findVisible(engine, [](const SceneObject& o) { return o.name() == "hero"; });
-    const SceneObject* dome = findVisible(engine, [](const SceneObject& o) { return o.name() == "Field" && drawn(o); });
+    const SceneObject* hero = findVisible(engine, [](const SceneObject& o) { return o.name() == "hero"sv; });
+    const SceneObject* dome =
+        findVisible(engine, [](const SceneObject& o) { return o.name() == "Field"sv && drawn(o); });
     if (hero == nullptr) return view;
     const Memory& h = remember(*hero, now);
     view.hero = ground(h.position);
@@ -257,8 +264,8 @@ DomeView Sight::lookAtDome(const Engine& engine, double now)
         view.domeOffset = ground(dome->position()) - view.hero;
     }
     visitRoots(engine.roots(), Walk::Active, [&](const SceneObject& o) {
-        const bool grows = o.name() == "FieldPatron(Clone)";
-        if ((grows || o.name() == "CoinPatron(Clone)") && drawn(o) && o.position().z > view.hero.y - 4.0f)
+        const bool grows = o.name() == "FieldPatron(Clone)"sv;
+        if ((grows || o.name() == "CoinPatron(Clone)"sv) && drawn(o) && o.position().z > view.hero.y - 4.0f)
             view.pickups.push_back({ground(o.position()), 0.5f * o.lossyScale().x, grows});
     });
     return view;

@@ -18,6 +18,11 @@ public:
     int run() override
     {
         const fs::path data = folder();
+        // Looking makes nothing: a folder without an outbox has none to open.
+        if (!fs::exists(data / "analytics.db")) {
+            std::cout << "analytics outbox in " << (data / "analytics.db").string() << ": 0 events (no outbox yet)\n";
+            return 0;
+        }
         OpenedOutbox opened = openOutbox(data);
         if (!opened.notice.empty()) std::cerr << opened.notice << "\n";
         const auto events = opened.outbox->events();

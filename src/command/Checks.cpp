@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 namespace escort::command {
@@ -36,6 +37,30 @@ CLI::Validator wholeSeed()
             return "";
         },
         "SEED");
+}
+
+CLI::Validator regularFile(const std::string& name, const std::string& kind)
+{
+    return CLI::Validator(
+        [kind](std::string& text) -> std::string {
+            namespace fs = std::filesystem;
+            std::error_code ec;
+            const fs::file_status status = fs::status(text, ec);
+            if (!fs::exists(status)) return "\"" + text + "\" does not exist";
+            if (!fs::is_regular_file(status)) return "\"" + text + "\" is not a regular file (" + kind + ")";
+            return "";
+        },
+        name);
+}
+
+CLI::Validator inputScriptFile()
+{
+    return regularFile("SCRIPT", "a script is a file of JSON lines");
+}
+
+CLI::Validator recordingFile()
+{
+    return regularFile("RECORDING", "a recording is a file a play in a window wrote");
 }
 
 CLI::Option* addSeedOption(CLI::App& command, std::uint64_t& seed, const std::string& description)

@@ -17,6 +17,13 @@ CLI::Validator finiteNumber();
 // A finite number from `low` to `high`.
 CLI::Validator finiteBetween(double low, double high);
 CLI::Validator wholeSeed();
+// A file the command reads to its end: a device or a pipe (/dev/zero, /dev/stdin) is refused
+// before it is read, since it may never end. `kind` says what the file should be.
+CLI::Validator regularFile(const std::string& name, const std::string& kind);
+// An input script: a file of JSON lines.
+CLI::Validator inputScriptFile();
+// A recorded play.
+CLI::Validator recordingFile();
 
 // The seed of the random generator, with its check, for every command that takes one.
 CLI::Option* addSeedOption(CLI::App& command, std::uint64_t& seed, const std::string& description);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "engine/assets/LoadError.h"
+#include "engine/core/Trace.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Window.h"
 
@@ -27,6 +28,9 @@ int runChosen(const std::vector<std::unique_ptr<Command>>& commands)
     } catch (const InputScriptError& e) {
         std::cerr << "escort: " << e.what() << "\n";
         return 2;
+    } catch (const TraceNotWritten& e) {
+        std::cerr << "escort: " << e.what() << "\n";
+        return 1;
     } catch (const render::GraphicsUnavailable& e) {
         std::cerr << "escort: cannot draw frames on this machine: " << e.what() << "\n";
         return 3;

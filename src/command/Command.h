@@ -42,7 +42,8 @@ std::unique_ptr<Command> addReplay(CLI::App& app);
 std::vector<std::unique_ptr<Command>> addCommands(CLI::App& app);
 
 // Runs the command chosen; what it could not do is said in one line on standard error, and
-// the exit code tells of what kind it was: 2 a bad file, script or value, 3 no way to draw.
+// the exit code tells of what kind it was: 1 something it was to write could not be written (a
+// trace, a frame, a table), 2 a bad command line, file, script or value, 3 no way to draw.
 int runChosen(const std::vector<std::unique_ptr<Command>>& commands);
 
 }  // namespace escort::command

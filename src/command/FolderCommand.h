@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "command/Command.h"
@@ -19,7 +20,16 @@ public:
     }
 
 protected:
-    std::filesystem::path folder() const { return data_.empty() ? defaultDataFolder() : std::filesystem::path(data_); }
+    // The folder to look into; a file in its place is a mistake on the command line, said as
+    // one (std::invalid_argument), not an empty save.
+    std::filesystem::path folder() const
+    {
+        const std::filesystem::path folder = data_.empty() ? defaultDataFolder() : std::filesystem::path(data_);
+        std::error_code ec;
+        if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec))
+            throw std::invalid_argument(folder.string() + " is not a folder: --data names the folder of the save");
+        return folder;
+    }
 
 private:
     std::string data_;

@@ -9,6 +9,7 @@
 #include "command/Checks.h"
 #include "command/Command.h"
 #include "command/PlayHeadless.h"
+#include "command/TraceFile.h"
 #include "engine/app/WindowedPlay.h"
 #include "engine/render/Window.h"
 #include "engine/store/SaveFile.h"
@@ -50,12 +51,13 @@ Play::Play(CLI::App& app)
         "Level to play: runner or dome (default: the runner in a window; "
         "headless, one of each)");
     command.add_option("--data", args_.data, "Save folder (default: the per-user data folder)");
-    command.add_option("--frames", args_.frames, "Headless: folder for the PNG frames (default: a temporary folder)");
+    command.add_option("--frames", args_.frames,
+        "Headless: folder for the PNG frames (default: a new one under the temporary folder)");
     command.add_flag("--headless", args_.headless, "Play headless even where a window could open");
     command.add_option("--quit-after", args_.quitAfter, "Close the window after this many seconds")
         ->check(finiteBetween(0.0, 36000.0));
     command.add_option("--input", args_.input, "Window: play this input script as mouse events")
-        ->check(CLI::ExistingFile);
+        ->check(inputScriptFile());
     command.add_option("--fixed-fps", args_.fixedFps, "Window: frames of 1/N s whatever the clock says")
         ->check(CLI::Range(1, 1000));
     command.add_option("--trace", args_.trace, "Window: write the trace (JSON lines) to this file");
@@ -70,6 +72,7 @@ int Play::run()
 {
     const PlayArgs& args = args_;
     const fs::path data = args.data.empty() ? defaultDataFolder() : fs::path(args.data);
+    std::string why;  // said once a level has loaded: a scene that does not load is the one line
     if (!args.headless && displayAvailable()) {
         WindowedPlayOptions options;
         options.title = "Escort";
@@ -83,22 +86,24 @@ int Play::run()
         options.watchAssets = args.watch;
         std::ofstream traceFile;
         if (!args.trace.empty()) {
-            traceFile.open(args.trace);
-            if (!traceFile) throw std::runtime_error("cannot write the trace to " + args.trace);
+            traceFile = openTraceFile(args.trace);
             options.trace = &traceFile;
+            options.traceName = args.trace;
         }
         try {
             return playInWindow(options);
         } catch (const render::GraphicsUnavailable& e) {
-            std::cout << "escort: cannot open a window here (" << e.what() << "), so play runs headless.\n";
+            why = std::string("escort: cannot open a window here (") + e.what() + "), so play runs headless.";
         }
     } else if (!args.headless) {
-        std::cout << "escort: no display here (DISPLAY and WAYLAND_DISPLAY are unset), so play runs headless.\n";
+        why =
+            "escort: no display here (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset), so play runs headless.";
     }
     HeadlessPlayOptions options;
     if (!args.scene.empty()) options.scenes = {args.scene};
     options.data = data;
-    options.frames = args.frames.empty() ? fs::temp_directory_path() / "escort-play" : fs::path(args.frames);
+    if (!args.frames.empty()) options.frames = fs::path(args.frames);
+    options.why = why;
     if (args.seed) options.seed = *args.seed;
     return playHeadless(options, std::cout, std::cerr);
 }

@@ -1,10 +1,15 @@
 #include "command/PlayHeadless.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iomanip>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "command/RunArgs.h"
 #include "command/Summary.h"
@@ -76,6 +81,7 @@ private:
     int playShots_ = 0;
 };
 
+// Frames of an earlier run in a folder given again: the listing says only this run's.
 void clearOldFrames(const fs::path& folder, const std::string& scene)
 {
     std::error_code ec;
@@ -85,18 +91,62 @@ void clearOldFrames(const fs::path& folder, const std::string& scene)
     }
 }
 
+// Where the frames go: the folder asked for, or one of this run's own under the temporary
+// folder, made as the first frame is about to be drawn, so that two runs never share one and a
+// run that draws nothing leaves nothing behind.
+class FrameFolder {
+public:
+    explicit FrameFolder(std::optional<fs::path> asked) : asked_(std::move(asked)) { }
+
+    // Throws std::runtime_error saying why when the folder cannot be made.
+    const fs::path& path()
+    {
+        if (!path_.empty()) return path_;
+        std::error_code ec;
+        if (asked_) {
+            fs::create_directories(*asked_, ec);
+            if (ec || !fs::is_directory(*asked_))
+                throw std::runtime_error("cannot make the folder " + asked_->string() + " (" +
+                    (ec ? ec.message() : std::string("a file is in its place")) + ")");
+            path_ = *asked_;
+            return path_;
+        }
+        std::string pattern = (fs::temp_directory_path(ec) / "escort-play-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot make a folder in " + fs::path(pattern).parent_path().string() + " (" +
+                std::strerror(errno) + ")");
+        path_ = pattern;
+        fresh_ = true;
+        return path_;
+    }
+
+    // A folder of its own with no frame in it goes again.
+    void tidy() const
+    {
+        std::error_code ec;
+        if (fresh_) fs::remove(path_, ec);
+    }
+
+private:
+    std::optional<fs::path> asked_;
+    fs::path path_;
+    bool fresh_ = false;
+};
+
 }  // namespace
 
 int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ostream& err)
 {
-    fs::create_directories(options.frames);
+    FrameFolder folder(options.frames);
     int exitCode = 0;
     bool drawing = true;
+    bool toldWhy = false;
+    std::size_t levelsPlayed = 0;
+    std::size_t framesWritten = 0;
+    bool allKept = true;  // each level's saved state on disk at its end
     std::map<std::string, std::int32_t> saved;
-    std::optional<fs::path> saveFile;
     for (std::size_t level = 0; level < options.scenes.size(); ++level) {
         const std::string& scene = options.scenes[level];
-        out << "level " << level + 1 << " of " << options.scenes.size() << ": " << scene;
         RunOptions run;
         run.scene = scene;
         run.data = options.data;
@@ -107,10 +157,13 @@ int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ost
         try {
             game = std::make_unique<HeadlessRun>(run);
         } catch (const LoadError& e) {
-            out << ": cannot be loaded: " << e.what() << "\n";
-            exitCode = 1;
+            // The one line the window says for the same scene.
+            err << "escort: " << e.what() << "\n";
+            exitCode = 2;
             continue;
         }
+        if (!toldWhy && !options.why.empty()) out << options.why << "\n";
+        toldWhy = true;
         for (const auto& notice : game->outcome().notices) err << notice << "\n";
 
         std::unique_ptr<FrameCapture> capture;
@@ -124,9 +177,16 @@ int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ost
         }
         std::unique_ptr<FramePlan> plan;
         if (capture) {
-            clearOldFrames(options.frames, scene);
-            game->engine().setDrawer(capture.get());
-            plan = std::make_unique<FramePlan>(*capture, options.frames, scene);
+            try {
+                const fs::path& frames = folder.path();
+                if (options.frames) clearOldFrames(frames, scene);
+                game->engine().setDrawer(capture.get());
+                plan = std::make_unique<FramePlan>(*capture, frames, scene);
+            } catch (const std::runtime_error& e) {
+                err << "escort: no frames: " << e.what() << "\n";
+                drawing = false;
+                exitCode = 1;
+            }
         }
         const std::unique_ptr<Pilot> pilot = pilotNamed(scene, "bot");
         game->setBeforeFrame([&](HeadlessRun& r) {
@@ -141,8 +201,8 @@ int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ost
             if (!summary.results.empty() && summary.sceneLoads.size() > 1) break;
         }
 
-        out << ", played by the " << pilot->name() << " pilot for " << std::fixed << std::setprecision(1)
-            << game->time() << " s: ";
+        out << "level " << level + 1 << " of " << options.scenes.size() << ": " << scene << ", played by the "
+            << pilot->name() << " pilot for " << std::fixed << std::setprecision(1) << game->time() << " s: ";
         if (summary.results.empty()) out << "no result yet when the time was up";
         for (std::size_t i = 0; i < summary.results.size(); ++i)
             out << (i > 0 ? "; then " : "") << describe(summary.results[i]);
@@ -153,22 +213,33 @@ int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ost
             out << "  frames:";
             for (const fs::path& file : plan->files()) out << " " << file.filename().string();
             out << "\n";
+            framesWritten += capture->shotsWritten();
             for (const auto& file : capture->failedWrites()) {
                 err << "escort: cannot write " << file.string() << "\n";
-                exitCode = 1;
+                exitCode = std::max(exitCode, 1);
             }
         }
         for (const char* key : kSavedKeys)
             if (game->store().has(key)) saved[key] = game->store().read(key);
-        if (options.data) saveFile = options.data;
+        allKept = allKept && game->store().onDisk();
+        ++levelsPlayed;
     }
-    out << "saved state" << (saveFile ? " in " + saveFile->string() : std::string(" (in memory)")) << ":";
+    if (levelsPlayed == 0) return exitCode;
+    if (!options.data)
+        out << "saved state (in memory):";
+    else if (allKept)
+        out << "saved state in " << options.data->string() << ":";
+    else
+        out << "state at the end, not saved in " << options.data->string() << " (as said above):";
     for (const char* key : kSavedKeys) {
         const auto found = saved.find(key);
         out << " " << key << "=" << (found != saved.end() ? std::to_string(found->second) : std::string("absent"));
     }
     out << "\n";
-    if (drawing) out << "frames are in " << options.frames.string() << "\n";
+    if (framesWritten > 0)
+        out << "frames are in " << folder.path().string() << "\n";
+    else
+        folder.tidy();
     return exitCode;
 }
 

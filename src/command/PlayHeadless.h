@@ -16,7 +16,10 @@ namespace escort::command {
 struct HeadlessPlayOptions {
     std::vector<std::string> scenes{"runner", "dome"};
     std::optional<std::filesystem::path> data;  // save folder; none: saved state in memory
-    std::filesystem::path frames;  // where the PNG frames go
+    // Where the PNG frames go; none: a new folder of this run's own under the temporary folder,
+    // made when the first frame is drawn.
+    std::optional<std::filesystem::path> frames;
+    std::string why;  // the line saying why play runs headless, said once a level has loaded
     glm::ivec2 frameSize{540, 960};
     double levelSeconds = 120.0;  // a level still going after this long is left there
     int fps = 60;
@@ -24,7 +27,8 @@ struct HeadlessPlayOptions {
 };
 
 // Plays each scene once, from its start to the reload after its result. Returns the exit code:
-// 0 when every level could be loaded and played.
+// 0 when every level could be loaded and played; 2 when one could not be loaded (said in one
+// line, as the window says it), 1 when a frame could not be written.
 int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace escort::command

@@ -7,6 +7,7 @@
 
 #include "command/Checks.h"
 #include "command/Command.h"
+#include "command/TraceFile.h"
 #include "engine/app/Recording.h"
 #include "engine/app/ReplayRun.h"
 #include "engine/app/WindowedPlay.h"
@@ -40,7 +41,7 @@ Replay::Replay(CLI::App& app)
     CLI::App& command = options();
     command.add_option("file", args_.file, "The recording (in the data folder's recordings/)")
         ->required()
-        ->check(CLI::ExistingFile);
+        ->check(recordingFile());
     command.add_option("--trace", args_.trace, "Trace file, or - for standard output");
     command.add_option("--until", args_.until, "Stop at this moment of the play, in seconds")
         ->check(finiteBetween(0.0, 36000.0));
@@ -58,6 +59,7 @@ int Replay::inWindow(const Recording& recording, std::ostream* trace) const
     const glm::vec2 screen(recording.start.screen);
     options.windowSize = glm::ivec2(glm::round(screen * (800.0f / screen.y)));
     options.trace = trace;
+    options.traceName = args_.trace == "-" ? "standard output" : args_.trace;
     options.mute = args_.mute;
     options.record = false;
     options.replay = &recording;
@@ -73,14 +75,13 @@ int Replay::run()
     if (args_.trace == "-") {
         trace = &std::cout;
     } else if (!args_.trace.empty()) {
-        traceFile.open(args_.trace);
-        if (!traceFile) throw std::runtime_error("cannot write the trace to " + args_.trace);
+        traceFile = openTraceFile(args_.trace);
         trace = &traceFile;
     }
     std::ostream& out = args_.trace == "-" ? std::cerr : std::cout;
     if (args_.window) return inWindow(recording, trace);
 
-    ReplayRun run(recording, trace);
+    ReplayRun run(recording, trace, {}, args_.trace == "-" ? "standard output" : args_.trace);
     run.playUntil(args_.until ? *args_.until : recording.seconds() + 1.0);
     out << "escort: replayed " << run.framesPlayed() << " of " << recording.frames.size() << " frames (" << run.time()
         << " s of " << recording.seconds() << " s) of " << recording.start.scene << ", seed " << recording.start.seed

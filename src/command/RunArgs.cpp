@@ -59,7 +59,7 @@ void addRunOptions(CLI::App& command, RunArgs& args)
     command.add_option("--fps", args.fps, "Frames per second")->check(CLI::Range(1, 1000))->capture_default_str();
     addSeedOption(command, args.seed, "Seed of the random generator");
     command.add_option("--data", args.data, "Save folder (default: saved state in memory)");
-    command.add_option("--input", args.input, "Input script (JSON lines)")->check(CLI::ExistingFile);
+    command.add_option("--input", args.input, "Input script (JSON lines)")->check(inputScriptFile());
     command.add_option("--screen", args.screen, "Screen size WIDTHxHEIGHT")->capture_default_str();
     command.add_option("--complete", args.complete,
         "T,DELAY,MONEY,MULTIPLIER: call EASY.Complete(DELAY, MONEY, MULTIPLIER) T seconds into the run");

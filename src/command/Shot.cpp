@@ -44,7 +44,7 @@ Shot::Shot(CLI::App& app)
         ->capture_default_str();
     command.add_option("-o,--output", args_.output, "The PNG to write")->required();
     command.add_option("--replay", args_.replay, "Draw this recorded play at --at instead of a run")
-        ->check(CLI::ExistingFile);
+        ->check(recordingFile());
     command.add_flag("--overlay", args_.overlay, "Draw the look inside (F3 in a window) over the frame");
 }
 

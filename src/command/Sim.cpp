@@ -10,6 +10,7 @@
 #include "command/Command.h"
 #include "command/RunArgs.h"
 #include "command/Summary.h"
+#include "command/TraceFile.h"
 #include "engine/app/FrameCapture.h"
 
 namespace escort::command {
@@ -74,10 +75,11 @@ int Sim::run()
     std::ofstream traceFile;
     if (args.trace == "-") {
         options.trace = &std::cout;
+        options.traceName = "standard output";
     } else if (!args.trace.empty()) {
-        traceFile.open(args.trace);
-        if (!traceFile) throw std::runtime_error("cannot write the trace to " + args.trace);
+        traceFile = openTraceFile(args.trace);
         options.trace = &traceFile;
+        options.traceName = args.trace;
     }
     const std::unique_ptr<HeadlessRun> started = startRun(options, results);
     HeadlessRun& run = *started;

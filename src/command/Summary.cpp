@@ -3,12 +3,18 @@
 #include <iomanip>
 #include <sstream>
 
+#include "results/TAKE_MONEY.h"
+
 namespace escort::command {
 
 std::string describe(const LevelResult& r)
 {
+    if (!r.completed) return "failed";
+    // The multiplier is the float the game passed; the trace holds it exactly.
+    const auto multiplier = static_cast<float>(r.multiplier);
     std::ostringstream text;
-    text << (r.completed ? "completed" : "failed") << ", money " << r.money << ", multiplier " << r.multiplier;
+    text << "completed, reward " << TAKE_MONEY::reward(r.money, multiplier) << " (money " << r.money << " x multiplier "
+         << multiplier << ")";
     return text.str();
 }
 

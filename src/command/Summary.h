@@ -9,7 +9,8 @@
 
 namespace escort::command {
 
-// "completed, money 4, multiplier 4"
+// "completed, reward 16 (money 4 x multiplier 4)": the reward as the result screen counts it
+// and the coins save it; or "failed".
 std::string describe(const LevelResult& result);
 
 // The summary `escort sim` prints after a run.

@@ -139,10 +139,15 @@ Routine TAKE_MONEY::FLY_HOME(float i, ObjectRef lil_coin, float sta_x, float sta
     if (i + 1.0f >= std::max(std::ceil(fly_time_ms), 1.0f)) arrive(lil_coin);
 }
 
+std::int32_t TAKE_MONEY::reward(std::int32_t money, float multiplier)
+{
+    return truncatedWhole(float(money) * multiplier);
+}
+
 void TAKE_MONEY::arrive(const ObjectRef& lil_coin)
 {
     const FINISH_MENU& menu = FINISH_MENU::me->component<FINISH_MENU>();
-    const std::int32_t reward = truncatedWhole(float(menu.real_money) * menu.real_multiplier);
+    const std::int32_t reward = TAKE_MONEY::reward(menu.real_money, menu.real_multiplier);
     KeyValueStore& store = engine().store();
     {
         // The first coin's two shares are one arrival: saved together.

@@ -31,6 +31,10 @@ public:
 
     static void describe(TypeBuilder<TAKE_MONEY>& t);
 
+    // What a won level pays into the savings: its money times its multiplier in single
+    // precision, truncated toward zero, as the shower saves it coin by coin.
+    static std::int32_t reward(std::int32_t money, float multiplier);
+
     void onFirstFrame() override;
     void onFrameTick() override;
 

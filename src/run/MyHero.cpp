@@ -43,7 +43,9 @@ void MyHero::onFirstFrame()
     // The whole scene stands still until the start control is pressed.
     engine().clock().setScale(0.0f);
     engine().analytics().initialise();
-    rb = object().component<RigidBody>();
+    // Taken here, used by the physics tick: a hero without a body still counts, shows and
+    // reports his level, and runs without steering.
+    rb = object().findComponent<RigidBody>();
     per->component<Animator>().setTrigger("dead");
 
     KeyValueStore& store = engine().store();

@@ -133,7 +133,7 @@ TEST(BotPlays, FromTheCommandLineTheSameRunEveryTime)
         const test::CommandResult r =
             test::runEscort("sim --scene runner --bot --seed 3 --seconds 20 --trace " + file.string());
         ASSERT_EQ(r.exitCode, 0) << r.output;
-        EXPECT_NE(r.output.find("completed, money"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("completed, reward "), std::string::npos) << r.output;
         std::ifstream in(file);
         text.assign(std::istreambuf_iterator<char>(in), {});
     }

@@ -115,8 +115,8 @@ TEST(BadInput, BadCommandLineValuesAreRefusedWithAClearMessage)
         {{"sim", "--fps"}, "--fps"},
         {{"sim", "--bogus", "1"}, "--bogus"},
         {{"check", (folder / "none.json").string()}, "none.json"},
-        {{"nonsense"}, "subcommand"},
-        {{}, "subcommand"},
+        {{"nonsense"}, "no command is called \"nonsense\""},
+        {{}, "which command?"},
     };
     for (const BadArguments& c : cases) {
         std::string shown;

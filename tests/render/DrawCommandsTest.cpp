@@ -89,8 +89,8 @@ TEST(DrawCommands, PlayWithoutADisplaySaysSoThenPlaysHeadlessWritesFramesAndSums
     EXPECT_NE(play.output.find("frames are in " + frames.string()), std::string::npos);
 
     const auto missing = runEscort("play --scene nowhere --frames " + frames.string() + " --data " + data.string());
-    EXPECT_NE(missing.exitCode, 0);
-    EXPECT_NE(missing.output.find("nowhere: cannot be loaded"), std::string::npos) << missing.output;
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.output, "escort: scenes/nowhere.json: cannot open the file\n");
     fs::remove_all(frames);
     fs::remove_all(data);
 }

@@ -206,6 +206,20 @@ TEST(CoinShower, ThePileShrinksButLivesTheLightGoesASecondLaterAndASecondSprayCh
     EXPECT_EQ(world.store.read("money"), 111);
 }
 
+// The target is taken before the pile is published: a pile with no finish menu to find its
+// counter through is never published, so no continue button can set it going.
+TEST(CoinShower, APileWithoutAFinishMenuIsNeverPublished)
+{
+    ResultWorld world;
+    FINISH_MENU::me = ObjectRef();
+    TAKE_MONEY::me = ObjectRef();
+    world.load(R"({"objects": [{"name": "Pile", "components": [{"type": "TAKE_MONEY", "spray": false}]}]})");
+    world.step();
+    EXPECT_EQ(TAKE_MONEY::me.get(), nullptr);
+    EXPECT_EQ(
+        faultsIn(world.traced()), (std::vector<TracedFault>{{"missing reference", "TAKE_MONEY first-frame hook"}}));
+}
+
 TEST(CoinShower, CountsBelowOneNeitherHangNorLoseTheReload)
 {
     struct Case {
@@ -226,6 +240,24 @@ TEST(CoinShower, CountsBelowOneNeitherHangNorLoseTheReload)
         EXPECT_GT(shower.reloaded, 0.0) << c.what;
         EXPECT_EQ(world.store.read("money"), c.saved) << c.what;
     }
+}
+
+// Zero coins leave nothing to watch and go to the reload; a reward of zero still has its coins,
+// and they fly home adding nothing, so the screen looks as every victory's does.
+TEST(CoinShower, NoCoinsGoStraightToTheReloadWhereAZeroRewardsCoinsStillFly)
+{
+    ResultWorld noCoins;
+    const Shower straight = runShower(noCoins, 37, 3.0f, [](TAKE_MONEY& p) { p.money_number = 0; });
+    EXPECT_GT(straight.reloaded, 0.0);
+    EXPECT_TRUE(straight.splashes.empty());
+    EXPECT_TRUE(straight.writes.empty());
+
+    ResultWorld zeroReward;
+    const Shower flown = runShower(zeroReward, 0, 3.0f);
+    EXPECT_GT(flown.reloaded, straight.reloaded);
+    EXPECT_FALSE(flown.splashes.empty());
+    ASSERT_FALSE(flown.writes.empty());
+    for (const MoneyWrite& w : flown.writes) EXPECT_EQ(w.value, 0);
 }
 
 TEST(CoinShower, ABalanceNearTheTopStopsThereInsteadOfWrapping)

@@ -10,7 +10,7 @@
 namespace escort::test {
 namespace {
 
-std::string heroScene(int levelEntries = 11, const std::string& extra = "")
+std::string heroScene(int levelEntries = 11, const std::string& extra = "", bool body = true)
 {
     std::string levels;
     for (int i = 0; i < levelEntries; ++i)
@@ -25,8 +25,8 @@ std::string heroScene(int levelEntries = 11, const std::string& extra = "")
         levels + R"(]},
       {"name": "Play"}, {"name": "Label", "components": [{"type": "TextLabel", "text": "?"}]},
       {"name": "Bar", "components": [{"type": "FillImage"}]},
-      {"name": "Hero", "position": [0, 0, 0], "components": [
-         {"type": "RigidBody", "useGravity": false},
+      {"name": "Hero", "position": [0, 0, 0], "components": [)" +
+        std::string(body ? R"({"type": "RigidBody", "useGravity": false},)" : "") + R"(
          {"type": "MyHero", "speedHero": 10, "speedSide": 0.05, "wallDistLeft": -4, "wallDistRight": 4,
           "_play": {"ref": "Play"}, "per": {"ref": "Hero/Figure"}, "bar": {"ref": "Bar"},
           "levelText": {"ref": "Label"}, "levelNumObj": [)" +
@@ -179,6 +179,34 @@ TEST_F(HeroRun, CycleTenSwitchesOnEntryTenAndAShortListLosesOnlyTheStartReport)
     EXPECT_EQ(shortList.engine.faultCount(), 1u);
     EXPECT_EQ(
         faultsIn(shortList.traced()), (std::vector<TracedFault>{{"index out of range", "MyHero first-frame hook"}}));
+}
+
+// The body is taken in the first-frame hook and needed only by the steering: without it the
+// level still loads its counters, shows them and reports its start, and each physics tick
+// still fills the bar and runs the hero forward before it stops.
+TEST_F(HeroRun, WithoutABodyTheStartGoesThroughAndTheHeroRunsWithoutSteering)
+{
+    world.store.write("levelScore", 6);
+    world.store.write("levelNumScore", 6);
+    world.load(heroScene(11, "", false));
+    world.frames(1, 0.02);
+    hero = &world.component<MyHero>("Hero");
+    EXPECT_EQ(world.component<TextLabel>("Label").text, "6");
+    EXPECT_TRUE(world.object("Layouts/Layout6").activeSelf());
+    ASSERT_EQ(world.events().size(), 1u);
+    EXPECT_EQ(world.events().back().text, "Level 6");
+    EXPECT_EQ(world.engine.faultCount(), 0u);
+
+    tap();
+    tick(Vec2(500, 900));
+    tick(Vec2(520, 900));
+    EXPECT_NEAR(world.object("Hero").position().z, 2 * 10 * 0.02f, 1e-5f);
+    EXPECT_FLOAT_EQ(world.component<FillImage>("Bar").fill, 0.0017f);
+    EXPECT_FLOAT_EQ(hero->toDirect.x, 20 * 0.05f);  // worked out, with no body to apply it to
+    tick(std::nullopt);
+    EXPECT_NEAR(world.object("Hero").position().z, 3 * 10 * 0.02f, 1e-5f);
+    EXPECT_EQ(
+        faultsIn(world.traced()), std::vector<TracedFault>(3, TracedFault{"missing reference", "MyHero physics tick"}));
 }
 
 TEST_F(HeroRun, TheBarIsFullFromThe590thTickAfterTheTap)

@@ -26,6 +26,14 @@ OpenedDataFolder openDataFolder(const fs::path& folder, Saving saving)
 {
     OpenedDataFolder opened;
     std::error_code ec;
+    // A file where the folder should be is no folder to wait for: said once, for both files.
+    if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
+        opened.store = std::make_unique<MemoryStore>();
+        opened.outbox = std::make_unique<MemoryOutbox>();
+        opened.notices.push_back(
+            "escort: the data folder " + folder.string() + " is a file, not a folder; the game plays without saving");
+        return opened;
+    }
     fs::create_directories(folder, ec);
     auto shared = std::make_shared<SaveFolder>(folder, SaveFolder::Locking::Take);
     // The lock is taken before anything is opened: a second copy must not even tidy the files.

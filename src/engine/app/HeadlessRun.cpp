@@ -16,6 +16,7 @@ SessionOptions sessionOptions(const RunOptions& options)
     session.data = options.data;
     session.assets = options.assets;
     session.trace = options.trace;
+    session.traceName = options.traceName;
     session.seed = options.seed;
     session.screen = options.screen;
     session.saved = options.saved;
@@ -109,6 +110,7 @@ void HeadlessRun::step()
     ++frame_;
     session_.outcome().frames = frame_;
     session_.outcome().seconds = time();
+    session_.stopIfTraceFailed();
 }
 
 void HeadlessRun::runFor(double seconds)

@@ -30,6 +30,7 @@ struct RunOptions {
     std::string inputName = "input";  // the script, as its errors name it
     std::vector<std::string> watch;  // objects whose positions go to the trace
     std::ostream* trace = nullptr;
+    std::string traceName;  // the trace's file, as its errors name it
     std::map<std::string, std::int32_t> saved;  // written to the store before the scene loads
     // Scene and template files saved while it runs are checked, and the level loads again from
     // them when they are good (LiveEdits.h); `editNews` hears of each.
@@ -44,7 +45,7 @@ public:
     explicit HeadlessRun(RunOptions options);
     ~HeadlessRun();
 
-    void step();  // one frame
+    void step();  // one frame; a trace that could not be written throws TraceNotWritten
     void runFor(double seconds);  // whole frames until `seconds` more have passed
     Engine& engine() noexcept { return session_.engine(); }
     const Engine& engine() const noexcept { return session_.engine(); }

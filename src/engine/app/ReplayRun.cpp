@@ -15,8 +15,19 @@ SessionOptions replaySession(const RecordingStart& start, std::ostream* trace, s
     return session;
 }
 
-ReplayRun::ReplayRun(Recording recording, std::ostream* trace, std::filesystem::path assets)
-    : recording_(std::move(recording)), session_(replaySession(recording_.start, trace, std::move(assets)))
+namespace {
+
+SessionOptions namingTheTrace(SessionOptions session, std::string traceName)
+{
+    session.traceName = std::move(traceName);
+    return session;
+}
+
+}  // namespace
+
+ReplayRun::ReplayRun(Recording recording, std::ostream* trace, std::filesystem::path assets, std::string traceName)
+    : recording_(std::move(recording)),
+      session_(namingTheTrace(replaySession(recording_.start, trace, std::move(assets)), std::move(traceName)))
 {
     session_.loadScene(recording_.start.scene);
 }
@@ -42,6 +53,7 @@ void ReplayRun::step()
     ticks_ += frame.ticks;
     session_.outcome().frames = next_;
     session_.outcome().seconds = time();
+    session_.stopIfTraceFailed();
 }
 
 void ReplayRun::playUntil(double seconds)

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <ostream>
+#include <string>
 
 #include "engine/app/Recording.h"
 #include "engine/app/Session.h"
@@ -14,15 +15,17 @@ namespace escort {
 class ReplayRun {
 public:
     // Loads the recording's scene; a bad scene file throws LoadError. `assets` empty: the
-    // game's own.
-    explicit ReplayRun(Recording recording, std::ostream* trace = nullptr, std::filesystem::path assets = {});
+    // game's own. `traceName` names the trace's file in its errors.
+    explicit ReplayRun(Recording recording, std::ostream* trace = nullptr, std::filesystem::path assets = {},
+        std::string traceName = {});
 
     bool done() const noexcept { return next_ >= recording_.frames.size(); }
     std::size_t framesPlayed() const noexcept { return next_; }
     double time() const noexcept;  // seconds of play before the next frame
     double nextFrameEnds() const noexcept;  // seconds of play after it; time() when done
     // Plays the next frame. One after the level was loaded again from edited files loads it
-    // again from the files as they are now, and throws LoadError when they do not load.
+    // again from the files as they are now, and throws LoadError when they do not load; a
+    // trace that could not be written throws TraceNotWritten.
     void step();
     // Plays every frame that begins before `seconds`.
     void playUntil(double seconds);

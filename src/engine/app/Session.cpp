@@ -8,7 +8,8 @@
 namespace escort {
 
 Session::Session(SessionOptions options)
-    : assets_(options.assets.empty() ? gameAssetsFolder() : std::move(options.assets))
+    : assets_(options.assets.empty() ? gameAssetsFolder() : std::move(options.assets)),
+      traceName_(options.traceName.empty() ? std::string("the trace") : "the trace to " + options.traceName)
 {
     if (options.data) {
         OpenedDataFolder opened = openDataFolder(*options.data, options.saving);
@@ -30,6 +31,17 @@ Session::~Session() = default;
 void Session::loadScene(const std::string& nameOrPath)
 {
     engine_->loadScene(sceneFileFor(nameOrPath, assets_));
+    stopIfTraceFailed();
+}
+
+void Session::stopIfTraceFailed() const
+{
+    const Trace& trace = engine_->trace();
+    if (!trace.outputFailed()) return;
+    std::string line = "cannot write " + traceName_ + " (" + trace.outputFailure() + ")";
+    if (const std::uint64_t frames = engine_->clock().frame(); frames > 0)
+        line += "; the game stopped after " + std::to_string(frames) + " frames";
+    throw TraceNotWritten(line);
 }
 
 }  // namespace escort

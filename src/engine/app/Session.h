@@ -24,6 +24,7 @@ struct SessionOptions {
     Saving saving = Saving::IfItCan;  // with another copy of the game on `data`
     std::filesystem::path assets;  // empty: the game's own assets folder
     std::ostream* trace = nullptr;  // JSON lines; none when null
+    std::string traceName;  // the trace's file, as its errors name it
     std::uint64_t seed = 1;
     Vec2 screen{1080.0f, 1920.0f};
     std::map<std::string, std::int32_t> saved;  // written to the store before the engine starts
@@ -39,6 +40,10 @@ public:
     // A scene by its name under assets/scenes/, or by its path. A bad file throws LoadError.
     void loadScene(const std::string& nameOrPath);
 
+    // Between frames: a trace that could not be written stops the game, throwing
+    // TraceNotWritten with the file and the reason.
+    void stopIfTraceFailed() const;
+
     Engine& engine() noexcept { return *engine_; }
     const Engine& engine() const noexcept { return *engine_; }
     KeyValueStore& store() noexcept { return *store_; }
@@ -49,6 +54,7 @@ public:
 
 private:
     std::filesystem::path assets_;
+    std::string traceName_;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Analytics> analytics_;
     RunOutcome outcome_;  // the trace tells it until the engine is gone

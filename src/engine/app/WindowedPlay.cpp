@@ -166,11 +166,16 @@ RecordingStart startOf(const WindowedPlayOptions& options, Session& game, glm::i
 
 SessionOptions windowSession(const WindowedPlayOptions& options, Vec2 screen)
 {
-    if (options.replay) return replaySession(options.replay->start, options.trace, options.assets);
+    if (options.replay) {
+        SessionOptions session = replaySession(options.replay->start, options.trace, options.assets);
+        session.traceName = options.traceName;
+        return session;
+    }
     SessionOptions session;
     session.data = options.data;
     session.assets = options.assets;
     session.trace = options.trace;
+    session.traceName = options.traceName;
     session.seed = options.seed;
     session.screen = screen;
     return session;
@@ -275,6 +280,7 @@ int playInWindow(const WindowedPlayOptions& options)
             if (recorder) recorder->add(frame);
         }
         playFrame(engine, frame, ticks.perSecond());
+        game.stopIfTraceFailed();
         played += frameSeconds(frame.ticks, ticks.perSecond());
         game.outcome().frames += 1;
         game.outcome().seconds = played;

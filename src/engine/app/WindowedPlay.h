@@ -32,6 +32,7 @@ struct WindowedPlayOptions {
     std::vector<InputEvent> input;
     std::optional<int> fixedFps;
     std::ostream* trace = nullptr;  // JSON lines as for `escort sim`; none when null
+    std::string traceName;  // the trace's file, as its errors name it
     bool mute = false;  // no sound device at all; the trace still tells what would be heard
     // Each play is recorded into the data folder's recordings/ (RecordingFolder.h), to be
     // played again by `escort replay`.
@@ -51,7 +52,8 @@ struct WindowedPlayOptions {
 bool displayAvailable();
 
 // Plays until the window is closed (or Escape, or the phone's back button). Returns the exit
-// code. Throws render::GraphicsUnavailable when no window can be opened, before anything ran.
+// code. Throws render::GraphicsUnavailable when no window can be opened, before anything ran,
+// and TraceNotWritten when the trace cannot be written.
 int playInWindow(const WindowedPlayOptions& options);
 
 // What one window event does to the pointer the game reads: a press, a move, a release of

@@ -343,6 +343,8 @@ std::string readFile(const fs::path& file, const std::string& displayName)
     return text.str();
 }
 
+}  // namespace
+
 std::string displayNameOf(const fs::path& file, const fs::path& assets)
 {
     std::error_code ec;
@@ -350,8 +352,6 @@ std::string displayNameOf(const fs::path& file, const fs::path& assets)
     if (!ec && !relative.empty() && *relative.begin() != "..") return relative.generic_string();
     return file.generic_string();
 }
-
-}  // namespace
 
 Scene loadSceneText(const std::string& text, const std::string& displayName, TemplateLibrary& templates)
 {

@@ -21,6 +21,9 @@ std::unique_ptr<SceneObject> loadTemplateFile(const std::filesystem::path& file,
 std::unique_ptr<SceneObject> loadTemplateText(
     const std::string& text, const std::string& displayName, TemplateLibrary& templates);
 
+// How messages name a file: by its path under the assets folder when it is there.
+std::string displayNameOf(const std::filesystem::path& file, const std::filesystem::path& assets);
+
 // The file of a scene given by name ("runner" -> assets/scenes/runner.json) or by path.
 std::filesystem::path sceneFileFor(const std::string& nameOrPath, const std::filesystem::path& assets);
 

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/TemplateLibrary.h"
@@ -41,7 +42,14 @@ Engine::~Engine()
 
 void Engine::loadScene(const std::filesystem::path& file)
 {
-    loadScene(loadSceneFile(file, *templates_));
+    Scene scene = loadSceneFile(file, *templates_);
+    // A limit the scene meets as it is set up (a physics world full of solid objects) is the
+    // file's to answer for, as a bad field is.
+    try {
+        loadScene(std::move(scene));
+    } catch (const std::length_error& e) {
+        throw LoadError(displayNameOf(file, assets_), "", "", e.what());
+    }
 }
 
 void Engine::loadScene(Scene scene)

@@ -1,6 +1,8 @@
 #include "engine/core/Trace.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "engine/time/Clock.h"
 
@@ -21,8 +23,14 @@ void Trace::write(std::string_view event, const Fields& fields)
     line["event"] = event;
     for (const auto& [key, value] : fields.items()) line[key] = value;
     if (out_ != nullptr) {
+        errno = 0;
         *out_ << line.dump() << '\n';
         out_->flush();
+        if (!*out_) {
+            const int error = errno;
+            failure_ = error != 0 ? std::strerror(error) : "the output refused it";
+            out_ = nullptr;
+        }
     }
     if (observer_) observer_(line);
 }

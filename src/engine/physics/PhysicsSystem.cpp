@@ -128,7 +128,7 @@ struct PhysicsSystem::ColliderEntry {
     ColliderClass kind = ColliderClass::Other;
     LifelineHandle line;
     std::optional<physics::ColliderId> id;
-    BodyEntry* body = nullptr;
+    std::int32_t body = kNoBody;  // the body it joined, by index
     physics::Shape shape;
     Vec3 scale{1.0f};
     physics::Pose pose;
@@ -154,24 +154,24 @@ void PhysicsSystem::setGravity(Vec3 gravity)
 
 void PhysicsSystem::add(RigidBody& rb)
 {
-    auto entry = std::make_unique<BodyEntry>();
-    entry->component = &rb;
-    entry->kinematic = rb.isKinematic;
-    entry->gravity = rb.useGravity;
-    entry->frozen = rb.freezeRotation;
-    entry->written = worldPose(rb.object());
-    entry->seen = rb.object().placement();
-    entry->writtenVelocity = rb.velocity;
-    entry->writtenAngularVelocity = rb.angularVelocity;
-    entry->id = world_->addBody(entry->written,
+    BodyEntry entry;
+    entry.component = &rb;
+    entry.kinematic = rb.isKinematic;
+    entry.gravity = rb.useGravity;
+    entry.frozen = rb.freezeRotation;
+    entry.written = worldPose(rb.object());
+    entry.seen = rb.object().placement();
+    entry.writtenVelocity = rb.velocity;
+    entry.writtenAngularVelocity = rb.angularVelocity;
+    entry.id = world_->addBody(entry.written,
         {rb.isKinematic, rb.useGravity, rb.mass, rb.velocity, rb.angularVelocity, rb.freezeRotation, rb.debris});
-    entry->enabled = true;
-    BodyEntry* body = entry.get();
-    bodies_.push_back(std::move(entry));
+    entry.enabled = true;
+    const auto body = static_cast<std::int32_t>(bodies_.size());
+    bodies_.push_back(entry);
     bodyIndex_[&rb] = body;
     // Colliders already on the object join the body.
     for (auto& slot : colliderSlots_)
-        if (slot && slot->body == nullptr && &slot->component->object() == &rb.object()) {
+        if (slot && slot->body == kNoBody && &slot->component->object() == &rb.object()) {
             unplace(*slot);
             slot->body = body;
             place(*slot);
@@ -182,25 +182,30 @@ void PhysicsSystem::remove(RigidBody& rb)
 {
     const auto it = bodyIndex_.find(&rb);
     if (it == bodyIndex_.end()) return;
-    BodyEntry* body = it->second;
+    const std::int32_t body = it->second;
     // Its colliders stay, following their object from now on.
     for (auto& slot : colliderSlots_)
         if (slot && slot->body == body) {
             unplace(*slot);
-            slot->body = nullptr;
+            slot->body = kNoBody;
             place(*slot);
         }
-    world_->removeBody(body->id);
+    world_->removeBody(bodies_[std::size_t(body)].id);
     bodyIndex_.erase(it);
-    bodies_.erase(std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& b) { return b.get() == body; }));
+    bodies_.erase(bodies_.begin() + body);
+    // The bodies after it move down one place.
+    for (auto& [rigid, index] : bodyIndex_)
+        if (index > body) --index;
+    for (auto& slot : colliderSlots_)
+        if (slot && slot->body > body) --slot->body;
 }
 
-PhysicsSystem::BodyEntry* PhysicsSystem::bodyOf(const Collider& collider)
+std::int32_t PhysicsSystem::bodyOf(const Collider& collider) const
 {
     RigidBody* rb = collider.object().findComponent<RigidBody>();
-    if (rb == nullptr) return nullptr;
+    if (rb == nullptr) return kNoBody;
     const auto it = bodyIndex_.find(rb);
-    return it == bodyIndex_.end() ? nullptr : it->second;
+    return it == bodyIndex_.end() ? kNoBody : it->second;
 }
 
 // ---- colliders -----------------------------------------------------------------------------
@@ -219,14 +224,23 @@ void PhysicsSystem::add(Collider& collider)
         freeColliderSlots_.reserve(colliderSlots_.capacity());
         contacts_.reserve(4 * colliderSlots_.size());
     }
-    auto entry = std::make_unique<ColliderEntry>();
-    entry->component = &collider;
-    entry->kind = classOf(collider);
-    entry->line = collider.lifeline();
-    entry->body = bodyOf(collider);
-    colliderSlots_[slot] = std::move(entry);
+    ColliderEntry& entry = colliderSlots_[slot].emplace();
+    entry.component = &collider;
+    entry.kind = classOf(collider);
+    entry.line = collider.lifeline();
+    entry.body = bodyOf(collider);
     colliderIndex_[&collider] = slot;
-    place(*colliderSlots_[slot]);
+    place(entry);
+}
+
+std::size_t PhysicsSystem::colliders() const noexcept
+{
+    return colliderSlots_.size() - freeColliderSlots_.size();
+}
+
+std::size_t PhysicsSystem::bodies() const noexcept
+{
+    return bodies_.size();
 }
 
 void PhysicsSystem::remove(Collider& collider)
@@ -250,7 +264,7 @@ void PhysicsSystem::place(ColliderEntry& entry)
     entry.trigger = c.isTrigger;
     entry.inPlay = c.enabled && object.isActive();
     std::optional<physics::BodyId> body;
-    if (entry.body != nullptr) body = entry.body->id;
+    if (entry.body != kNoBody) body = bodies_[std::size_t(entry.body)].id;
     entry.id = world_->addCollider(colliderIndex_.at(&c), entry.shape, entry.scale, entry.pose, entry.trigger, body);
     if (!entry.inPlay) world_->setColliderEnabled(*entry.id, false);
 }
@@ -267,30 +281,30 @@ void PhysicsSystem::syncBodies()
 {
     ActiveObjects objects;
     for (auto& entry : bodies_) {
-        const RigidBody& rb = *entry->component;
+        const RigidBody& rb = *entry.component;
         const SceneObject& object = rb.object();
         const bool active = objects.active(object);
-        if (active != entry->enabled) {
-            world_->setBodyEnabled(entry->id, active);
-            entry->enabled = active;
+        if (active != entry.enabled) {
+            world_->setBodyEnabled(entry.id, active);
+            entry.enabled = active;
         }
         if (!active) continue;
-        if (rb.isKinematic != entry->kinematic) world_->setKinematic(entry->id, entry->kinematic = rb.isKinematic);
-        if (rb.useGravity != entry->gravity) world_->setGravity(entry->id, entry->gravity = rb.useGravity);
-        if (rb.freezeRotation != entry->frozen) world_->setRotationLocked(entry->id, entry->frozen = rb.freezeRotation);
+        if (rb.isKinematic != entry.kinematic) world_->setKinematic(entry.id, entry.kinematic = rb.isKinematic);
+        if (rb.useGravity != entry.gravity) world_->setGravity(entry.id, entry.gravity = rb.useGravity);
+        if (rb.freezeRotation != entry.frozen) world_->setRotationLocked(entry.id, entry.frozen = rb.freezeRotation);
         // Moved since it was last looked at: by the world's own write-back, or by game code.
-        if (object.placement() != entry->seen) {
+        if (object.placement() != entry.seen) {
             const physics::Pose pose = worldPose(object);
-            if (!samePose(pose, entry->written)) {
-                world_->teleport(entry->id, pose);
-                entry->written = pose;
+            if (!samePose(pose, entry.written)) {
+                world_->teleport(entry.id, pose);
+                entry.written = pose;
             }
-            entry->seen = object.placement();
+            entry.seen = object.placement();
         }
         if (rb.isKinematic) continue;
-        if (rb.velocity != entry->writtenVelocity) world_->setVelocity(entry->id, rb.velocity);
-        if (rb.angularVelocity != entry->writtenAngularVelocity)
-            world_->setAngularVelocity(entry->id, rb.angularVelocity);
+        if (rb.velocity != entry.writtenVelocity) world_->setVelocity(entry.id, rb.velocity);
+        if (rb.angularVelocity != entry.writtenAngularVelocity)
+            world_->setAngularVelocity(entry.id, rb.angularVelocity);
     }
 }
 
@@ -310,7 +324,7 @@ void PhysicsSystem::syncColliders()
         const bool inPlay = c.enabled && objects.active(object);
         if (inPlay != entry.inPlay) world_->setColliderEnabled(*entry.id, entry.inPlay = inPlay);
         if (c.isTrigger != entry.trigger) world_->setTrigger(*entry.id, entry.trigger = c.isTrigger);
-        if (!inPlay || entry.body != nullptr || object.placement() == entry.seen) continue;
+        if (!inPlay || entry.body != kNoBody || object.placement() == entry.seen) continue;
         const physics::Pose pose = worldPose(object);
         const Vec3 scale = object.lossyScale();
         if (!samePose(pose, entry.pose) || scale != entry.scale) {
@@ -325,7 +339,7 @@ void PhysicsSystem::syncColliders()
 std::size_t PhysicsSystem::bodiesAwake() const
 {
     return std::size_t(std::count_if(bodies_.begin(), bodies_.end(),
-        [&](const auto& entry) { return entry->enabled && world_->isAwake(entry->id); }));
+        [&](const BodyEntry& entry) { return entry.enabled && world_->isAwake(entry.id); }));
 }
 
 // Places an object at a world pose given by the physics, as setPosition and setRotation would,
@@ -371,19 +385,19 @@ void PhysicsSystem::writeBack()
 {
     ParentCache parents;
     for (auto& entry : bodies_) {
-        if (!entry->enabled || entry->kinematic) continue;
+        if (!entry.enabled || entry.kinematic) continue;
         // A body asleep has stopped where it was written last, its velocity zero; whatever
         // wakes it (a teleport, a velocity, a push) wakes it before the step.
-        const bool awake = world_->isAwake(entry->id);
-        if (!awake && entry->writtenAsleep) continue;
-        entry->writtenAsleep = !awake;
-        RigidBody& rb = *entry->component;
+        const bool awake = world_->isAwake(entry.id);
+        if (!awake && entry.writtenAsleep) continue;
+        entry.writtenAsleep = !awake;
+        RigidBody& rb = *entry.component;
         SceneObject& object = rb.object();
-        parents.place(object, world_->bodyPose(entry->id), !entry->frozen);
-        entry->written = parents.placed(object);
-        entry->seen = object.placement();
-        rb.velocity = entry->writtenVelocity = world_->velocity(entry->id);
-        rb.angularVelocity = entry->writtenAngularVelocity = world_->angularVelocity(entry->id);
+        parents.place(object, world_->bodyPose(entry.id), !entry.frozen);
+        entry.written = parents.placed(object);
+        entry.seen = object.placement();
+        rb.velocity = entry.writtenVelocity = world_->velocity(entry.id);
+        rb.angularVelocity = entry.writtenAngularVelocity = world_->angularVelocity(entry.id);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -41,13 +42,14 @@ public:
 
     void step(float seconds);
 
-    std::size_t colliders() const noexcept { return colliderSlots_.size() - freeColliderSlots_.size(); }
-    std::size_t bodies() const noexcept { return bodies_.size(); }
+    std::size_t colliders() const noexcept;
+    std::size_t bodies() const noexcept;
     // Bodies in play that the physics world moves now, not asleep.
     std::size_t bodiesAwake() const;
 
 private:
     struct BodyEntry;
+    static constexpr std::int32_t kNoBody = -1;
     struct ColliderEntry;
     class ParentCache;
 
@@ -57,13 +59,15 @@ private:
     void deliverContacts();
     void place(ColliderEntry& entry);
     void unplace(ColliderEntry& entry);
-    BodyEntry* bodyOf(const Collider& collider);
+    std::int32_t bodyOf(const Collider& collider) const;  // its index in bodies_, or kNoBody
 
     Engine& engine_;
     std::unique_ptr<physics::PhysicsWorld> world_;
-    std::vector<std::unique_ptr<BodyEntry>> bodies_;
-    std::unordered_map<const RigidBody*, BodyEntry*> bodyIndex_;
-    std::vector<std::unique_ptr<ColliderEntry>> colliderSlots_;  // a slot's index is its user id
+    // Side by side in the order they joined, as colliders name theirs: by index.
+    std::vector<BodyEntry> bodies_;
+    std::unordered_map<const RigidBody*, std::int32_t> bodyIndex_;
+    // A slot's index is its user id. Entries lie side by side: every step passes over them all.
+    std::vector<std::optional<ColliderEntry>> colliderSlots_;
     std::vector<std::uint32_t> freeColliderSlots_;
     std::unordered_map<const Collider*, std::uint32_t> colliderIndex_;
     std::vector<physics::ContactBegin> contacts_;

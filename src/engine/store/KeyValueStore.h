@@ -26,6 +26,10 @@ public:
     virtual void beginBatch() { }
     virtual void endBatch() noexcept { }
 
+    // Whether the values read here are those the save on disk holds: never for a store in
+    // memory; not while writes wait for a disk with room, or for a folder that may be written.
+    virtual bool onDisk() const noexcept { return false; }
+
     // Keeps a copy of the values as they are now, to fall back on should one of them later be
     // found damaged.
     virtual void keepCopy() noexcept { }

@@ -52,6 +52,7 @@ public:
     const Values& values() const noexcept { return values_; }
     // Everything written is on disk.
     bool allSaved() const noexcept { return unsaved_.empty() && !copyToKeep_; }
+    bool onDisk() const noexcept override { return allSaved(); }
 
 private:
     void commit() noexcept;

@@ -20,6 +20,7 @@ public:
     void beginBatch() override { inner_.beginBatch(); }
     void endBatch() noexcept override { inner_.endBatch(); }
     void keepCopy() noexcept override { inner_.keepCopy(); }
+    bool onDisk() const noexcept override { return inner_.onDisk(); }
 
 private:
     KeyValueStore& inner_;
