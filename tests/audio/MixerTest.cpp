@@ -4,10 +4,12 @@
 // the switch hushes everything at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "engine/app/AssetsFolder.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/audio/Mixer.h"
 #include "results/EASY.h"
@@ -81,6 +83,42 @@ TEST_F(SmallBank, ABankMadeFromCopiedRecipesMatchesTheBooksAndAStoppedOneSaysItI
     EXPECT_FALSE(stopped.complete());
 }
 
+// The bank keeps 16-bit samples: every sound of the game within half a step of the one made,
+// as loud by the measures `escort check` and docs/sound.md use; one made past full scale is held
+// at it, not wrapped round to the other sign.
+TEST(GameSounds, KeptAsSixteenBitSamplesEachIsTheSoundMadeWithinHalfAStep)
+{
+    SoundBook book(gameAssetsFolder() / "sounds");
+    ASSERT_TRUE(book.readAll().empty());
+    ASSERT_GT(book.size(), 0u);
+    const SoundBank bank(book);
+    for (std::size_t i = 0; i < book.size(); ++i) {
+        const std::vector<float> made = renderSound(book.at(i));
+        const auto kept = bank.samples(i);
+        ASSERT_EQ(kept.size(), made.size()) << book.at(i).name;
+        std::vector<float> heard(kept.size());
+        float worst = 0.0f;
+        for (std::size_t s = 0; s < kept.size(); ++s) {
+            heard[s] = float(kept[s]) * SoundBank::kSampleStep;
+            worst = std::max(worst, std::abs(heard[s] - made[s]));
+        }
+        EXPECT_LE(worst, 0.5f * SoundBank::kSampleStep + 1e-7f) << book.at(i).name;
+        EXPECT_NEAR(loudestStretch(heard, kSampleRate), loudestStretch(made, kSampleRate), 0.01f) << book.at(i).name;
+        EXPECT_NEAR(peakDecibels(heard), peakDecibels(made), 0.01f) << book.at(i).name;
+    }
+
+    const auto folder = freshFolder("sixteen-bit");
+    std::ofstream(folder / "loud.json")
+        << R"({"volume": 6, "tones": [{"wave": "square", "pitch": 100, "length": 0.1, "envelope": {"attack": 0, "release": 0}}]})";
+    SoundBook loud(folder);
+    ASSERT_TRUE(loud.readAll().empty());
+    const SoundBank held(loud);
+    const auto samples = held.samples(0);
+    EXPECT_EQ(*std::max_element(samples.begin(), samples.end()), 32767);
+    EXPECT_EQ(*std::min_element(samples.begin(), samples.end()), -32767);
+    fs::remove_all(folder);
+}
+
 TEST_F(SmallBank, ManyLoudEffectsAtOnceKeepToTheVoicesAndNeverPassTheCeiling)
 {
     Mixer mixer(*bank_);
@@ -138,10 +176,11 @@ TEST_F(SmallBank, TheMusicFadesIntoTheNextLoopAndTheSameLoopGoesOnWhereItIs)
     mixFor(mixer, 0.7);
     // Faded in, the hum gone: the mix is the drone alone, from its start, at the master gain.
     const std::vector<float> after = left(mixFor(mixer, 0.2));
-    const std::span<const float> drone = bank_->samples(index("drone"));
+    const std::span<const std::int16_t> drone = bank_->samples(index("drone"));
     const std::size_t from = std::size_t(0.7 * kSampleRate);
     float worst = 0.0f;
-    for (std::size_t i = 0; i < after.size(); ++i) worst = std::max(worst, std::abs(after[i] - 0.7f * drone[from + i]));
+    for (std::size_t i = 0; i < after.size(); ++i)
+        worst = std::max(worst, std::abs(after[i] - 0.7f * SoundBank::kSampleStep * drone[from + i]));
     EXPECT_LT(worst, 1e-4f);
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "engine/render/AtlasBuilder.h"
 #include "engine/render/BakedFont.h"
@@ -101,6 +102,49 @@ TEST(BakedFont, TheUiFontReadFromItsCacheIsTheFontBakedAfresh)
     writeBakedFont(cache, *stamp, *kept);
     AtlasBuilder third;
     EXPECT_EQ(GlyphSet(defaultFontPath, third, cache).glyph(U'A').advance, 9.0f);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(BakedFont, TheFontBakedWithTheGameIsTheOneItWouldBakeNow)
+{
+    const auto shipped = std::filesystem::path(ESCORT_BINARY).parent_path() / "ui-font.bin";
+    const auto stamp = stampOf(defaultFontPath, GlyphSet::bakeRecipe);
+    ASSERT_TRUE(stamp);
+    const auto read = readBakedFont(shipped, *stamp);
+    ASSERT_TRUE(read) << shipped << " is missing, or was baked from another font file or another way";
+    EXPECT_TRUE(*read == bakeFont(defaultFontPath)) << shipped << " is stale: the build bakes it again";
+}
+
+TEST(BakedFont, TheFontShippedIsReadFirstAndOneOfAnotherFontFileIsPassedOver)
+{
+    const auto folder = test::freshFolder("shipped-font");
+    const auto stamp = stampOf(defaultFontPath, GlyphSet::bakeRecipe);
+    ASSERT_TRUE(stamp);
+    // A shipped font told apart from a fresh bake by one letter.
+    BakedFont marked = bakeFont(defaultFontPath);
+    float bakedAdvance = 0.0f;
+    for (BakedLetter& letter : marked.letters)
+        if (letter.code == U'A') bakedAdvance = std::exchange(letter.advance, 9.0f);
+    ASSERT_NE(bakedAdvance, 9.0f);
+    FontStamp otherFont = *stamp;
+    otherFont.size += 1;
+
+    struct Case {
+        const char* what;
+        FontStamp shippedStamp;
+        float advance;
+        bool cacheWritten;
+    };
+    for (const Case& c :
+        {Case{"the same font file", *stamp, 9.0f, false}, Case{"another font file", otherFont, bakedAdvance, true}}) {
+        const auto shipped = folder / "ui-font.bin";
+        const auto cache = folder / "cache" / "ui-font.bin";
+        std::filesystem::remove_all(folder / "cache");
+        writeBakedFont(shipped, c.shippedStamp, marked);
+        AtlasBuilder atlas;
+        EXPECT_EQ(GlyphSet(defaultFontPath, atlas, cache, shipped).glyph(U'A').advance, c.advance) << c.what;
+        EXPECT_EQ(std::filesystem::exists(cache), c.cacheWritten) << c.what;
+    }
     std::filesystem::remove_all(folder);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/app/FrameCapture.h"
 
+#include "engine/app/ShippedFont.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
@@ -11,7 +12,9 @@ FrameCapture::FrameCapture(glm::ivec2 size) : size_(size)
     settings.headless = true;
     settings.size = size;
     window_ = std::make_unique<render::Window>(settings);
-    renderer_ = std::make_unique<render::Renderer>();
+    render::RendererSettings drawing;
+    drawing.shippedFont = shippedUiFont();
+    renderer_ = std::make_unique<render::Renderer>(drawing);
     size_ = window_->drawableSize();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/app/PlayRecorder.h"
 #include "engine/app/ReplayRun.h"
 #include "engine/app/Session.h"
+#include "engine/app/ShippedFont.h"
 #include "engine/audio/FeedbackDevices.h"
 #include "engine/debug/Overlay.h"
 #include "engine/input/ScriptedFinger.h"
@@ -188,8 +189,10 @@ int playInWindow(const WindowedPlayOptions& options)
     settings.title = options.title;
     settings.size = options.windowSize;
     render::Window window(settings);
-    // The baked font is kept in the cache folder: baking it is most of the start-up.
+    // The font comes baked with the game, else from the cache folder: baking it is most of a
+    // start-up.
     render::RendererSettings drawing;
+    drawing.shippedFont = shippedUiFont();
     if (const auto cache = render::defaultCacheFolder()) drawing.fontCache = *cache / "ui-font.bin";
     render::Renderer renderer(drawing);
 

@@ -46,7 +46,7 @@ std::size_t Mixer::playingVoices() const noexcept
 
 Mixer::Voice Mixer::make(std::uint32_t sound, float rate) const noexcept
 {
-    const std::span<const float> samples = bank_.samples(sound);
+    const std::span<const std::int16_t> samples = bank_.samples(sound);
     Voice v;
     v.data = samples.data();
     v.length = samples.size();
@@ -66,9 +66,9 @@ float Mixer::Voice::next() noexcept
 {
     const auto i = static_cast<std::size_t>(position);
     const float between = float(position - double(i));
-    const float a = data[i];
-    const float b = i + 1 < length ? data[i + 1] : (loop ? data[0] : 0.0f);
-    const float out = (a + (b - a) * between) * gain;
+    const float a = float(data[i]);
+    const float b = i + 1 < length ? float(data[i + 1]) : (loop ? float(data[0]) : 0.0f);
+    const float out = (a + (b - a) * between) * (gain * SoundBank::kSampleStep);
     if (gain != target) gain = gain < target ? std::min(target, gain + fadeStep) : std::max(target, gain - fadeStep);
     position += rate;
     if (position >= double(length)) {

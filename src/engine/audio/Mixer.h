@@ -49,7 +49,7 @@ private:
     };
 
     struct Voice {
-        const float* data = nullptr;  // null: free
+        const std::int16_t* data = nullptr;  // null: free
         std::size_t length = 0;
         double position = 0.0;
         float rate = 1.0f;

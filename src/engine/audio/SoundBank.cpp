@@ -2,9 +2,22 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 namespace escort {
+namespace {
+
+std::vector<std::int16_t> sixteenBit(const std::vector<float>& made)
+{
+    std::vector<std::int16_t> kept(made.size());
+    std::transform(made.begin(), made.end(), kept.begin(), [](float s) {
+        return static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) / SoundBank::kSampleStep));
+    });
+    return kept;
+}
+
+}  // namespace
 
 // The recipes are made on every core at once: a window opens that much sooner. Each sound is
 // made alone, so the samples are the same however the work is shared out.
@@ -19,7 +32,7 @@ template <class RecipeAt> void SoundBank::make(std::size_t count, RecipeAt recip
                 return;
             }
             const SoundRecipe& recipe = recipeAt(i);
-            sounds_[i] = {renderSound(recipe, sampleRate_), recipe.loop};
+            sounds_[i] = {sixteenBit(renderSound(recipe, sampleRate_)), recipe.loop};
         }
     };
     const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);

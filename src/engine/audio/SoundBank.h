@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <stop_token>
 #include <vector>
@@ -11,9 +12,14 @@
 namespace escort {
 
 // Every recipe of a book made into samples, at its index: what the mixer plays from. Made
-// before mixing starts and never changed while it runs.
+// before mixing starts and never changed while it runs. Kept as 16-bit samples, as a sound file
+// would: half the memory of floats, with its rounding 96 dB under full scale (no recipe passes
+// full scale by itself).
 class SoundBank {
 public:
+    // A stored sample's value is its number times this.
+    static constexpr float kSampleStep = 1.0f / 32767.0f;
+
     explicit SoundBank(const SoundBook& book, int sampleRate = kSampleRate);
     // From recipes copied out of a book, in its order, for a thread that makes them away from
     // the book. Once `stop` is asked for, no further recipe is begun and the bank stays
@@ -24,13 +30,13 @@ public:
     bool complete() const noexcept { return complete_; }
 
     std::size_t size() const noexcept { return sounds_.size(); }
-    std::span<const float> samples(std::size_t sound) const noexcept { return sounds_[sound].samples; }
+    std::span<const std::int16_t> samples(std::size_t sound) const noexcept { return sounds_[sound].samples; }
     bool loops(std::size_t sound) const noexcept { return sounds_[sound].loop; }
     int sampleRate() const noexcept { return sampleRate_; }
 
 private:
     struct Rendered {
-        std::vector<float> samples;
+        std::vector<std::int16_t> samples;
         bool loop = false;
     };
     template <class RecipeAt> void make(std::size_t count, RecipeAt recipeAt, std::stop_token stop);

@@ -21,6 +21,8 @@ struct BakedLetter {
     int width = 0;  // of the distances, when visible
     int height = 0;
     std::vector<std::uint8_t> distances;  // width * height, row 0 at the top
+
+    bool operator==(const BakedLetter&) const = default;
 };
 
 struct BakedFont {
@@ -29,6 +31,8 @@ struct BakedFont {
     float distancePerLineHeight = 0.0f;
     std::vector<BakedLetter> letters;
     std::vector<float> asciiKerning;
+
+    bool operator==(const BakedFont&) const = default;
 };
 
 // What a baked font was made from: the font file as it was (path, size, last change) and the

@@ -39,10 +39,7 @@ float GlyphSet::quadPadding()
     return static_cast<float>(distancePadding) / bakeLineHeight;
 }
 
-namespace {
-
-// Baking the letters into distance fields from the font file.
-BakedFont bake(const std::string& fontPath)
+BakedFont bakeFont(const std::string& fontPath)
 {
     const std::vector<unsigned char> data = readFile(fontPath);
     stbtt_fontinfo font;
@@ -107,16 +104,21 @@ BakedFont bake(const std::string& fontPath)
     return baked;
 }
 
-}  // namespace
-
-GlyphSet::GlyphSet(const std::string& fontPath, AtlasBuilder& atlas, const std::filesystem::path& cacheFile)
+GlyphSet::GlyphSet(const std::string& fontPath, AtlasBuilder& atlas, const std::filesystem::path& cacheFile,
+    const std::filesystem::path& shippedFile)
 {
-    const std::optional<FontStamp> stamp = cacheFile.empty() ? std::nullopt : stampOf(fontPath, GlyphSet::bakeRecipe);
+    const bool kept = !cacheFile.empty() || !shippedFile.empty();
+    const std::optional<FontStamp> stamp = kept ? stampOf(fontPath, GlyphSet::bakeRecipe) : std::nullopt;
     std::optional<BakedFont> baked;
-    if (stamp) baked = readBakedFont(cacheFile, *stamp);
-    if (!baked || baked->asciiKerning.size() != asciiCount * asciiCount) {
-        baked = bake(fontPath);
-        if (stamp) writeBakedFont(cacheFile, *stamp, *baked);
+    for (const std::filesystem::path& file : {shippedFile, cacheFile}) {
+        if (!stamp || file.empty()) continue;
+        baked = readBakedFont(file, *stamp);
+        if (baked && baked->asciiKerning.size() == asciiCount * asciiCount) break;
+        baked.reset();
+    }
+    if (!baked) {
+        baked = bakeFont(fontPath);
+        if (stamp && !cacheFile.empty()) writeBakedFont(cacheFile, *stamp, *baked);
     }
     capHeight_ = baked->capHeight;
     lineSpacing_ = baked->lineSpacing;

@@ -20,6 +20,11 @@ struct FontError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+struct BakedFont;
+
+// The letters the game draws, baked from the font file as distance fields. Throws FontError.
+BakedFont bakeFont(const std::string& fontPath);
+
 // Sizes are in line heights (one line of text is 1 tall), y up, from the pen on the baseline.
 struct Glyph {
     glm::vec2 quadMin{0.0f};
@@ -31,10 +36,11 @@ struct Glyph {
 
 class GlyphSet {
 public:
-    // Throws FontError when the font file is missing or unreadable. With a cache file, letters
-    // baked from the same font file the same way are read from it instead of baked again, and
-    // freshly baked ones are kept there for next time.
-    GlyphSet(const std::string& fontPath, AtlasBuilder& atlas, const std::filesystem::path& cacheFile = {});
+    // Throws FontError when the font file is missing or unreadable. Letters baked from the same
+    // font file the same way are read instead of baked again: from `shippedFile`, baked when
+    // the game was built, else from `cacheFile`, where freshly baked ones are kept for next time.
+    GlyphSet(const std::string& fontPath, AtlasBuilder& atlas, const std::filesystem::path& cacheFile = {},
+        const std::filesystem::path& shippedFile = {});
     void locate(const AtlasBuilder& atlas);
 
     // Characters the font lacks come back as '?'.

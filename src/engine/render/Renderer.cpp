@@ -47,7 +47,7 @@ void useOverlayState()
 
 Renderer::Renderer(const RendererSettings& settings)
     : dialect_(currentDialect()),
-      atlas_(std::make_unique<UiAtlas>(settings.fontPath, settings.fontCache)),
+      atlas_(std::make_unique<UiAtlas>(settings.fontPath, settings.fontCache, settings.shippedFont)),
       meshes_(dialect_),
       shadows_(dialect_),
       ui_(dialect_, atlas_->image()),

@@ -24,6 +24,8 @@ struct RendererSettings {
     std::string fontPath = defaultFontPath;
     // Where the baked font is kept between runs (see GlyphSet); empty: baked at every start.
     std::filesystem::path fontCache;
+    // The font baked when the game was built (see GlyphSet); empty: none.
+    std::filesystem::path shippedFont;
 };
 
 class Renderer {

@@ -4,8 +4,9 @@
 
 namespace escort::render {
 
-UiAtlas::UiAtlas(const std::string& fontPath, const std::filesystem::path& fontCache)
-    : pictures_(builder_), glyphs_(fontPath, builder_, fontCache)
+UiAtlas::UiAtlas(
+    const std::string& fontPath, const std::filesystem::path& fontCache, const std::filesystem::path& shippedFont)
+    : pictures_(builder_), glyphs_(fontPath, builder_, fontCache, shippedFont)
 {
     if (!builder_.pack()) throw std::runtime_error("the UI pictures and font do not fit one atlas");
     pictures_.locate(builder_);

@@ -11,8 +11,9 @@ namespace escort::render {
 
 class UiAtlas {
 public:
-    // Throws FontError if the font cannot be read. `fontCache`: see GlyphSet.
-    explicit UiAtlas(const std::string& fontPath = defaultFontPath, const std::filesystem::path& fontCache = {});
+    // Throws FontError if the font cannot be read. `fontCache`, `shippedFont`: see GlyphSet.
+    explicit UiAtlas(const std::string& fontPath = defaultFontPath, const std::filesystem::path& fontCache = {},
+        const std::filesystem::path& shippedFont = {});
 
     const PictureLibrary& pictures() const { return pictures_; }
     const GlyphSet& glyphs() const { return glyphs_; }
