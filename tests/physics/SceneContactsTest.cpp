@@ -2,6 +2,8 @@
 // behaviours, bodies written back to their objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
@@ -15,11 +17,13 @@ class Listener final : public Behaviour {
 public:
     std::vector<std::string> heard;
     bool oneShot = false;
+    SceneObject* wakes = nullptr;  // switched on at the first meeting, as a shooter's line is
     static void describe(TypeBuilder<Listener>& t) { t.field("oneShot", &Listener::oneShot); }
     void onTriggerContact(Collider& other) override
     {
         heard.push_back(other.object().name());
         if (oneShot) object().component<Collider>().enabled = false;
+        if (wakes != nullptr && !wakes->activeSelf()) wakes->setActive(true);
     }
 };
 const bool registered = registerComponent<Listener>("Listener");
@@ -96,6 +100,24 @@ TEST_F(SceneContacts, AOneShotTriggerSwitchedOffInAHookMissesTheLaterMeetingsOfT
             {"name": "HeroToo", "components": [{"type": "BoxCollider"}]})");
     tick(3);
     EXPECT_EQ(listener("Start").heard.size(), 1u);
+}
+
+TEST_F(SceneContacts, AHookThatSwitchesOnManyCollidersLeavesTheOtherMeetingsOfThatStepToBeHeard)
+{
+    std::string objects = R"({"name": "Gate", "components": [{"type": "BoxCollider", "isTrigger": true,
+                                "size": [4, 4, 4]}, {"type": "Listener"}]},)";
+    for (int i = 0; i < 4; ++i)
+        objects += R"({"name": "Runner)" + std::to_string(i) + R"(", "components": [{"type": "BoxCollider"}]},)";
+    objects += R"({"name": "Reserve", "active": false, "position": [0, 0, 50], "children": [)";
+    for (int i = 0; i < 60; ++i)
+        objects += std::string(i == 0 ? "" : ",") + R"({"name": "R", "components": [{"type": "BoxCollider"}]})";
+    load(objects + "]}");
+    listener("Gate").wakes = &world.object("Reserve");
+    tick();
+    EXPECT_TRUE(world.object("Reserve").activeSelf());
+    auto heard = listener("Gate").heard;
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, (std::vector<std::string>{"Runner0", "Runner1", "Runner2", "Runner3"}));
 }
 
 TEST_F(SceneContacts, ADynamicBodyFallsAndComesToRestOnTheFloorWrittenBackToItsObject)

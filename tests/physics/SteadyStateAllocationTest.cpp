@@ -22,6 +22,12 @@ void* operator new(std::size_t size)
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
 }
+// The standard library's temporary buffers (a stable sort, a merge in place) come this way.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    ++heapAllocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
 void operator delete(void* memory) noexcept
 {
     std::free(memory);

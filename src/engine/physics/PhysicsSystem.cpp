@@ -420,7 +420,10 @@ void PhysicsSystem::deliverContacts()
         if (!e.line.alive() || !e.component->enabled || !e.component->object().isActive()) return nullptr;
         return e.component;
     };
-    for (const physics::ContactBegin& contact : contacts_) {
+    // By index and by value: a hook that switches an object on adds colliders, and the room
+    // those take may move this list.
+    for (std::size_t i = 0; i < contacts_.size(); ++i) {
+        const physics::ContactBegin contact = contacts_[i];
         // A hook earlier in this step may have switched either collider off (a one-shot
         // trigger): then this meeting no longer counts. Once a meeting is delivered, both sides
         // hear of it, whatever the first side does.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/physics/bullet/CapsuleBoxContact.h"
@@ -219,6 +220,7 @@ void DebrisWorld::addPiece(std::uint32_t id, btRigidBody& carrier, const PieceSh
     constexpr std::size_t kColumnsPerPiece = 6;
     awakeTable_.filed.reserve(kColumnsPerPiece * pieces_.capacity());
     downFiled_.reserve(2 * kColumnsPerPiece * pieces_.capacity());
+    merging_.reserve(downFiled_.capacity());
     wake(id);
 }
 
@@ -400,8 +402,12 @@ void DebrisWorld::fileDown(std::uint32_t index)
 {
     const std::size_t from = downFiled_.size();
     file(downFiled_, index);
-    std::sort(downFiled_.begin() + static_cast<std::ptrdiff_t>(from), downFiled_.end());
-    std::inplace_merge(downFiled_.begin(), downFiled_.begin() + static_cast<std::ptrdiff_t>(from), downFiled_.end());
+    const auto middle = downFiled_.begin() + static_cast<std::ptrdiff_t>(from);
+    std::sort(middle, downFiled_.end());
+    // Merged through room of our own: std::inplace_merge takes a buffer from the heap each time.
+    merging_.clear();
+    std::merge(downFiled_.begin(), middle, middle, downFiled_.end(), std::back_inserter(merging_));
+    downFiled_.swap(merging_);
 }
 
 void DebrisWorld::addContact(std::uint32_t first, std::uint32_t second, std::uint64_t key, int feature,

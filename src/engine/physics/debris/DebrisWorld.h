@@ -112,6 +112,7 @@ private:
     std::vector<std::uint32_t> awake_;  // indices of the pieces not set down, this step
     Table awakeTable_;
     std::vector<Filed> downFiled_;  // sorted
+    std::vector<Filed> merging_;  // room for filing more under downFiled_
     std::size_t downStale_ = 0;  // pieces filed as set down since stirred up
     std::vector<std::uint32_t> seenBy_;  // by piece: the last look that met it
     std::uint32_t looking_ = 0;
