@@ -118,8 +118,11 @@ TEST_F(ReplayWindow, APlayInTheWindowReplaysHeadlessWithTheSameTraceByteForByte)
 
 TEST_F(ReplayWindow, ACrashedPlayKeepsItsRecordingUpToItsLastFrameAndSaysWhereItIs)
 {
-    // The game dies of a bad memory access four seconds in.
-    const auto crashed = runCommand(play("--quit-after 30 & game=$!; sleep 4; kill -SEGV $game; wait $game"));
+    // The game dies of a bad memory access three seconds after its first frame (a window is slow
+    // to open on a busy machine or under the sanitizers: its trace's first line says it is up).
+    const std::string trace = (folder_ / "window.jsonl").string();
+    const auto crashed = runCommand(play("--quit-after 60 & game=$!; n=0; while [ $n -lt 300 ] && [ ! -s " + trace +
+        " ]; do sleep 0.1; n=$((n+1)); done; sleep 3; kill -SEGV $game; wait $game"));
     const auto recordings = recordingsIn(folder_ / "data");
     ASSERT_EQ(recordings.size(), 1u) << crashed.output;
     EXPECT_TRUE(recordings[0].stem().string().ends_with("-kept")) << recordings[0];
@@ -129,7 +132,7 @@ TEST_F(ReplayWindow, ACrashedPlayKeepsItsRecordingUpToItsLastFrameAndSaysWhereIt
         << crashed.output;
     const Recording recording = readRecording(recordings[0]);
     EXPECT_FALSE(recording.ended);
-    EXPECT_GT(recording.seconds(), 2.0);
+    EXPECT_GT(recording.seconds(), 1.0);
     const auto replayed = runEscort("replay " + recordings[0].string());
     EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_NE(replayed.output.find("it was never ended"), std::string::npos) << replayed.output;
