@@ -125,7 +125,7 @@ TEST_F(OverlayOnTheRunner, APickedObjectsFieldsReadAsTheSceneFilesWriteThem)
 {
     const SceneObject* recruit = run_->engine().findNamed("ohranik");
     ASSERT_NE(recruit, nullptr);
-    const auto components = debug::inspect(*recruit);
+    const auto components = debug::fieldsOf(*recruit);
     ASSERT_EQ(components.size(), recruit->components().size());
     const auto box =
         std::find_if(components.begin(), components.end(), [](const auto& c) { return c.type == "BoxCollider"; });

@@ -12,16 +12,14 @@ namespace {
 SessionOptions sessionOptions(const RunOptions& options)
 {
     if (options.fps <= 0) throw std::invalid_argument("the frame rate must be at least 1");
-    SessionOptions session;
-    session.data = options.data;
-    session.assets = options.assets;
-    session.trace = options.trace;
-    session.traceName = options.traceName;
-    session.seed = options.seed;
-    session.screen = options.screen;
-    session.saved = options.saved;
-    session.saving = options.mustSave ? Saving::Required : Saving::IfItCan;
-    return session;
+    return {.data = options.data,
+        .saving = options.mustSave ? Saving::Required : Saving::IfItCan,
+        .assets = options.assets,
+        .trace = options.trace,
+        .traceName = options.traceName,
+        .seed = options.seed,
+        .screen = options.screen,
+        .saved = options.saved};
 }
 
 // The script's finger on the pointer the game reads; a tap aims at the named object's button.

@@ -171,14 +171,13 @@ SessionOptions windowSession(const WindowedPlayOptions& options, Vec2 screen)
         session.traceName = options.traceName;
         return session;
     }
-    SessionOptions session;
-    session.data = options.data;
-    session.assets = options.assets;
-    session.trace = options.trace;
-    session.traceName = options.traceName;
-    session.seed = options.seed;
-    session.screen = screen;
-    return session;
+    return {.data = options.data,
+        .assets = options.assets,
+        .trace = options.trace,
+        .traceName = options.traceName,
+        .seed = options.seed,
+        .screen = screen,
+        .saved = {}};
 }
 
 }  // namespace

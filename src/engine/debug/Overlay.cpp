@@ -164,7 +164,7 @@ void Overlay::drawPanels(Engine& engine, const OverlayFrame& frame)
     ImGui::SetNextWindowSize(size, ImGuiCond_Once);
     ImGui::SetNextWindowBgAlpha(0.8f);
     ImGui::Begin("objects", nullptr, kPanel);
-    inspector_.draw(engine);
+    treePanel_.draw(engine);
     panels_.push_back(currentWindowRect());
     ImGui::End();
 }

@@ -13,7 +13,7 @@
 
 #include "engine/debug/EngineCounts.h"
 #include "engine/debug/FrameTimes.h"
-#include "engine/debug/ObjectInspector.h"
+#include "engine/debug/ObjectTreePanel.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/GlslDialect.h"
@@ -55,7 +55,6 @@ public:
     // What the last frame showed, as data.
     const EngineCounts& lastCounts() const noexcept { return counts_; }
     std::size_t lastOutlines() const noexcept { return outlines_; }
-    ObjectInspector& inspector() noexcept { return inspector_; }
 
 private:
     void layOut(Engine& engine, const OverlayFrame& frame);
@@ -72,7 +71,7 @@ private:
     FrameTimes times_;
     EngineCounts counts_;
     std::size_t outlines_ = 0;
-    ObjectInspector inspector_;
+    ObjectTreePanel treePanel_;
 };
 
 }  // namespace escort::debug

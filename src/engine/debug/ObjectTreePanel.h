@@ -16,14 +16,14 @@ class SceneObject;
 namespace escort::debug {
 
 // A component's type and its fields as the scene files write them ("speed", "4.0").
-struct InspectedComponent {
+struct ComponentFields {
     std::string type;
     std::vector<std::pair<std::string, std::string>> fields;
 };
 
-std::vector<InspectedComponent> inspect(const SceneObject& object);
+std::vector<ComponentFields> fieldsOf(const SceneObject& object);
 
-class ObjectInspector {
+class ObjectTreePanel {
 public:
     // The tree and the picked object's fields, in the current ImGui window.
     void draw(Engine& engine);

@@ -1,4 +1,4 @@
-#include "engine/debug/ObjectInspector.h"
+#include "engine/debug/ObjectTreePanel.h"
 
 #include <imgui.h>
 
@@ -7,11 +7,11 @@
 
 namespace escort::debug {
 
-std::vector<InspectedComponent> inspect(const SceneObject& object)
+std::vector<ComponentFields> fieldsOf(const SceneObject& object)
 {
-    std::vector<InspectedComponent> components;
+    std::vector<ComponentFields> components;
     for (const auto& component : object.components()) {
-        InspectedComponent shown;
+        ComponentFields shown;
         const TypeInfo& type = component->type();
         shown.type = type.name;
         if (const auto* behaviour = dynamic_cast<const Behaviour*>(component.get()))
@@ -22,7 +22,7 @@ std::vector<InspectedComponent> inspect(const SceneObject& object)
     return components;
 }
 
-void ObjectInspector::node(SceneObject& object)
+void ObjectTreePanel::node(SceneObject& object)
 {
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (object.childCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;
@@ -36,7 +36,7 @@ void ObjectInspector::node(SceneObject& object)
     ImGui::TreePop();
 }
 
-void ObjectInspector::draw(Engine& engine)
+void ObjectTreePanel::draw(Engine& engine)
 {
     const float height = ImGui::GetContentRegionAvail().y * 0.5f;
     ImGui::BeginChild("tree", ImVec2(0.0f, height), true);
@@ -53,7 +53,7 @@ void ObjectInspector::draw(Engine& engine)
     const glm::vec3 p = object->localPosition();
     ImGui::Text("position %.2f %.2f %.2f", double(p.x), double(p.y), double(p.z));
     ImGui::BeginChild("fields");
-    for (const InspectedComponent& component : inspect(*object)) {
+    for (const ComponentFields& component : fieldsOf(*object)) {
         if (!ImGui::CollapsingHeader(component.type.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
         for (const auto& [name, value] : component.fields) ImGui::TextWrapped("%s: %s", name.c_str(), value.c_str());
     }
