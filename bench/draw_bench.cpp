@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-#include "engine/render/Window.h"
+#include "engine/platform/Window.h"
 #include "support/Moments.h"
 #include "support/TimedDrawer.h"
 
@@ -22,7 +22,7 @@ template <Plan (*Make)()> void drawFrames(benchmark::State& state)
     std::unique_ptr<TimedDrawer> drawer;
     try {
         drawer = std::make_unique<TimedDrawer>(kPhoneScreen, kDrawEvery);
-    } catch (const render::GraphicsUnavailable& e) {
+    } catch (const platform::GraphicsUnavailable& e) {
         state.SkipWithError(e.what());
         return;
     }

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/Window.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/CanvasBatch.h"
 #include "engine/render/InstanceBatch.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
 
 namespace {
 
@@ -52,13 +52,13 @@ void fillFrame(DrawList& frame, int instances, int sprites, int texts)
 
 void BM_BuildAndSubmitFrame(benchmark::State& state)
 {
-    WindowSettings settings;
+    escort::platform::WindowSettings settings;
     settings.headless = true;
     settings.size = {540, 960};
-    std::unique_ptr<Window> window;
+    std::unique_ptr<escort::platform::Window> window;
     try {
-        window = std::make_unique<Window>(settings);
-    } catch (const GraphicsUnavailable& error) {
+        window = std::make_unique<escort::platform::Window>(settings);
+    } catch (const escort::platform::GraphicsUnavailable& error) {
         state.SkipWithError(error.what());
         return;
     }

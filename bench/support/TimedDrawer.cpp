@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/platform/Window.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
 
 namespace escort::bench {
 
 TimedDrawer::TimedDrawer(glm::ivec2 size, int drawEvery) : size_(size), drawEvery_(drawEvery)
 {
     if (drawEvery_ <= 0) return;
-    render::WindowSettings settings;
+    platform::WindowSettings settings;
     settings.headless = true;
     settings.size = size;
     settings.vsync = false;
-    window_ = std::make_unique<render::Window>(settings);
+    window_ = std::make_unique<platform::Window>(settings);
     renderer_ = std::make_unique<render::Renderer>();
     size_ = window_->drawableSize();
 }

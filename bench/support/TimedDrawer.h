@@ -17,15 +17,17 @@
 
 namespace escort::render {
 class Renderer;
-class Window;
 }  // namespace escort::render
+namespace escort::platform {
+class Window;
+}  // namespace escort::platform
 
 namespace escort::bench {
 
 class TimedDrawer final : public FrameDrawer {
 public:
     // `drawEvery`: one frame in so many is drawn through the driver (0: none, no context made).
-    // Throws render::GraphicsUnavailable when a driver is wanted and none can be had.
+    // Throws platform::GraphicsUnavailable when a driver is wanted and none can be had.
     TimedDrawer(glm::ivec2 size, int drawEvery);
     ~TimedDrawer() override;
 
@@ -43,7 +45,7 @@ private:
     int drawEvery_;
     int frames_ = 0;
     bool recording_ = true;
-    std::unique_ptr<render::Window> window_;
+    std::unique_ptr<platform::Window> window_;
     std::unique_ptr<render::Renderer> renderer_;
     render::SceneView view_;
     render::DrawList frame_;

@@ -10,7 +10,7 @@
 #include "bot/BalanceTable.h"
 #include "command/Checks.h"
 #include "command/Command.h"
-#include "engine/render/Window.h"
+#include "engine/platform/Window.h"
 
 namespace escort::command {
 
@@ -83,7 +83,7 @@ int Balance::run()
                 return 1;
             }
             std::cout << "chart drawn in " << args.chart << "\n";
-        } catch (const render::GraphicsUnavailable& e) {
+        } catch (const platform::GraphicsUnavailable& e) {
             std::cerr << "escort: no chart: this machine cannot draw (" << e.what() << ")\n";
         }
     }

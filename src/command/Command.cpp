@@ -5,7 +5,7 @@
 #include "engine/assets/LoadError.h"
 #include "engine/core/Trace.h"
 #include "engine/input/InputScript.h"
-#include "engine/render/Window.h"
+#include "engine/platform/Window.h"
 
 namespace escort::command {
 
@@ -31,7 +31,7 @@ int runChosen(const std::vector<std::unique_ptr<Command>>& commands)
     } catch (const TraceNotWritten& e) {
         std::cerr << "escort: " << e.what() << "\n";
         return 1;
-    } catch (const render::GraphicsUnavailable& e) {
+    } catch (const platform::GraphicsUnavailable& e) {
         std::cerr << "escort: cannot draw frames on this machine: " << e.what() << "\n";
         return 3;
     } catch (const std::exception& e) {

@@ -11,7 +11,7 @@
 #include "command/PlayHeadless.h"
 #include "command/TraceFile.h"
 #include "engine/app/WindowedPlay.h"
-#include "engine/render/Window.h"
+#include "engine/platform/Window.h"
 #include "engine/store/SaveFile.h"
 
 namespace escort::command {
@@ -92,7 +92,7 @@ int Play::run()
         }
         try {
             return playInWindow(options);
-        } catch (const render::GraphicsUnavailable& e) {
+        } catch (const platform::GraphicsUnavailable& e) {
             why = std::string("escort: cannot open a window here (") + e.what() + "), so play runs headless.";
         }
     } else if (!args.headless) {

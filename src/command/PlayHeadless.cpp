@@ -16,7 +16,7 @@
 #include "engine/app/FrameCapture.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/assets/LoadError.h"
-#include "engine/render/Window.h"
+#include "engine/platform/Window.h"
 #include "run/SavedKeys.h"
 
 namespace escort::command {
@@ -170,7 +170,7 @@ int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ost
         if (drawing) {
             try {
                 capture = std::make_unique<FrameCapture>(options.frameSize);
-            } catch (const render::GraphicsUnavailable& e) {
+            } catch (const platform::GraphicsUnavailable& e) {
                 err << "escort: no frames: this machine cannot draw even offscreen (" << e.what() << ")\n";
                 drawing = false;
             }

@@ -10,7 +10,7 @@
 #include "bot/Balance.h"
 #include "bot/BalanceChart.h"
 #include "bot/BalanceTable.h"
-#include "engine/render/Window.h"
+#include "engine/platform/Window.h"
 #include "support/RunEscort.h"
 
 namespace escort::bot {
@@ -110,7 +110,7 @@ TEST_F(SmallBalance, TheChartHasABarForEveryNumber)
     try {
         ASSERT_TRUE(saveBalanceChart(*report, (folder / "chart.png").string(), {400, 250}));
         EXPECT_GT(std::filesystem::file_size(folder / "chart.png"), 1000u);
-    } catch (const render::GraphicsUnavailable& e) {
+    } catch (const platform::GraphicsUnavailable& e) {
         GTEST_SKIP() << "no drawing on this machine: " << e.what();
     }
     std::filesystem::remove_all(folder);

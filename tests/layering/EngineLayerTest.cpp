@@ -53,7 +53,7 @@ TEST(EngineLayer, APlantedGameWordOrGameIncludeIsFound)
     const fs::path root = fs::temp_directory_path() / ("escort-layering-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "src" / "engine" / "core");
-    fs::create_directories(root / "src" / "squad");
+    fs::create_directories(root / "src" / "game" / "squad");
     std::ofstream(root / "src" / "engine" / "core" / "Planted.cpp") << R"cpp(#include "engine/core/Engine.h"
 #include "squad/BotScript.h"
 #include "../../squad/BotScript.h"

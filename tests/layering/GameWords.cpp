@@ -1,5 +1,7 @@
 #include "GameWords.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -12,8 +14,6 @@ namespace escort::test {
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const kGameFolders[] = {"run", "squad", "hazards", "dome", "results", "look"};
 
 std::string textOf(const fs::path& file)
 {
@@ -37,6 +37,16 @@ std::vector<fs::path> sourcesUnder(const fs::path& folder)
         if (entry.is_regular_file() && isSource(entry.path())) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// A name of something, not a piece of a message the bot or a table prints (", ", " to ", "\n"):
+// it holds a letter and no space at either end.
+bool isWord(const std::string& text)
+{
+    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    const auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    return std::any_of(text.begin(), text.end(), isLetter) && !isSpace(text.front()) && !isSpace(text.back()) &&
+        text.find("\\n") == std::string::npos;
 }
 
 // How often a component declares a field of each name: .field("name", ...).
@@ -65,15 +75,14 @@ std::set<std::string> gameWords(const fs::path& repository)
     // A word the code spells out other than as a field's name: a field's name is a key of the
     // scene files, often a common one ("x", "size", "music"), and the engine has keys of its own.
     std::map<std::string, int> spelt;
-    for (const char* folder : kGameFolders)
-        for (const fs::path& file : sourcesUnder(repository / "src" / folder)) {
-            const std::string source = textOf(file);
-            for (const Literal& l : namesIn(source).literals) ++spelt[l.text];
-            for (const auto& [name, times] : fieldNames(source)) spelt[name] -= times;
-        }
+    for (const fs::path& file : sourcesUnder(repository / "src" / "game")) {
+        const std::string source = textOf(file);
+        for (const Literal& l : namesIn(source).literals) ++spelt[l.text];
+        for (const auto& [name, times] : fieldNames(source)) spelt[name] -= times;
+    }
     std::set<std::string> words;
     for (const auto& [word, times] : spelt)
-        if (times > 0) words.insert(word);
+        if (times > 0 && isWord(word)) words.insert(word);
     for (const auto& entry : fs::directory_iterator(repository / "assets" / "scenes"))
         if (entry.path().extension() == ".json") words.insert(entry.path().stem().string());
     const fs::path here = repository / "tests" / "layering";
@@ -85,10 +94,15 @@ std::set<std::string> gameWords(const fs::path& repository)
 std::vector<Offence> offencesIn(
     const fs::path& engine, const fs::path& sources, const std::set<std::string>& words, const fs::path& repository)
 {
+    // What the engine may not include: the game's folders (src/game/*, its own include root) and
+    // whatever else stands beside the engine (the commands).
     std::set<std::string> gameFolders;
     for (const auto& entry : fs::directory_iterator(sources))
         if (entry.is_directory() && entry.path().filename() != engine.filename())
             gameFolders.insert(entry.path().filename().string());
+    if (fs::is_directory(sources / "game"))
+        for (const auto& entry : fs::directory_iterator(sources / "game"))
+            if (entry.is_directory()) gameFolders.insert(entry.path().filename().string());
     std::vector<Offence> found;
     for (const fs::path& file : sourcesUnder(engine)) {
         const std::string name = fs::relative(file, repository).generic_string();

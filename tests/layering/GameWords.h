@@ -10,8 +10,8 @@
 
 namespace escort::test {
 
-// The game's words: every string literal in the code of the game's components and its look
-// (src/run, src/squad, src/hazards, src/dome, src/results, src/look: the saved keys, tags,
+// The game's words: every string literal in the code of the game (every folder under src/game/:
+// its components, its look and its bot; the saved keys, tags,
 // object names, animator states, clips, figures and pictures it compares, fires or registers,
 // the component types and methods it registers), the names of the scenes under assets/scenes/,
 // and the words listed in game-words.txt (what the bot and the tools look for on screen). A word
@@ -33,7 +33,8 @@ struct Offence {
 };
 
 // Every literal under `engine` that is one of `words`, and every #include of a file in a game
-// folder (a folder of `sources` other than engine/) or outside the engine's own include root.
+// folder (a folder of `sources` other than engine/, or one under its game/) or outside the
+// engine's own include root.
 std::vector<Offence> offencesIn(const std::filesystem::path& engine, const std::filesystem::path& sources,
     const std::set<std::string>& words, const std::filesystem::path& repository);
 

@@ -7,7 +7,7 @@
 #include "engine/debug/ColliderOutlines.h"
 #include "engine/debug/OverlayOnShots.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/render/Window.h"
+#include "engine/platform/Window.h"
 
 namespace escort::test {
 namespace {
@@ -32,7 +32,7 @@ protected:
         run_ = std::make_unique<HeadlessRun>(options);
         try {
             capture_ = std::make_unique<FrameCapture>(kScreen);
-        } catch (const render::GraphicsUnavailable& e) {
+        } catch (const platform::GraphicsUnavailable& e) {
             GTEST_SKIP() << "no way to draw here: " << e.what();
         }
         run_->engine().setDrawer(capture_.get());

@@ -4,9 +4,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/platform/Window.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
 
 namespace escort::render::testing {
 namespace {
@@ -201,10 +201,10 @@ void buildDemoScene(DrawList& frame, glm::ivec2 size)
 
 bool renderDemoFrame(const std::string& path, int width, int height)
 {
-    WindowSettings settings;
+    platform::WindowSettings settings;
     settings.headless = true;
     settings.size = {width, height};
-    Window window(settings);
+    platform::Window window(settings);
     Renderer renderer;
     DrawList frame;
     buildDemoScene(frame, window.drawableSize());

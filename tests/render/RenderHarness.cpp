@@ -12,12 +12,12 @@ void RenderTest::SetUpTestSuite()
 {
     if (renderer_ || !unavailable_.empty()) return;
     try {
-        WindowSettings settings;
+        platform::WindowSettings settings;
         settings.headless = true;
         settings.size = frameSize;
-        window_ = std::make_unique<Window>(settings);
+        window_ = std::make_unique<platform::Window>(settings);
         renderer_ = std::make_unique<Renderer>();
-    } catch (const GraphicsUnavailable& error) {
+    } catch (const platform::GraphicsUnavailable& error) {
         unavailable_ = error.what();
     }
 }

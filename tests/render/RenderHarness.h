@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
 
 namespace escort::render::testing {
 
@@ -27,7 +27,7 @@ protected:
     Renderer& renderer() { return *renderer_; }
 
     // One context for the whole program: made on first use, gone at exit.
-    static inline std::unique_ptr<Window> window_;
+    static inline std::unique_ptr<platform::Window> window_;
     static inline std::unique_ptr<Renderer> renderer_;
     static inline std::string unavailable_;
 };

@@ -9,7 +9,7 @@
 
 #include "engine/app/FrameCapture.h"
 #include "engine/app/HeadlessRun.h"
-#include "engine/render/Window.h"
+#include "engine/platform/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/view/Camera.h"
 #include "engine/view/Renderers.h"
@@ -47,7 +47,7 @@ protected:
     {
         try {
             capture_ = std::make_unique<FrameCapture>(kFrame);
-        } catch (const render::GraphicsUnavailable& e) {
+        } catch (const platform::GraphicsUnavailable& e) {
             GTEST_SKIP() << "no GL context on this machine: " << e.what();
         }
     }

@@ -87,14 +87,14 @@ TEST_F(ShaderCompile, BrokenSourceReportsTheDriversLog)
 // The whole renderer on a real GLES 3.0 context: the phone path, end to end.
 TEST(GlesContext, RendererDrawsTheSameFrame)
 {
-    WindowSettings settings;
+    platform::WindowSettings settings;
     settings.headless = true;
     settings.size = {90, 160};
-    settings.api = GraphicsApi::Es30;
-    std::unique_ptr<Window> window;
+    settings.api = platform::GraphicsApi::Es30;
+    std::unique_ptr<platform::Window> window;
     try {
-        window = std::make_unique<Window>(settings);
-    } catch (const GraphicsUnavailable& error) {
+        window = std::make_unique<platform::Window>(settings);
+    } catch (const platform::GraphicsUnavailable& error) {
         GTEST_SKIP() << "no GLES 3.0 context here: " << error.what();
     }
     ASSERT_TRUE(window->glVersion().starts_with("OpenGL ES")) << window->glVersion();

@@ -1,17 +1,17 @@
 #include "engine/app/FrameCapture.h"
 
 #include "engine/app/ShippedFont.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
 
 namespace escort {
 
 FrameCapture::FrameCapture(glm::ivec2 size) : size_(size)
 {
-    render::WindowSettings settings;
+    platform::WindowSettings settings;
     settings.headless = true;
     settings.size = size;
-    window_ = std::make_unique<render::Window>(settings);
+    window_ = std::make_unique<platform::Window>(settings);
     render::RendererSettings drawing;
     drawing.shippedFont = shippedUiFont();
     renderer_ = std::make_unique<render::Renderer>(drawing);

@@ -20,12 +20,14 @@ namespace escort {
 
 namespace render {
 class Renderer;
-class Window;
 }  // namespace render
+namespace platform {
+class Window;
+}  // namespace platform
 
 class FrameCapture final : public FrameDrawer {
 public:
-    // Opens an offscreen context of `size` pixels; throws render::GraphicsUnavailable when this
+    // Opens an offscreen context of `size` pixels; throws platform::GraphicsUnavailable when this
     // machine can make none.
     explicit FrameCapture(glm::ivec2 size);
     ~FrameCapture() override;
@@ -52,7 +54,7 @@ public:
 
 private:
     glm::ivec2 size_;
-    std::unique_ptr<render::Window> window_;
+    std::unique_ptr<platform::Window> window_;
     std::unique_ptr<render::Renderer> renderer_;
     render::SceneView view_;
     render::DrawList frame_;

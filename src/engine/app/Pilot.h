@@ -1,7 +1,7 @@
 #pragma once
 // Who plays a level when nobody is at the screen: tools hand a headless run to a pilot, which
 // feeds it a finger's moves. Pilots register themselves by name, as components do: the game's
-// autoplay bot is one (src/bot/).
+// autoplay bot is one (src/game/bot/).
 
 #include <functional>
 #include <memory>

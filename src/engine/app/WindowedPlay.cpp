@@ -17,10 +17,10 @@
 #include "engine/debug/Overlay.h"
 #include "engine/input/ScriptedFinger.h"
 #include "engine/input/TapTargets.h"
+#include "engine/platform/Window.h"
 #include "engine/render/BakedFont.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneView.h"
-#include "engine/render/Window.h"
 
 namespace escort {
 
@@ -36,7 +36,7 @@ bool set(const char* name)
 // when it is on (F3) or the designer's edits have something to say.
 class WindowDrawer final : public FrameDrawer {
 public:
-    WindowDrawer(render::Window& window, render::Renderer& renderer) : window_(window), renderer_(renderer) { }
+    WindowDrawer(platform::Window& window, render::Renderer& renderer) : window_(window), renderer_(renderer) { }
 
     void draw(Engine& engine) override
     {
@@ -74,7 +74,7 @@ public:
     double drawSeconds() const noexcept { return drawSeconds_; }
 
 private:
-    render::Window& window_;
+    platform::Window& window_;
     render::Renderer& renderer_;
     render::SceneView view_;
     render::DrawList frame_;
@@ -87,7 +87,7 @@ private:
 // through the window's own path.
 class ScriptedMouse {
 public:
-    ScriptedMouse(Engine& engine, const render::Window& window) : engine_(engine), window_(window) { }
+    ScriptedMouse(Engine& engine, const platform::Window& window) : engine_(engine), window_(window) { }
 
     void press(Vec2 at) { push(SDL_MOUSEBUTTONDOWN, at_ = at); }
     void move(Vec2 at) { push(SDL_MOUSEMOTION, at_ = at); }
@@ -122,7 +122,7 @@ private:
     }
 
     Engine& engine_;
-    const render::Window& window_;
+    const platform::Window& window_;
     Vec2 at_{0.0f};
 };
 
@@ -133,16 +133,16 @@ bool displayAvailable()
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
-void applyToPointer(const render::WindowEvent& event, Pointer& pointer)
+void applyToPointer(const platform::WindowEvent& event, Pointer& pointer)
 {
     switch (event.type) {
-    case render::WindowEventType::PointerDown:
+    case platform::WindowEventType::PointerDown:
         if (event.button == 0) press(pointer, event.position);
         return;
-    case render::WindowEventType::PointerMove:
+    case platform::WindowEventType::PointerMove:
         move(pointer, event.position);
         return;
-    case render::WindowEventType::PointerUp:
+    case platform::WindowEventType::PointerUp:
         if (event.button == 0) release(pointer, event.position);
         return;
     default:
@@ -184,10 +184,10 @@ SessionOptions windowSession(const WindowedPlayOptions& options, Vec2 screen)
 
 int playInWindow(const WindowedPlayOptions& options)
 {
-    render::WindowSettings settings;
+    platform::WindowSettings settings;
     settings.title = options.title;
     settings.size = options.windowSize;
-    render::Window window(settings);
+    platform::Window window(settings);
     // The font comes baked with the game, else from the cache folder: baking it is most of a
     // start-up.
     render::RendererSettings drawing;
@@ -215,7 +215,7 @@ int playInWindow(const WindowedPlayOptions& options)
     std::unique_ptr<LiveEdits> edits;
     if (options.watchAssets) edits = std::make_unique<LiveEdits>(engine, game.assets(), &std::cerr);
 
-    std::vector<render::WindowEvent> events;
+    std::vector<platform::WindowEvent> events;
     ScriptedFinger script(options.input);
     ScriptedMouse mouse(engine, window);
     const double clockTicks = double(SDL_GetPerformanceFrequency());
@@ -233,17 +233,17 @@ int playInWindow(const WindowedPlayOptions& options)
         startFrame(pointer);
         if (!options.replay) script.play(played, mouse);
         window.pollEvents(events);
-        for (const render::WindowEvent& event : events) {
-            if (event.type == render::WindowEventType::Quit) playing = false;
-            if (event.type == render::WindowEventType::Resized) resized = event.size;
-            if (event.type == render::WindowEventType::OverlayKey) drawer.overlay().toggle();
+        for (const platform::WindowEvent& event : events) {
+            if (event.type == platform::WindowEventType::Quit) playing = false;
+            if (event.type == platform::WindowEventType::Resized) resized = event.size;
+            if (event.type == platform::WindowEventType::OverlayKey) drawer.overlay().toggle();
             // Away while out of sight or out of focus; a window shown again, or a finger put down
             // on it, has its player back, whether or not the desktop gave it the focus again.
-            if (event.type == render::WindowEventType::Hidden) hidden = true;
-            if (event.type == render::WindowEventType::FocusLost) unfocused = true;
-            if (event.type == render::WindowEventType::Shown) hidden = unfocused = false;
-            if (event.type == render::WindowEventType::FocusGained ||
-                event.type == render::WindowEventType::PointerDown)
+            if (event.type == platform::WindowEventType::Hidden) hidden = true;
+            if (event.type == platform::WindowEventType::FocusLost) unfocused = true;
+            if (event.type == platform::WindowEventType::Shown) hidden = unfocused = false;
+            if (event.type == platform::WindowEventType::FocusGained ||
+                event.type == platform::WindowEventType::PointerDown)
                 unfocused = false;
             // A finger on the overlay's panels is the designer's, not the game's.
             if (debug::Overlay* overlay = drawer.overlayIfMade(); overlay && overlay->take(event)) continue;

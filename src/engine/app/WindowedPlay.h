@@ -16,7 +16,7 @@
 #include "engine/app/Recording.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/Pointer.h"
-#include "engine/render/WindowEvent.h"
+#include "engine/platform/WindowEvent.h"
 
 namespace escort {
 
@@ -52,12 +52,12 @@ struct WindowedPlayOptions {
 bool displayAvailable();
 
 // Plays until the window is closed (or Escape, or the phone's back button). Returns the exit
-// code. Throws render::GraphicsUnavailable when no window can be opened, before anything ran,
+// code. Throws platform::GraphicsUnavailable when no window can be opened, before anything ran,
 // and TraceNotWritten when the trace cannot be written.
 int playInWindow(const WindowedPlayOptions& options);
 
 // What one window event does to the pointer the game reads: a press, a move, a release of
 // button 0 (the finger).
-void applyToPointer(const render::WindowEvent& event, Pointer& pointer);
+void applyToPointer(const platform::WindowEvent& event, Pointer& pointer);
 
 }  // namespace escort

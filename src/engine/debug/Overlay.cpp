@@ -60,23 +60,23 @@ bool Overlay::onPanel(glm::vec2 p) const
         [&](const glm::vec4& r) { return p.x >= r.x && p.x < r.z && p.y >= r.y && p.y < r.w; });
 }
 
-bool Overlay::take(const render::WindowEvent& event)
+bool Overlay::take(const platform::WindowEvent& event)
 {
     if (!shown_) return false;
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     switch (event.type) {
-    case render::WindowEventType::PointerDown:
+    case platform::WindowEventType::PointerDown:
         io.MousePos = ImVec2(event.position.x, event.position.y);
         if (event.button == 0 && onPanel(event.position)) {
             fingerOnPanel_ = true;
             io.MouseDown[0] = true;
         }
         return fingerOnPanel_;
-    case render::WindowEventType::PointerMove:
+    case platform::WindowEventType::PointerMove:
         io.MousePos = ImVec2(event.position.x, event.position.y);
         return fingerOnPanel_;
-    case render::WindowEventType::PointerUp: {
+    case platform::WindowEventType::PointerUp: {
         if (event.button != 0 || !fingerOnPanel_) return false;
         fingerOnPanel_ = false;
         io.MousePos = ImVec2(event.position.x, event.position.y);

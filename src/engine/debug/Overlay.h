@@ -14,10 +14,10 @@
 #include "engine/debug/EngineCounts.h"
 #include "engine/debug/FrameTimes.h"
 #include "engine/debug/ObjectTreePanel.h"
+#include "engine/platform/WindowEvent.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/GlslDialect.h"
-#include "engine/render/WindowEvent.h"
 
 struct ImGuiContext;
 
@@ -46,7 +46,7 @@ public:
 
     // A pointer event for the panels. True when it is theirs: a press on a panel, and what
     // that finger does until it is lifted, does not reach the game.
-    bool take(const render::WindowEvent& event);
+    bool take(const platform::WindowEvent& event);
 
     void addFrameTime(FrameTime time) { times_.add(time); }
     // Over what is drawn in the current framebuffer.

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/render/WindowEvents.h"
+#include "engine/platform/WindowEvents.h"
 
-namespace escort::render {
+namespace escort::platform {
 namespace {
 
 SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0)
@@ -183,4 +183,4 @@ TEST(WindowEvents, TheWindowGoingOutOfSightOrFocusAndComingBackAreTold)
 }
 
 }  // namespace
-}  // namespace escort::render
+}  // namespace escort::platform

@@ -1,8 +1,8 @@
-#include "engine/render/WindowEvents.h"
+#include "engine/platform/WindowEvents.h"
 
 #include <SDL2/SDL_touch.h>
 
-namespace escort::render {
+namespace escort::platform {
 namespace {
 
 glm::vec2 fromWindow(int x, int y, const PointerState& pointer)
@@ -105,4 +105,4 @@ std::optional<WindowEvent> translateEvent(const SDL_Event& event, PointerState& 
     }
 }
 
-}  // namespace escort::render
+}  // namespace escort::platform

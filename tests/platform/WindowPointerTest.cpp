@@ -6,9 +6,9 @@
 namespace escort {
 namespace {
 
-render::WindowEvent event(render::WindowEventType type, Vec2 at = {}, int button = 0)
+platform::WindowEvent event(platform::WindowEventType type, Vec2 at = {}, int button = 0)
 {
-    render::WindowEvent e;
+    platform::WindowEvent e;
     e.type = type;
     e.position = at;
     e.button = button;
@@ -17,7 +17,7 @@ render::WindowEvent event(render::WindowEventType type, Vec2 at = {}, int button
 
 TEST(WindowPointer, APressAMoveAndAReleaseOfTheFirstButton)
 {
-    using enum render::WindowEventType;
+    using enum platform::WindowEventType;
     Pointer p;
     applyToPointer(event(PointerDown, {100, 1500}), p);
     EXPECT_TRUE(p.held);
@@ -39,7 +39,7 @@ TEST(WindowPointer, APressAMoveAndAReleaseOfTheFirstButton)
 
 TEST(WindowPointer, OtherButtonsAndWindowEventsLeaveThePointerAlone)
 {
-    using enum render::WindowEventType;
+    using enum platform::WindowEventType;
     Pointer p;
     applyToPointer(event(PointerDown, {5, 5}, 1), p);
     applyToPointer(event(Resized), p);

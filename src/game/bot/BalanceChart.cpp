@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
 
 namespace escort::bot {
 
@@ -178,10 +178,10 @@ render::DrawList balanceChart(const BalanceReport& report, glm::ivec2 size)
 
 bool saveBalanceChart(const BalanceReport& report, const std::string& path, glm::ivec2 size)
 {
-    render::WindowSettings settings;
+    platform::WindowSettings settings;
     settings.headless = true;
     settings.size = size;
-    render::Window window(settings);
+    platform::Window window(settings);
     render::Renderer renderer;
     const render::DrawList frame = balanceChart(report, window.drawableSize());
     renderer.drawFrame(frame, window.drawableSize());

@@ -15,7 +15,7 @@ namespace escort::bot {
 render::DrawList balanceChart(const BalanceReport& report, glm::ivec2 size);
 
 // Draws the chart offscreen and writes it as a PNG. False when the file cannot be written;
-// throws render::GraphicsUnavailable when this machine cannot draw at all.
+// throws platform::GraphicsUnavailable when this machine cannot draw at all.
 bool saveBalanceChart(const BalanceReport& report, const std::string& path, glm::ivec2 size = {1600, 1000});
 
 }  // namespace escort::bot

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/WindowEvent.h"
+#include "engine/platform/WindowEvents.h"
 #include "engine/render/RgbaImage.h"
-#include "engine/render/WindowEvent.h"
-#include "engine/render/WindowEvents.h"
 
 struct SDL_Window;
 
-namespace escort::render {
+namespace escort::platform {
 
 // No window or GL context can be had here (no display, no driver).
 struct GraphicsUnavailable : std::runtime_error {
@@ -56,7 +56,7 @@ public:
     void makeCurrent();
 
     // The frame just drawn, upright; read it before present().
-    RgbaImage readPixels() const;
+    render::RgbaImage readPixels() const;
 
 private:
     // Tries each kind of context the settings allow, best first; false when none opens.
@@ -70,4 +70,4 @@ private:
     PointerState pointer_;
 };
 
-}  // namespace escort::render
+}  // namespace escort::platform

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "engine/render/WindowEvent.h"
+#include "engine/platform/WindowEvent.h"
 
-namespace escort::render {
+namespace escort::platform {
 
 // Where the window stands, for turning SDL's window coordinates into drawable pixels (they
 // differ on high-DPI screens) and tracking which finger plays the pointer.
@@ -20,4 +20,4 @@ struct PointerState {
 // also reports as synthetic mouse events are taken from the touch side only.
 std::optional<WindowEvent> translateEvent(const SDL_Event& event, PointerState& pointer);
 
-}  // namespace escort::render
+}  // namespace escort::platform

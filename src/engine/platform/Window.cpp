@@ -1,4 +1,4 @@
-#include "engine/render/Window.h"
+#include "engine/platform/Window.h"
 
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
@@ -10,7 +10,7 @@
 
 #include "engine/render/Gl.h"
 
-namespace escort::render {
+namespace escort::platform {
 namespace {
 
 struct ContextRequest {
@@ -171,10 +171,10 @@ void Window::makeCurrent()
     SDL_GL_MakeCurrent(window_, context_);
 }
 
-RgbaImage Window::readPixels() const
+render::RgbaImage Window::readPixels() const
 {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return readFramebuffer(drawableSize());
+    return render::readFramebuffer(drawableSize());
 }
 
-}  // namespace escort::render
+}  // namespace escort::platform

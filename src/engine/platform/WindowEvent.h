@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 
-namespace escort::render {
+namespace escort::platform {
 
 // Hidden and Shown: the window went out of the player's sight (minimized, hidden; on a phone,
 // the app sent to the background) and came back. FocusLost and FocusGained: another window
@@ -30,4 +30,4 @@ struct WindowEvent {
     int button = 0;  // pointer down/up: 0 is the primary button or the finger
 };
 
-}  // namespace escort::render
+}  // namespace escort::platform
