@@ -65,7 +65,7 @@ std::optional<std::int32_t> stepOf(const Engine& engine, const std::function<std
 
 // A count that only rises: the objects of a kind ever seen. Objects come and go (menu items are
 // cloned and shrink away); a handle to one that is gone reads empty, so no new one is taken for it.
-class Seen {
+class SeenCount {
 public:
     long operator()(const Engine& engine, const std::function<bool(const SceneObject&)>& is)
     {
@@ -118,8 +118,8 @@ std::vector<Event> events()
         return count<BoxCollider>(
             e, [](const SceneObject& o, const BoxCollider& c) { return o.name() == "ohranik" && !c.enabled; });
     };
-    auto items = std::make_shared<Seen>();
-    auto buttons = std::make_shared<Seen>();
+    auto items = std::make_shared<SeenCount>();
+    auto buttons = std::make_shared<SeenCount>();
     return {
         {"the start control tapped", "start",
             [](const Engine& e) {
