@@ -15,6 +15,7 @@
 #include "dome/Bedun.h"
 #include "dome/BonusPanel.h"
 #include "dome/Field.h"
+#include "dome/Ladder.h"
 #include "dome/Tower.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/HeadlessRun.h"
@@ -197,12 +198,9 @@ std::vector<Event> events()
             [](const Engine& e) { return count<Bedun>(e, [](const SceneObject&, const Bedun& b) { return b.pro; }); },
             nullptr, ""},
         {"a bonus rung climbed", "rung", ofTheDome([](const Engine& e) {
-             return count<Field>(e, [](const SceneObject&, const Field& f) { return BonusPanel::rungOf(f.x1); });
+             return count<Field>(e, [](const SceneObject&, const Field& f) { return rungOf(f.x1); });
          }),
-            [](const Engine& e) {
-                return stepOf<Field>(e, [](const Field& f) { return BonusPanel::rungOf(f.x1) - 1; });
-            },
-            ""},
+            [](const Engine& e) { return stepOf<Field>(e, [](const Field& f) { return rungOf(f.x1) - 1; }); }, ""},
     };
 }
 
