@@ -102,7 +102,7 @@ DomeRun playDomeLevel(std::uint64_t seed, Skill skill)
         const SceneObject* dome = run.engine().findNamed("Field");
         if (dome == nullptr || dome->isDestroyed()) return;
         const Field& field = dome->component<Field>();
-        if (field.x1 == 1)
+        if (field.multiplier == 1)
             r.sizeAtLadder = 0.0f;
         else if (r.sizeAtLadder == 0.0f)
             r.sizeAtLadder = field.scale;

@@ -32,7 +32,7 @@ void gibel::fail()
     cel->component<Animator>().enabled = false;  // the hero freezes in his pose
     mh->speedHero = 0.0f;
     EASY::Fail(kResultAfter);
-    x = 1;
+    failLatch = 1;
     GAManager::instance->OnLevelFail(mh->level);
 }
 
