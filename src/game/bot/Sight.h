@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bot/Seen.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 namespace escort::bot {
 
