@@ -15,6 +15,8 @@ set(ESCORT_LIBRARIES ${prefix}/lib/libBulletDynamics.a ${prefix}/lib/libBulletCo
 # browser with WebGL 2 on a phone has them. No debug information; -O2 (CMAKE_BUILD_TYPE Release
 # gives -O3: not worth its size here).
 add_compile_options(-fwasm-exceptions)
+# Its clang 14 finds the coroutine types where the shim puts them, and warns that LLVM 15 will not.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions)
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
