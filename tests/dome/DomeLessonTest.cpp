@@ -1,7 +1,7 @@
 // The dome level teaches itself in its first seconds: the goal in one line stays up while the
 // level waits and for four seconds of the run, then fades; the shield meter shows how far the
 // dome stands above failing, flashes as a pickup grows it, pulses while it runs low, and shows
-// an empty bar, without a fault, once the dome is gone.
+// an empty bar, without a fault, once the dome is gone. A lost level stands still.
 #include <gtest/gtest.h>
 
 #include "dome/Field.h"
@@ -100,6 +100,21 @@ TEST_F(DomeLesson, TheShieldMeterFillsFromFailingToFullFlashesOnAPickupAndPulses
     world.frames(60);
     EXPECT_FALSE(world.engine.find("Runner/Field"));
     EXPECT_FLOAT_EQ(bar.fill, 0.0f);
+    EXPECT_EQ(world.engine.faultCount(), 0u);
+}
+
+// Lost, the dome level stands still under the defeat menu: the road and the ladder stop
+// sliding past, as the runner's do at a wall.
+TEST_F(DomeLesson, ALostDomeLevelStopsUnderItsDefeatMenu)
+{
+    start();
+    world.frames(60);
+    world.component<Field>("Runner/Field").scale = 3.5f;
+    world.frames(30);
+    const float stoppedAt = world.object("Runner").position().z;
+    world.frames(180);
+    EXPECT_FLOAT_EQ(world.object("Runner").position().z, stoppedAt);
+    EXPECT_GT(stoppedAt, -85.0f + 5.0f) << "it ran until then";
     EXPECT_EQ(world.engine.faultCount(), 0u);
 }
 

@@ -164,7 +164,12 @@ TEST_P(LayoutCheck, DefeatIsRight)
     std::vector<InputEvent> input;
     if (scene.hasStart) input.push_back(tapOn(0.5, "Start"));
     Screens screens(scene.name, shape.pixels, input);
-    screens.at(1.0, [] { EASY::Fail(0.1f); });
+    // The dome level is lost the way it is in play, by its dome wearing out (which calls
+    // EASY::Fail itself and stops the run); the others through the facade.
+    if (SceneObject* dome = screens.run().engine().find("Runner/Field"))
+        screens.at(1.0, [dome] { dome->component<Field>().scale = 3.5f; });
+    else
+        screens.at(1.0, [] { EASY::Fail(0.1f); });
     expectRight("defeat", screens.readAt(2.5), {"DEFEAT", "LEVEL FAILED", "RETRY", "skull"});
     EXPECT_EQ(screens.run().engine().faultCount(), 0u);
 }
