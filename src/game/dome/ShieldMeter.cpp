@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 namespace escort {
 
@@ -43,7 +43,7 @@ void ShieldMeter::onFrameTick()
 
     bar->fill = std::clamp((scale - Field::kSmall) / (full - Field::kSmall), 0.0f, 1.0f);
     // Low and still running: a beat between the bar's own colour and the warning's.
-    const bool warn = dome != nullptr && !dome->fail && scale < low;
+    const bool warn = dome != nullptr && !dome->runOver && scale < low;
     const float beat = warn ? 0.5f - 0.5f * std::cos(clock_ * pulsesPerSecond * 6.2831853f) : 0.0f;
     bar->color = lerp(lerp(barColor_, lowColor, beat), growColor, flash_);
     caption->color = lerp(captionColor_, lowColor, beat);

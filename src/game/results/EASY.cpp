@@ -1,6 +1,6 @@
 #include "results/EASY.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "results/FINISH_MENU.h"
 #include "results/FeedbackSwitches.h"
 #include "results/ResultLine.h"

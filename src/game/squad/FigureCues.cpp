@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/view/Renderers.h"
 #include "run/CameraKick.h"
 
