@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/anim/Animator.h"
 #include "engine/Engine.h"
+#include "engine/anim/Animator.h"
 #include "engine/view/Renderers.h"
 #include "run/CameraKick.h"
 
