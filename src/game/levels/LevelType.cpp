@@ -77,9 +77,9 @@ std::vector<std::string_view> savedKeys()
     const auto add = [&](std::string_view key) {
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
     };
+    for (const std::string_view key : otherKeys()) add(key);
     for (const LevelType& type : table())
         for (const std::string_view key : type.savedKeys) add(key);
-    for (const std::string_view key : otherKeys()) add(key);
     return keys;
 }
 
