@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/anim/Animator.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/core/SceneTree.h"
+#include "engine/input/InputScript.h"
 #include "engine/time/Clock.h"
 #include "engine/view/Renderers.h"
 #include "shop/Shop.h"
@@ -162,6 +164,35 @@ TEST(Shop, TheHeroOfBothLevelTypesAndEveryGuardWearWhatTheSaveSaysWasBoughtAndPu
                 EXPECT_EQ(guard->color, guardShould.color);
             }
         }
+}
+
+// Cycle 3 won by its recorded finger, a second late: the guards' navy bought first, after they
+// were first seen on the road. A guard of the left outer file meets the first gate's wall.
+TEST(Shop, AGuardStoppedInALookPutOnBeforeStartFlashesBackToIt)
+{
+    RunOptions options;
+    options.scene = "runner";
+    options.saved = {{"levelScore", 3}, {"levelNumScore", 3}, {"money", 400}};
+    options.input = {tapOn(0.2, "ShopButton"), tapOn(0.4, "GuardsNavy"), tapOn(0.6, "Close")};
+    const auto script = std::filesystem::path(__FILE__).parent_path().parent_path() / "run" / "scripts";
+    for (InputEvent e : loadInputScript(script / "win_cycle3.jsonl")) {
+        e.time += 1.0;
+        options.input.push_back(e);
+    }
+    HeadlessRun run(options);
+    const SkinnedMeshRenderer& navy = cardFigure(run.engine(), 4, Wearer::Guard);
+    const SceneObject* lost = nullptr;
+    double lostAt = 0.0;
+    while (run.time() < 8.0 && (lost == nullptr || run.time() < lostAt + 0.5)) {
+        run.step();
+        if (lost != nullptr) continue;
+        lost = findInWorld(run.engine(), Walk::Active,
+            [](const SceneObject& o) { return o.name() == "ohranik" && !o.component<Animator>().enabled; });
+        lostAt = run.time();
+    }
+    ASSERT_NE(lost, nullptr) << "no guard was lost at the first gate";
+    EXPECT_EQ(lost->component<SkinnedMeshRenderer>().color, navy.color) << "his flash is over";
+    EXPECT_EQ(lost->component<SkinnedMeshRenderer>().figure, navy.figure);
 }
 
 TEST(Shop, WhatWasBoughtIsWornAgainWhenTheGameStartsAgain)
