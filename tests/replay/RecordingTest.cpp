@@ -57,9 +57,11 @@ TEST(Recording, EveryKindOfFrameReadsBackAsItWasWrittenWithItsStart)
     start.scene = "dome";
     start.seed = 18446744073709551615ull;
     start.screen = {900, 1950};
+    start.pixelsPerPoint = 2.5f;  // a phone's dense screen: every frame's finger has it
     start.ticksPerSecond = 1000;
     start.saved = {{"money", 120}, {"levelScore", -3}};
-    const std::vector<PlayedFrame> frames = everyKindOfFrame();
+    std::vector<PlayedFrame> frames = everyKindOfFrame();
+    for (PlayedFrame& frame : frames) frame.pointer.pixelsPerPoint = 2.5f;
     {
         RecordingWriter writer(folder / "play.rec", start);
         for (const PlayedFrame& frame : frames) writer.add(frame);
@@ -71,6 +73,7 @@ TEST(Recording, EveryKindOfFrameReadsBackAsItWasWrittenWithItsStart)
     EXPECT_EQ(read.start.scene, "dome");
     EXPECT_EQ(read.start.seed, start.seed);
     EXPECT_EQ(read.start.screen, start.screen);
+    EXPECT_EQ(read.start.pixelsPerPoint, 2.5f);
     EXPECT_EQ(read.start.ticksPerSecond, 1000);
     EXPECT_EQ(read.start.saved, start.saved);
     ASSERT_EQ(read.frames.size(), frames.size());
@@ -137,6 +140,10 @@ TEST(Recording, AFileThatIsNoRecordingSaysSo)
             R"({"recording":1,"scene":"r","seed":1,"screen":[4,4],"ticksPerSecond":0,"saved":{}})"
             "\n",
             "no frame length"},
+        {"a screen of no density",
+            R"({"recording":1,"scene":"r","seed":1,"screen":[4,4],"pixelsPerPoint":0,"ticksPerSecond":60,"saved":{}})"
+            "\n",
+            "no sensible density"},
         {"unknown news",
             R"({"recording":1,"scene":"r","seed":1,"screen":[4,4],"ticksPerSecond":60,"saved":{}})"
             "\n"
