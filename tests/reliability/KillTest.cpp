@@ -253,12 +253,13 @@ Verdict inspect(const Scenario& s, const Reference& r, const fs::path& trial)
         problem("the trace is not the start of the whole run's trace");
     const std::size_t traced = writesIn(lines).size(), events = eventsIn(lines).size();
 
+    SavedState state;
     {
         OpenedSave save = openSave(trial / "data");
         if (!save.notice.empty() || !save.keepsProgress) problem("the save did not open as it is: " + save.notice);
         const auto* sqlite = dynamic_cast<const SaveStore*>(save.store.get());
         if (sqlite == nullptr) return v;
-        const SavedState& state = sqlite->values();
+        state = sqlite->values();
         const auto saves = possibleSaves(r, traced);
         const auto held = std::find_if(saves.begin(), saves.end(), [&](std::size_t k) { return r.states[k] == state; });
         if (held == saves.end()) {
@@ -282,6 +283,15 @@ Verdict inspect(const Scenario& s, const Reference& r, const fs::path& trial)
                 kept[i].text != r.events[i].text)
                 problem("outbox event " + std::to_string(i + 1) + " is not the one the game sent");
         if (kept.size() > r.events.size()) problem("the outbox holds more events than the game sent");
+        // A level reported complete is one the save has moved past: played again, it would be
+        // reported twice.
+        const auto level = state.find("levelScore");
+        for (const ProgressionEvent& e : kept) {
+            if (e.status != ProgressionStatus::Complete) continue;
+            const std::int32_t completed = std::atoi(e.text.substr(e.text.find(' ') + 1).c_str());
+            if (level == state.end() || level->second <= completed)
+                problem("the outbox reports " + e.text + " complete and the save still holds it to play");
+        }
     }
     // And the game itself plays on what was left, a whole level, saying nothing about it.
     const PlayedLevel again = playALevel(s.scene, trial / "data", trial);

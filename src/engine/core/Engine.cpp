@@ -16,7 +16,7 @@ namespace escort {
 Engine::Engine(EngineServices services)
     : random_(services.seed),
       trace_(clock_),
-      store_(services.store, trace_),
+      store_(services.store, trace_, services.analytics),
       analytics_(services.analytics),
       assets_(std::move(services.assets)),
       screen_(services.screen),
