@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include "Child.h"
+#include "PlayOn.h"
 #include "engine/analytics/Analytics.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/store/SaveFile.h"
 #include "engine/store/SqliteDatabase.h"
 #include "support/TestFolder.h"
@@ -198,6 +200,55 @@ TEST_F(DamagedSave, AKeyWhoseNameIsDamagedIsTakenFromTheCopyAndTheGamePlaysOn)
     OpenedSave reopened = openSave(folder / "data");
     EXPECT_EQ(reopened.notice, "");
     EXPECT_EQ(reopened.store->read("money"), 4321);
+}
+
+// A save of a hundred thousand rows beside the game's own, written as the game writes one.
+void writeManyRows(const fs::path& data, bool damaged)
+{
+    {
+        OpenedSave save = openSave(data);
+        const StoreBatch together(*save.store);
+        for (int i = 0; i < 100000; ++i) save.store->write("row-" + std::to_string(i), i);
+        save.store->keepCopy();
+    }
+    if (damaged)
+        SqliteDatabase(saveFilePath(data)).execute("UPDATE saved_state SET checksum = 1; DELETE FROM saved_state_copy");
+}
+
+// However many rows a save holds, the line about them is short, and a scene load writes only the
+// values that changed into the copy, not the whole copy again.
+TEST_F(DamagedSave, ASaveOfAHundredThousandRowsIsToldInAShortLineAndItsCopyIsNotWrittenAgainWhole)
+{
+    const fs::path damaged = fresh("many-damaged");
+    writeManyRows(damaged / "data", true);
+    const Finished run = aSecondOfTheRunner(damaged);
+    EXPECT_EQ(run.ending.exitCode, 0) << run.err.substr(0, 300);
+    const auto said = linesOf(run.err);
+    ASSERT_EQ(said.size(), 1u) << run.err.substr(0, 300);
+    EXPECT_LT(said[0].size(), 400u) << said[0].substr(0, 300);
+    EXPECT_NE(said[0].find("and 99995 more could not be recovered"), std::string::npos) << said[0].substr(0, 300);
+
+    // A level won, its scene loaded again, and the game killed once the next level has started:
+    // the log then holds every page written since the launch.
+    const fs::path good = fresh("many-good");
+    writeManyRows(good / "data", false);
+    const fs::path trace = good / "trace.jsonl";
+    {
+        Child game({"sim", "--scene", "runner", "--bot", "--seconds", "25", "--data", (good / "data").string(),
+                       "--trace", trace.string()},
+            good / "out.txt", good / "err.txt");
+        while (game.running() && countEvents(only(traceLines(readWholeFile(trace)), "analytics"), "analytics") < 3)
+            ::usleep(1000);
+        game.kill();
+        game.wait();
+    }
+    ASSERT_EQ(countEvents(traceLines(readWholeFile(trace)), "scene"), 2u) << readWholeFile(good / "err.txt");
+    const auto log = fs::path(saveFilePath(good / "data")) += "-wal";
+    ASSERT_TRUE(fs::exists(log));
+    // The copy of all rows is some 4 MB; a level's writes, a few hundred kilobytes.
+    EXPECT_LT(fs::file_size(log), 1500000u) << "the whole copy was written again";
+    const PlayedLevel played = playALevel("runner", good / "data", good);
+    EXPECT_TRUE(played.ended) << played.problem;
 }
 
 TEST_F(DamagedSave, ADamagedOutboxIsKeptAsideAndTheSaveIsLeftAlone)

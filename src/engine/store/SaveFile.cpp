@@ -54,11 +54,17 @@ std::string quoted(const std::string& key)
     return "\"" + shown + "\"";
 }
 
-std::string listed(const std::vector<std::string>& keys)
+// At most six names, then how many more: a save of a million damaged rows is told in one short
+// line. `show` gives the name of each key as the line puts it.
+constexpr std::size_t kNamedAtMost = 6;
+
+std::string listed(const std::vector<std::string>& keys, std::string (*show)(const std::string&) = nullptr)
 {
+    const std::size_t named = keys.size() <= kNamedAtMost ? keys.size() : kNamedAtMost - 1;
     std::string text;
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == keys.size() ? " and " : ", ") + keys[i];
+    for (std::size_t i = 0; i < named; ++i)
+        text += (i == 0 ? "" : i + 1 == keys.size() ? " and " : ", ") + (show ? show(keys[i]) : keys[i]);
+    if (named < keys.size()) text += " and " + std::to_string(keys.size() - named) + " more";
     return text;
 }
 
@@ -70,11 +76,9 @@ std::string damageLine(const fs::path& file, const DamagedValues& damage)
         line += listed(damage.fromCopy) + (damage.fromCopy.size() == 1 ? " was" : " were") +
             " taken from the copy kept when the last level ended";
     if (!damage.lost.empty()) {
-        std::vector<std::string> names;
-        for (const auto& key : damage.lost) names.push_back(quoted(key));
-        line += std::string(damage.fromCopy.empty() ? "" : "; ") + "the value" + (names.size() == 1 ? "" : "s") +
-            " saved as " + listed(names) + " could not be recovered and start" + (names.size() == 1 ? "s" : "") +
-            " afresh";
+        const bool one = damage.lost.size() == 1;
+        line += std::string(damage.fromCopy.empty() ? "" : "; ") + "the value" + (one ? "" : "s") + " saved as " +
+            listed(damage.lost, quoted) + " could not be recovered and start" + (one ? "s" : "") + " afresh";
     }
     return line;
 }

@@ -265,9 +265,10 @@ void SqliteStore::prepare()
     upsert_ = std::make_unique<Statement>(*db_,
         "INSERT INTO saved_state (key, value, checksum) VALUES (?1, ?2, ?3) "
         "ON CONFLICT(key) DO UPDATE SET value = excluded.value, checksum = excluded.checksum");
-    clearCopy_ = std::make_unique<Statement>(*db_, "DELETE FROM saved_state_copy");
-    insertCopy_ =
-        std::make_unique<Statement>(*db_, "INSERT INTO saved_state_copy (key, value, checksum) VALUES (?1, ?2, ?3)");
+    upsertCopy_ = std::make_unique<Statement>(*db_,
+        "INSERT INTO saved_state_copy (key, value, checksum) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET value = excluded.value, checksum = excluded.checksum");
+    removeCopy_ = std::make_unique<Statement>(*db_, "DELETE FROM saved_state_copy WHERE key = ?1");
 }
 
 void SqliteStore::save(const Values& rows, const Values* copy)
@@ -279,11 +280,19 @@ void SqliteStore::save(const Values& rows, const Values* copy)
             bindRow(*upsert_, key, value);
             run(*db_, *upsert_);
         }
+        // Only the rows of the copy that changed: a save of many keys, few of them changed since
+        // the last level, costs a few rows at each scene load, not the whole table.
         if (copy != nullptr) {
-            run(*db_, *clearCopy_);
             for (const auto& [key, value] : *copy) {
-                bindRow(*insertCopy_, key, value);
-                run(*db_, *insertCopy_);
+                const auto held = copy_.find(key);
+                if (held != copy_.end() && held->second == value) continue;
+                bindRow(*upsertCopy_, key, value);
+                run(*db_, *upsertCopy_);
+            }
+            for (const auto& [key, value] : copy_) {
+                if (copy->count(key)) continue;
+                sqlite3_bind_text(removeCopy_->get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+                run(*db_, *removeCopy_);
             }
         }
         run(*db_, *commit_);

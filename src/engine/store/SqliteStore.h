@@ -47,8 +47,8 @@ public:
     // them out (made for a new file, rewritten whole for an older layout or damaged rows).
     // Throws FileDamage or SqliteError, having changed nothing.
     void settle();
-    // Writes `rows` and, when given, replaces the copy with `copy`: one transaction, on disk
-    // when it returns. Throws SqliteError, having changed nothing.
+    // Writes `rows` and, when given, makes the copy `copy` (writing only its rows that differ):
+    // one transaction, on disk when it returns. Throws SqliteError, having changed nothing.
     void save(const Values& rows, const Values* copy);
 
 private:
@@ -60,7 +60,7 @@ private:
 
     std::filesystem::path file_;
     std::unique_ptr<SqliteDatabase> db_;
-    std::unique_ptr<Statement> begin_, commit_, upsert_, clearCopy_, insertCopy_;
+    std::unique_ptr<Statement> begin_, commit_, upsert_, upsertCopy_, removeCopy_;
     Values values_, copy_;
     DamagedValues damage_;
     Layout layout_ = Layout::New;
