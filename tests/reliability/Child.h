@@ -39,12 +39,13 @@ struct Ending {
 class Child {
 public:
     // Runs `escort ARGS...`; standard output and error go to the two files. `prefix` goes in
-    // front of the binary (e.g. a command that runs it as another user).
+    // front of the binary (e.g. a command that runs it as another user); `program` is the game
+    // to run, the one built unless told.
     Child(const std::vector<std::string>& args, const std::filesystem::path& out, const std::filesystem::path& err,
-        const std::vector<std::string>& prefix = {})
+        const std::vector<std::string>& prefix = {}, const std::string& program = ESCORT_BINARY)
     {
         std::vector<std::string> words = prefix;
-        words.push_back(ESCORT_BINARY);
+        words.push_back(program);
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& w : words) argv.push_back(w.data());
@@ -116,10 +117,11 @@ struct Finished {
 
 // A run that has not ended after `limit` is a hang: it is killed, and ends by SIGKILL.
 inline Finished runToTheEnd(const std::vector<std::string>& args, const std::filesystem::path& folder,
-    const std::vector<std::string>& prefix = {}, std::chrono::seconds limit = std::chrono::seconds(120))
+    const std::vector<std::string>& prefix = {}, std::chrono::seconds limit = std::chrono::seconds(120),
+    const std::string& program = ESCORT_BINARY)
 {
     const auto out = folder / "stdout.txt", err = folder / "stderr.txt";
-    Child child(args, out, err, prefix);
+    Child child(args, out, err, prefix, program);
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (child.running() && std::chrono::steady_clock::now() < deadline) ::usleep(500);
     child.kill();

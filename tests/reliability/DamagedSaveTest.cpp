@@ -14,10 +14,12 @@
 
 #include "Child.h"
 #include "PlayOn.h"
+#include "ThePlayer.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SaveFile.h"
 #include "engine/store/SqliteDatabase.h"
+#include "support/Columns.h"
 #include "support/TestFolder.h"
 #include "support/TraceReader.h"
 
@@ -271,54 +273,203 @@ TEST_F(DamagedSave, ADamagedOutboxIsKeptAsideAndTheSaveIsLeftAlone)
     EXPECT_EQ(events[0].text, "Level 12");
 }
 
-// Runs the game as a player who may not write the folder: as root, that is another user.
-std::vector<std::string> asSomeoneElse()
+// Three rewards taken on the result screen, from a script of the test's own: the player may
+// not be able to read the checkout's.
+std::vector<std::string> threeRewards(const fs::path& folder, const fs::path& data)
 {
-    if (::geteuid() != 0) return {};
-    return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    fs::copy_file(testsFolder() / "reliability" / "data" / "three_rewards.jsonl", folder / "three_rewards.jsonl",
+        fs::copy_options::overwrite_existing);
+    return {"sim", "--scene", "results", "--seconds", "6", "--data", data.string(), "--trace",
+        (folder / "trace.jsonl").string(), "--complete", "0.5,1,100,2", "--input",
+        (folder / "three_rewards.jsonl").string()};
+}
+
+// The files in `folder` whose names begin with `prefix`, and what each holds.
+std::map<fs::path, std::string> filesIn(const fs::path& folder, const std::string& prefix = "")
+{
+    std::map<fs::path, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) files[entry.path()] = readWholeFile(entry.path());
+    return files;
 }
 
 TEST_F(DamagedSave, AFolderThatCannotBeWrittenPlaysInMemoryShowingWhatWasSavedAndSaysSo)
 {
-    if (::geteuid() == 0 && ::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "root without setpriv";
+    const ThePlayer& player = ThePlayer::get();
+    if (!player.unavailable().empty()) GTEST_SKIP() << player.unavailable();
     const fs::path folder = fresh("read-only");
     fs::permissions(root, fs::perms::all, fs::perm_options::add);
-    fs::permissions(folder, fs::perms::all, fs::perm_options::add);
     const fs::path data = folder / "data";
     writeSomeProgress(saveFilePath(data));
     {
         OpenedOutbox outbox = openOutbox(data);
     }
-    std::map<fs::path, std::string> before;
-    for (const auto& entry : fs::directory_iterator(data)) before[entry.path()] = readWholeFile(entry.path());
+    const std::vector<std::string> rewards = threeRewards(folder, data);
+    player.owns(folder);
+    const std::map<fs::path, std::string> before = filesIn(data);
     fs::permissions(data,
         fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
             fs::perms::others_read | fs::perms::others_exec);
+    if (::geteuid() == 0) ::chown(data.c_str(), 0, 0);
 
     // A reward is taken in memory: the money goes up from what was saved.
-    const Finished run = runToTheEnd({"sim", "--scene", "results", "--seconds", "6", "--data", data.string(), "--trace",
-                                         (folder / "trace.jsonl").string(), "--complete", "0.5,1,100,2", "--input",
-                                         (fs::path(__FILE__).parent_path() / "data" / "three_rewards.jsonl").string()},
-        folder, asSomeoneElse());
-    EXPECT_EQ(run.ending.exitCode, 0) << run.err;
+    const Finished run = player.run(rewards, folder);
+    EXPECT_EQ(run.ending.exitCode, 0) << inColumns(run.err);
     const auto said = linesOf(run.err);
-    ASSERT_EQ(said.size(), 1u) << run.err;
-    EXPECT_NE(said[0].find("cannot be written"), std::string::npos) << said[0];
-    EXPECT_NE(said[0].find("progress will not be kept"), std::string::npos) << said[0];
+    ASSERT_EQ(said.size(), 1u) << inColumns(run.err);
+    EXPECT_NE(said[0].find("cannot be written"), std::string::npos) << inColumns(said[0]);
+    EXPECT_NE(said[0].find("progress will not be kept"), std::string::npos) << inColumns(said[0]);
+    EXPECT_NE(run.out.find("not saved in " + data.string()), std::string::npos) << inColumns(run.out);
     const auto writes = writesIn(traceLines(readWholeFile(folder / "trace.jsonl")));
     ASSERT_FALSE(writes.empty());
     EXPECT_EQ(writes.front(), (TracedWrite{"level", 8}));
     EXPECT_EQ(writes.back(), (TracedWrite{"money", 4321 + 200}));
 
     // What is saved can still be looked at.
-    const Finished looked = runToTheEnd({"store", "--data", data.string()}, folder, asSomeoneElse());
-    EXPECT_EQ(looked.ending.exitCode, 0) << looked.err;
-    EXPECT_NE(looked.out.find("money: 4321\n"), std::string::npos) << looked.out;
+    const Finished looked = player.run({"store", "--data", data.string()}, folder);
+    EXPECT_EQ(looked.ending.exitCode, 0) << inColumns(looked.err);
+    EXPECT_NE(looked.out.find("money: 4321\n"), std::string::npos) << inColumns(looked.out);
 
     // Nothing in the folder changed, and nothing was added to it.
-    std::map<fs::path, std::string> after;
-    for (const auto& entry : fs::directory_iterator(data)) after[entry.path()] = readWholeFile(entry.path());
-    EXPECT_EQ(after, before);
+    EXPECT_TRUE(filesIn(data) == before) << "the folder's files changed";
+}
+
+// A file of the save in the player's way (one he may not write, a journal that is a folder) is
+// told apart from a full disk and from damage: one line a file, naming it and what to do, the
+// save left as it is and played from, nothing said to be saved. Given back, it saves again.
+TEST_F(DamagedSave, ASaveFileOrJournalThePlayerMayNotWriteIsSaidNamingItAndWhatToDo)
+{
+    const ThePlayer& player = ThePlayer::get();
+    if (!player.unavailable().empty()) GTEST_SKIP() << player.unavailable();
+    struct InTheWay {
+        const char* what;
+        std::vector<std::string> files;  // what the player may not write, in the data folder
+        std::vector<std::string> said;  // what each line begins with, after the folder's path
+    };
+    const std::vector<InTheWay> cases = {
+        {"the save file", {"save.db"}, {"the save file "}},
+        {"the save's log", {"save.db-wal"}, {"the save file "}},
+        {"the save's index of its log", {"save.db-shm"}, {"the save file "}},
+        {"the save and the outbox", {"save.db", "analytics.db"}, {"the save file ", "the analytics outbox "}},
+    };
+    fs::permissions(root, fs::perms::all, fs::perm_options::add);
+    for (const InTheWay& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = fresh(c.what);
+        const fs::path data = folder / "data";
+        writeSomeProgress(saveFilePath(data));
+        {
+            OpenedOutbox outbox = openOutbox(data);
+        }
+        for (const std::string& file : c.files) std::ofstream(data / file, std::ios::app).close();
+        const std::vector<std::string> rewards = threeRewards(folder, data);
+        player.owns(folder);
+        for (const std::string& file : c.files) player.mayNotWrite(data / file);
+        // The save's files; the outbox, where the player may write it, takes the session's events.
+        const auto filesOfTheFilesInTheWay = [&] {
+            auto files = filesIn(data, "save.db");
+            if (c.files.size() > 1) files.merge(filesIn(data, "analytics.db"));
+            return files;
+        };
+        const std::map<fs::path, std::string> before = filesOfTheFilesInTheWay();
+
+        const Finished run = player.run(rewards, folder);
+        EXPECT_EQ(run.ending.exitCode, 0) << inColumns(run.err);
+        const auto said = linesOf(run.err);
+        ASSERT_EQ(said.size(), c.said.size()) << inColumns(run.err);
+        for (std::size_t i = 0; i < said.size(); ++i) {
+            const std::string file = (data / c.files[c.files.size() == said.size() ? i : 0]).string();
+            EXPECT_EQ(said[i].rfind("escort: " + c.said[i], 0), 0u) << inColumns(said[i]);
+            EXPECT_NE(said[i].find(" cannot be written: "), std::string::npos) << inColumns(said[i]);
+            EXPECT_NE(said[i].find(fs::path(file).filename().string()), std::string::npos) << inColumns(said[i]);
+            EXPECT_NE(
+                said[i].find(::geteuid() == 0 ? " until it is given to " : " until it may be written (chmod u+w "),
+                std::string::npos)
+                << inColumns(said[i]);
+        }
+        EXPECT_NE(run.out.find("not saved in " + data.string()), std::string::npos) << inColumns(run.out);
+        const auto writes = writesIn(traceLines(readWholeFile(folder / "trace.jsonl")));
+        ASSERT_FALSE(writes.empty());
+        EXPECT_EQ(writes.back(), (TracedWrite{"money", 4321 + 200}));
+        EXPECT_TRUE(filesOfTheFilesInTheWay() == before) << "the files in the player's way changed";
+
+        // Given back, the next game saves what it plays.
+        for (const std::string& file : c.files) player.mayNotWrite(data / file, true);
+        const Finished again = player.run(rewards, folder);
+        EXPECT_EQ(again.ending.exitCode, 0) << inColumns(again.err);
+        EXPECT_EQ(again.err, "") << inColumns(again.err);
+        EXPECT_EQ(readSavedValues(saveFilePath(data)).at("money"), 4321 + 200);
+    }
+}
+
+// A lock file that is not a plain file would stop every game from saving for good: it is moved
+// aside, as a damaged save is, with one line, and a new lock made; the game saves, and the next
+// launch has nothing to say. One the player may not even open is said, naming it.
+TEST_F(DamagedSave, ALockFileThatIsNotAPlainFileIsMovedAsideAndTheGameSaves)
+{
+    struct Lock {
+        const char* what;
+        std::function<void(const fs::path& lock)> make;
+        const char* kind;
+    };
+    const std::vector<Lock> locks = {
+        {"a folder", [](const fs::path& lock) { fs::create_directories(lock / "inside"); }, "a folder"},
+        {"a link to nowhere", [](const fs::path& lock) { fs::create_symlink("/nowhere/at/all", lock); },
+            "a symbolic link"},
+        {"a link to a file elsewhere",
+            [](const fs::path& lock) {
+                std::ofstream(lock.parent_path().parent_path() / "elsewhere") << "not the game's";
+                fs::create_symlink(lock.parent_path().parent_path() / "elsewhere", lock);
+            },
+            "a symbolic link"},
+        {"a pipe", [](const fs::path& lock) { ::mkfifo(lock.c_str(), 0600); }, "a pipe"},
+    };
+    for (const Lock& l : locks) {
+        SCOPED_TRACE(l.what);
+        const fs::path folder = fresh(l.what);
+        const fs::path data = folder / "data", lock = data / "save.lock";
+        writeSomeProgress(saveFilePath(data));
+        l.make(lock);
+
+        const Finished run = aSecondOfTheRunner(folder);
+        EXPECT_EQ(run.ending.exitCode, 0) << inColumns(run.err);
+        const auto said = linesOf(run.err);
+        ASSERT_EQ(said.size(), 1u) << inColumns(run.err);
+        EXPECT_TRUE(said[0] ==
+            "escort: the lock file " + lock.string() + " was " + l.kind + ", not a file; it was moved aside as " +
+                lock.string() + ".damaged-1 and a new one made")
+            << inColumns(said[0]);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock)));
+        const fs::file_status aside = fs::symlink_status(fs::path(lock) += ".damaged-1");
+        EXPECT_TRUE(fs::exists(aside) && !fs::is_regular_file(aside)) << "what was found is not what was kept";
+        if (fs::exists(folder / "elsewhere")) {
+            EXPECT_EQ(readWholeFile(folder / "elsewhere"), "not the game's");
+        }
+        const PlayedLevel played = playALevel("runner", data, folder);
+        EXPECT_TRUE(played.ended) << played.problem;
+        SavedValues expected = savedIn(data).values;
+        EXPECT_GT(expected.at("levelScore"), 12) << "the level won was not saved";
+    }
+
+    const ThePlayer& player = ThePlayer::get();
+    if (!player.unavailable().empty()) return;
+    SCOPED_TRACE("a lock file the player may not open");
+    fs::permissions(root, fs::perms::all, fs::perm_options::add);
+    const fs::path folder = fresh("lock not opened");
+    const fs::path data = folder / "data", lock = data / "save.lock";
+    writeSomeProgress(saveFilePath(data));
+    std::ofstream(lock).close();
+    player.owns(folder);
+    player.mayNotOpen(lock);
+    const std::vector<std::string> rewards = threeRewards(folder, data);
+    const Finished run = player.run(rewards, folder);
+    EXPECT_EQ(run.ending.exitCode, 0) << inColumns(run.err);
+    const auto said = linesOf(run.err);
+    ASSERT_EQ(said.size(), 1u) << inColumns(run.err);
+    EXPECT_NE(said[0].find("the lock file " + lock.string() + " cannot be made or opened"), std::string::npos)
+        << inColumns(said[0]);
+    EXPECT_NE(said[0].find("progress will not be kept"), std::string::npos) << inColumns(said[0]);
+    EXPECT_EQ(readSavedValues(saveFilePath(data)).at("money"), 4321);
 }
 
 TEST_F(DamagedSave, ASaveOrOutboxThatIsASymbolicLinkIsNeverWrittenThrough)
@@ -354,7 +505,11 @@ TEST_F(DamagedSave, AGoodSaveBesideAJournalThatIsNotAFileIsLeftAloneAndPlayedFro
     EXPECT_EQ(run.ending.exitCode, 0) << run.err;
     const auto said = linesOf(run.err);
     ASSERT_EQ(said.size(), 1u) << run.err;
-    EXPECT_NE(said[0].find("cannot be written"), std::string::npos) << said[0];
+    EXPECT_NE(
+        said[0].find("the save file " + save.string() + " cannot be written: its journal save.db-wal is a folder"),
+        std::string::npos)
+        << inColumns(said[0]);
+    EXPECT_NE(said[0].find("until it is moved out of the way"), std::string::npos) << inColumns(said[0]);
     EXPECT_TRUE(readWholeFile(save) == before) << "the save was changed";
     EXPECT_FALSE(fs::exists(fs::path(save) += ".damaged-1"));
     // It played level 12 from the save: the start report says so.

@@ -32,12 +32,17 @@ struct ReadWithoutWriting {
 
 // SQLite cannot read a write-ahead-log file without the log's index beside it, which it cannot
 // make where nothing may be written; the main file alone then holds everything up to the game's
-// last clean exit.
+// last clean exit. Without a log (or with an empty one) the main file alone is read at once:
+// reading through SQLite's log would make its index beside a save the game may not write.
 ReadWithoutWriting readWithoutWriting(const fs::path& file)
 {
     std::error_code ec;
     if (!fs::is_regular_file(fs::symlink_status(file, ec))) return {};
-    for (const auto how : {SqliteDatabase::Opening::ReadOnly, SqliteDatabase::Opening::Immutable}) {
+    const fs::path log = fs::path(file) += "-wal";
+    const bool logged = fs::is_regular_file(fs::symlink_status(log, ec)) && fs::file_size(log, ec) > 0;
+    std::vector<SqliteDatabase::Opening> ways = {SqliteDatabase::Opening::Immutable};
+    if (logged) ways.insert(ways.begin(), SqliteDatabase::Opening::ReadOnly);
+    for (const auto how : ways) {
         try {
             const SqliteStore store(file, how);
             return {store.values(), store.damage()};
@@ -136,16 +141,17 @@ OpenedSave openSave(const fs::path& folder, std::shared_ptr<SaveFolder> shared)
     const fs::path file = saveFilePath(folder);
 
     OpenedSave opened;
-    const auto playOnFromWhatWasRead = [&](const std::string& reason) {
+    const auto playOnFromWhatWasRead = [&](const std::string& line, SaveFolder::About about) {
         ReadWithoutWriting read = readWithoutWriting(file);
         opened.store = std::make_unique<SaveStore>(shared, file, nullptr, std::move(read.values));
         opened.keepsProgress = false;
         addLine(opened.notice, damageLine(file, read.damage));
-        addLine(opened.notice, shared->firstWriteFailure(saveCannotBeWritten(folder, reason, true)));
+        addLine(opened.notice, shared->firstWriteFailure(line, about));
         return std::move(opened);
     };
     // Nothing may be moved or made here, but what was saved is still played on.
-    if (!shared->mayWrite()) return playOnFromWhatWasRead(shared->whyNot());
+    if (!shared->mayWrite())
+        return playOnFromWhatWasRead(saveCannotBeWritten(folder, shared->whyNot(), true), SaveFolder::About::Folder);
 
     SaveFileOpening opening = openSaveFile(file);
     using Outcome = CarefulOpening::Outcome;
@@ -171,7 +177,10 @@ OpenedSave openSave(const fs::path& folder, std::shared_ptr<SaveFolder> shared)
         return inMemory("escort: the save file " + file.string() + " is not the game's own (" + opening.how.reason +
             "); the game leaves it alone and plays without saving");
     case Outcome::CannotWrite:
-        return playOnFromWhatWasRead(opening.how.reason);
+        return playOnFromWhatWasRead(saveCannotBeWritten(folder, opening.how.reason, true), SaveFolder::About::Folder);
+    case Outcome::InTheWay:
+        return playOnFromWhatWasRead(
+            saveFileInTheWay(file, opening.how.reason, opening.how.fix), SaveFolder::About::Save);
     }
     opened.store = std::make_unique<SaveStore>(shared, file, std::move(opening.file));
     return opened;

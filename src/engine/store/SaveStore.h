@@ -22,6 +22,8 @@ SaveFileOpening openSaveFile(const std::filesystem::path& file);
 
 // The player's line when the save folder cannot be written.
 std::string saveCannotBeWritten(const std::filesystem::path& folder, const std::string& reason, bool atLaunch);
+// The player's line when the save file, or a journal of it, is in the way.
+std::string saveFileInTheWay(const std::filesystem::path& file, const std::string& why, const std::string& fix);
 
 // The saved state as the game plays on it: the values in memory, where reads find them, and
 // the save file behind them. A write is on disk when it returns, or at the end of its batch.
