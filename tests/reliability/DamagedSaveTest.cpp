@@ -148,13 +148,13 @@ TEST_F(DamagedSave, ADamagedSaveFileIsKeptAsideSaidInOneLineAndTheGameStartsFres
         const std::string before = wasFile ? readWholeFile(save) : "";
 
         const Finished run = aSecondOfTheRunner(folder);
-        EXPECT_EQ(run.ending.exitCode, 0) << run.err;
+        EXPECT_EQ(run.ending.exitCode, 0) << inColumns(run.err);
         const auto said = linesOf(run.err);
-        ASSERT_EQ(said.size(), 1u) << run.err;
-        EXPECT_NE(said[0].find("could not be read"), std::string::npos) << said[0];
-        EXPECT_NE(said[0].find(d.reason), std::string::npos) << said[0];
-        EXPECT_NE(said[0].find("kept as " + save.string() + ".damaged-1"), std::string::npos) << said[0];
-        EXPECT_NE(run.out.find("headless for 60 frames"), std::string::npos) << run.out;
+        ASSERT_EQ(said.size(), 1u) << inColumns(run.err);
+        EXPECT_NE(said[0].find("could not be read"), std::string::npos) << inColumns(said[0]);
+        EXPECT_NE(said[0].find(d.reason), std::string::npos) << inColumns(said[0]);
+        EXPECT_NE(said[0].find("kept as " + save.string() + ".damaged-1"), std::string::npos) << inColumns(said[0]);
+        EXPECT_NE(run.out.find("headless for 60 frames"), std::string::npos) << inColumns(run.out);
 
         // Aside as it was; the game went on from what could be recovered, or from the first
         // values, and saved them.
@@ -163,10 +163,10 @@ TEST_F(DamagedSave, ADamagedSaveFileIsKeptAsideSaidInOneLineAndTheGameStartsFres
         if (wasFile) {
             EXPECT_TRUE(readWholeFile(aside) == before) << "the damaged file was changed";
         }
-        EXPECT_EQ(said[0].find("recovered") != std::string::npos, d.recovered) << said[0];
+        EXPECT_EQ(said[0].find("recovered") != std::string::npos, d.recovered) << inColumns(said[0]);
         const auto writes = writesIn(traceLines(readWholeFile(folder / "trace.jsonl")));
         OpenedSave reopened = openSave(folder / "data");
-        EXPECT_TRUE(reopened.notice.empty()) << reopened.notice;
+        EXPECT_TRUE(reopened.notice.empty()) << inColumns(reopened.notice);
         if (d.recovered) {
             EXPECT_TRUE(writes.empty());
             EXPECT_EQ(reopened.store->read("money"), 4321);
@@ -190,10 +190,10 @@ TEST_F(DamagedSave, AKeyWhoseNameIsDamagedIsTakenFromTheCopyAndTheGamePlaysOn)
     SqliteDatabase(save).execute("UPDATE saved_state SET key = 'mon?y' WHERE key = 'money'");
 
     const Finished run = aSecondOfTheRunner(folder);
-    EXPECT_EQ(run.ending.exitCode, 0) << run.err;
+    EXPECT_EQ(run.ending.exitCode, 0) << inColumns(run.err);
     const auto said = linesOf(run.err);
-    ASSERT_EQ(said.size(), 1u) << run.err;
-    EXPECT_NE(said[0].find("money was taken from the copy"), std::string::npos) << said[0];
+    ASSERT_EQ(said.size(), 1u) << inColumns(run.err);
+    EXPECT_NE(said[0].find("money was taken from the copy"), std::string::npos) << inColumns(said[0]);
     EXPECT_FALSE(fs::exists(fs::path(save) += ".damaged-1"));
     // The runner played level 12 from the rest of the save, and nothing started afresh.
     const auto lines = traceLines(readWholeFile(folder / "trace.jsonl"));
@@ -224,11 +224,12 @@ TEST_F(DamagedSave, ASaveOfAHundredThousandRowsIsToldInAShortLineAndItsCopyIsNot
     const fs::path damaged = fresh("many-damaged");
     writeManyRows(damaged / "data", true);
     const Finished run = aSecondOfTheRunner(damaged);
-    EXPECT_EQ(run.ending.exitCode, 0) << run.err.substr(0, 300);
+    EXPECT_EQ(run.ending.exitCode, 0) << inColumns(run.err.substr(0, 300));
     const auto said = linesOf(run.err);
-    ASSERT_EQ(said.size(), 1u) << run.err.substr(0, 300);
-    EXPECT_LT(said[0].size(), 400u) << said[0].substr(0, 300);
-    EXPECT_NE(said[0].find("and 99995 more could not be recovered"), std::string::npos) << said[0].substr(0, 300);
+    ASSERT_EQ(said.size(), 1u) << inColumns(run.err.substr(0, 300));
+    EXPECT_LT(said[0].size(), 400u) << inColumns(said[0].substr(0, 300));
+    EXPECT_NE(said[0].find("and 99995 more could not be recovered"), std::string::npos)
+        << inColumns(said[0].substr(0, 300));
 
     // A level won, its scene loaded again, and the game killed once the next level has started:
     // the log then holds every page written since the launch.
@@ -259,11 +260,11 @@ TEST_F(DamagedSave, ADamagedOutboxIsKeptAsideAndTheSaveIsLeftAlone)
     writeSomeProgress(saveFilePath(folder / "data"));
     writeRandomBytes(folder / "data" / "analytics.db", 5000, 3);
     const Finished run = aSecondOfTheRunner(folder);
-    EXPECT_EQ(run.ending.exitCode, 0) << run.err;
+    EXPECT_EQ(run.ending.exitCode, 0) << inColumns(run.err);
     const auto said = linesOf(run.err);
-    ASSERT_EQ(said.size(), 1u) << run.err;
-    EXPECT_NE(said[0].find("analytics outbox"), std::string::npos) << said[0];
-    EXPECT_NE(said[0].find("kept as"), std::string::npos) << said[0];
+    ASSERT_EQ(said.size(), 1u) << inColumns(run.err);
+    EXPECT_NE(said[0].find("analytics outbox"), std::string::npos) << inColumns(said[0]);
+    EXPECT_NE(said[0].find("kept as"), std::string::npos) << inColumns(said[0]);
     EXPECT_TRUE(fs::exists(folder / "data" / "analytics.db.damaged-1"));
     // The player's progress is untouched, and the level start went to the new outbox.
     EXPECT_TRUE(writesIn(traceLines(readWholeFile(folder / "trace.jsonl"))).empty());
@@ -483,10 +484,10 @@ TEST_F(DamagedSave, ASaveOrOutboxThatIsASymbolicLinkIsNeverWrittenThrough)
         fs::create_symlink(elsewhere, folder / "data" / file);
 
         const Finished run = aSecondOfTheRunner(folder);
-        EXPECT_EQ(run.ending.exitCode, 0) << run.err;
+        EXPECT_EQ(run.ending.exitCode, 0) << inColumns(run.err);
         const auto said = linesOf(run.err);
-        ASSERT_EQ(said.size(), 1u) << run.err;
-        EXPECT_NE(said[0].find("symbolic link"), std::string::npos) << said[0];
+        ASSERT_EQ(said.size(), 1u) << inColumns(run.err);
+        EXPECT_NE(said[0].find("symbolic link"), std::string::npos) << inColumns(said[0]);
         EXPECT_EQ(readWholeFile(elsewhere), before);
         EXPECT_FALSE(fs::exists(fs::path(elsewhere) += "-wal"));
         EXPECT_TRUE(fs::is_symlink(folder / "data" / file));
@@ -502,9 +503,9 @@ TEST_F(DamagedSave, AGoodSaveBesideAJournalThatIsNotAFileIsLeftAloneAndPlayedFro
     fs::create_directories(fs::path(save) += "-wal");
 
     const Finished run = aSecondOfTheRunner(folder);
-    EXPECT_EQ(run.ending.exitCode, 0) << run.err;
+    EXPECT_EQ(run.ending.exitCode, 0) << inColumns(run.err);
     const auto said = linesOf(run.err);
-    ASSERT_EQ(said.size(), 1u) << run.err;
+    ASSERT_EQ(said.size(), 1u) << inColumns(run.err);
     EXPECT_NE(
         said[0].find("the save file " + save.string() + " cannot be written: its journal save.db-wal is a folder"),
         std::string::npos)
@@ -561,9 +562,9 @@ TEST_F(DamagedSave, ADamagedSaveWithAKilledGamesLogIsKeptAsideExactlyAsFound)
         {"", readWholeFile(save)}, {"-wal", readWholeFile(log)}, {"-shm", readWholeFile(index)}};
 
     const Finished run = aSecondOfTheRunner(folder);
-    EXPECT_EQ(run.ending.exitCode, 0) << run.err;
-    ASSERT_EQ(linesOf(run.err).size(), 1u) << run.err;
-    EXPECT_NE(run.err.find("kept as"), std::string::npos) << run.err;
+    EXPECT_EQ(run.ending.exitCode, 0) << inColumns(run.err);
+    ASSERT_EQ(linesOf(run.err).size(), 1u) << inColumns(run.err);
+    EXPECT_NE(run.err.find("kept as"), std::string::npos) << inColumns(run.err);
     for (const auto& [suffix, bytes] : found) {
         const fs::path aside = fs::path(save) += ".damaged-1" + suffix;
         ASSERT_TRUE(fs::exists(aside)) << aside;
