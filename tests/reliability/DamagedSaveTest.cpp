@@ -16,6 +16,7 @@
 #include "PlayOn.h"
 #include "ThePlayer.h"
 #include "engine/analytics/Analytics.h"
+#include "engine/store/CopyFile.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SaveFile.h"
 #include "engine/store/SqliteDatabase.h"
@@ -55,7 +56,8 @@ void writeRandomBytes(const fs::path& file, std::size_t count, unsigned seed)
     for (std::size_t i = 0; i < count; ++i) out.put(char(bytes()));
 }
 
-// A save as a player would have it after a few levels, closed cleanly.
+// A save as a player would have it after a few levels, closed cleanly, with its copy file
+// beside it when it goes into a data folder.
 void writeSomeProgress(const fs::path& file)
 {
     fs::create_directories(file.parent_path());
@@ -68,7 +70,16 @@ void writeSomeProgress(const fs::path& file)
         save.store->keepCopy();  // as a scene load keeps it
     }
     fs::rename(saveFilePath(folder), file);
+    if (file.filename() == "save.db") fs::rename(copyFilePath(folder), copyFilePath(file.parent_path()));
     fs::remove_all(folder);
+}
+
+// Bytes of a file changed in place.
+void overwrite(const fs::path& file, std::size_t at, const std::string& bytes)
+{
+    std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+    io.seekp(std::streamoff(at));
+    io << bytes;
 }
 
 // The game started on FOLDER/data for a second of the runner, its trace in FOLDER/trace.jsonl.
@@ -103,18 +114,41 @@ TEST_F(DamagedSave, ADamagedSaveFileIsKeptAsideSaidInOneLineAndTheGameStartsFres
     const std::vector<Damage> damages = {
         {"random bytes", [](const fs::path& f) { writeRandomBytes(f, 8192, 1); }, "not a database"},
         {"a few random bytes", [](const fs::path& f) { writeRandomBytes(f, 37, 2); }, "not a database"},
+        // The first page names the tables: hit there, nothing of the file can be read, and every
+        // value comes from the copy file.
         {"truncated inside the header",
             [](const fs::path& f) {
                 writeSomeProgress(f);
                 fs::resize_file(f, 60);
             },
-            ""},
+            "", true},
         {"truncated inside the table",
             [](const fs::path& f) {
                 writeSomeProgress(f);
                 fs::resize_file(f, 5000);
             },
-            ""},
+            "", true},
+        {"its header zeroed",
+            [](const fs::path& f) {
+                writeSomeProgress(f);
+                overwrite(f, 0, std::string(100, '\0'));
+            },
+            "", true},
+        {"its magic changed",
+            [](const fs::path& f) {
+                writeSomeProgress(f);
+                overwrite(f, 0, "SQLite format 4");
+            },
+            "not a database", true},
+        {"the cells naming its tables hit",
+            [](const fs::path& f) {
+                writeSomeProgress(f);
+                std::string page = readWholeFile(f).substr(0, 4096);
+                const std::size_t at = page.find("CREATE TABLE saved_state");
+                ASSERT_NE(at, std::string::npos);
+                overwrite(f, at, "CREATE TABLE xaved_ztate");
+            },
+            "", true},
         {"a damaged page",
             [](const fs::path& f) {
                 writeSomeProgress(f);
@@ -176,6 +210,39 @@ TEST_F(DamagedSave, ADamagedSaveFileIsKeptAsideSaidInOneLineAndTheGameStartsFres
             EXPECT_EQ(reopened.store->read("money"), 0);
             EXPECT_EQ(reopened.store->read("levelNumScore"), 1);
         }
+    }
+}
+
+// A save that holds nothing beside a copy file that holds the player's progress was lost, not
+// begun: removed, or emptied by the system after a crash. The game goes on from the copy.
+TEST_F(DamagedSave, ASaveLostBesideItsCopyFileGoesOnFromTheCopy)
+{
+    for (const char* how : {"removed", "emptied"}) {
+        SCOPED_TRACE(how);
+        const fs::path folder = fresh(how);
+        const fs::path save = saveFilePath(folder / "data");
+        writeSomeProgress(save);
+        if (std::string(how) == "removed")
+            fs::remove(save);
+        else
+            fs::resize_file(save, 0);
+
+        const Finished run = aSecondOfTheRunner(folder);
+        EXPECT_EQ(run.ending.exitCode, 0) << inColumns(run.err);
+        const auto said = linesOf(run.err);
+        ASSERT_EQ(said.size(), 1u) << inColumns(run.err);
+        EXPECT_NE(said[0].find("the save file " + save.string() + " held nothing; the game goes on from its copy"),
+            std::string::npos)
+            << inColumns(said[0]);
+        EXPECT_NE(said[0].find("level, levelNumScore, levelScore, money, sound and vibro"), std::string::npos)
+            << inColumns(said[0]);
+        // Level 12 is played, and nothing starts afresh.
+        const auto lines = traceLines(readWholeFile(folder / "trace.jsonl"));
+        EXPECT_EQ(eventsIn(lines), (std::vector<TracedEvent>{{"start", "Level 12"}}));
+        EXPECT_TRUE(writesIn(lines).empty());
+        OpenedSave reopened = openSave(folder / "data");
+        EXPECT_EQ(reopened.notice, "") << inColumns(reopened.notice);
+        EXPECT_EQ(reopened.store->read("money"), 4321);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/store/CopyFile.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SaveStore.h"
 
@@ -52,23 +53,29 @@ ReadWithoutWriting readWithoutWriting(const fs::path& file)
     return {};
 }
 
+// A key as a line shows it: printable, and not too long, whatever a damaged save holds.
+std::string shown(const std::string& key)
+{
+    std::string text;
+    for (const char c : key.substr(0, 24)) text += (c >= 32 && c < 127) ? c : '?';
+    return text;
+}
+
 std::string quoted(const std::string& key)
 {
-    std::string shown;
-    for (const char c : key.substr(0, 24)) shown += (c >= 32 && c < 127) ? c : '?';
-    return "\"" + shown + "\"";
+    return "\"" + shown(key) + "\"";
 }
 
 // At most six names, then how many more: a save of a million damaged rows is told in one short
 // line. `show` gives the name of each key as the line puts it.
 constexpr std::size_t kNamedAtMost = 6;
 
-std::string listed(const std::vector<std::string>& keys, std::string (*show)(const std::string&) = nullptr)
+std::string listed(const std::vector<std::string>& keys, std::string (*show)(const std::string&) = shown)
 {
     const std::size_t named = keys.size() <= kNamedAtMost ? keys.size() : kNamedAtMost - 1;
     std::string text;
     for (std::size_t i = 0; i < named; ++i)
-        text += (i == 0 ? "" : i + 1 == keys.size() ? " and " : ", ") + (show ? show(keys[i]) : keys[i]);
+        text += (i == 0 ? "" : i + 1 == keys.size() ? " and " : ", ") + show(keys[i]);
     if (named < keys.size()) text += " and " + std::to_string(keys.size() - named) + " more";
     return text;
 }
@@ -86,6 +93,13 @@ std::string damageLine(const fs::path& file, const DamagedValues& damage)
             listed(damage.lost, quoted) + " could not be recovered and start" + (one ? "s" : "") + " afresh";
     }
     return line;
+}
+
+std::vector<std::string> keysOf(const SqliteStore::Values& values)
+{
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : values) keys.push_back(key);
+    return keys;
 }
 
 void addLine(std::string& notice, const std::string& line)
@@ -156,18 +170,44 @@ OpenedSave openSave(const fs::path& folder, std::shared_ptr<SaveFolder> shared)
     SaveFileOpening opening = openSaveFile(file);
     using Outcome = CarefulOpening::Outcome;
     switch (opening.how.outcome) {
-    case Outcome::Opened:
+    case Outcome::Opened: {
         addLine(opened.notice, damageLine(file, opening.file->damage()));
-        break;
+        // A save that holds nothing beside a copy file that holds something was lost (removed,
+        // or emptied by the system after a crash): the player goes on from the copy.
+        const SqliteStore::Values copied =
+            opening.file->foundEmpty() ? CopyFile::read(copyFilePath(folder)) : SqliteStore::Values{};
+        auto store = std::make_unique<SaveStore>(shared, file, std::move(opening.file));
+        if (!copied.empty()) {
+            addLine(opened.notice,
+                "escort: the save file " + file.string() +
+                    " held nothing; the game goes on from its copy kept when the last level ended (" +
+                    copyFilePath(folder).filename().string() + "): " + listed(keysOf(copied)));
+            store->restore(copied);
+        } else {
+            store->bringCopyFileUpToDate();
+        }
+        opened.store = std::move(store);
+        return opened;
+    }
     case Outcome::OpenedAfresh: {
-        const SqliteStore::Values recovered = recoverFromAside(opening.how.keptAside);
+        // What still holds its checks in the damaged file, then what its copy file holds of the
+        // rest: a hit on the file's first page leaves nothing of the file to read.
+        const SqliteStore::Values fromFile = recoverFromAside(opening.how.keptAside);
+        SqliteStore::Values fromCopy = CopyFile::read(copyFilePath(folder));
+        for (const auto& [key, value] : fromFile) fromCopy.erase(key);
         opened.notice = "escort: the save file " + file.string() + " could not be read (" + opening.how.reason +
             "); it was kept as " + opening.how.keptAside.string() + " and the game starts from a fresh save";
-        if (!recovered.empty()) {
-            std::vector<std::string> keys;
-            for (const auto& [key, value] : recovered) keys.push_back(key);
-            opened.notice += " holding what could be recovered from it: " + listed(keys);
-        }
+        const std::string copyName =
+            "its copy kept when the last level ended (" + copyFilePath(folder).filename().string() + ")";
+        if (!fromFile.empty() && !fromCopy.empty())
+            opened.notice += " holding what could be recovered from it, " + listed(keysOf(fromFile)) + ", and from " +
+                copyName + ", " + listed(keysOf(fromCopy));
+        else if (!fromFile.empty())
+            opened.notice += " holding what could be recovered from it: " + listed(keysOf(fromFile));
+        else if (!fromCopy.empty())
+            opened.notice += " holding what could be recovered from " + copyName + ": " + listed(keysOf(fromCopy));
+        SqliteStore::Values recovered = fromFile;
+        recovered.merge(fromCopy);
         auto store = std::make_unique<SaveStore>(shared, file, std::move(opening.file));
         store->restore(recovered);
         opened.store = std::move(store);
@@ -182,7 +222,6 @@ OpenedSave openSave(const fs::path& folder, std::shared_ptr<SaveFolder> shared)
         return playOnFromWhatWasRead(
             saveFileInTheWay(file, opening.how.reason, opening.how.fix), SaveFolder::About::Save);
     }
-    opened.store = std::make_unique<SaveStore>(shared, file, std::move(opening.file));
     return opened;
 }
 

@@ -39,8 +39,14 @@ SaveStore::SaveStore(
     : folder_(std::move(folder)),
       file_(std::move(file)),
       onDisk_(std::move(onDisk)),
+      copyFile_(copyFilePath(file_.parent_path())),
       values_(onDisk_ ? onDisk_->values() : std::move(values))
 {
+}
+
+void SaveStore::bringCopyFileUpToDate() noexcept
+{
+    if (onDisk_) copyFile_.keep(onDisk_->copy());
 }
 
 SaveStore::~SaveStore()
@@ -98,6 +104,8 @@ void SaveStore::commit() noexcept
         for (const std::string& key : unsaved_) rows.emplace(key, values_.at(key));
         onDisk_->save(rows, copyToKeep_ ? &*copyToKeep_ : nullptr);
         unsaved_.clear();
+        // After the save: a game killed between the two has the copy file one copy behind.
+        if (copyToKeep_) copyFile_.keep(*copyToKeep_);
         copyToKeep_.reset();
     } catch (const SqliteError& e) {
         // A file found damaged now is opened afresh at the next write, and kept aside then. A

@@ -175,7 +175,8 @@ void SqliteStore::load()
         }
         if (rc != SQLITE_DONE) throw db_->failure();
     }
-    if (entries == 0) return;  // a new file
+    foundEmpty_ = entries == 0;
+    if (foundEmpty_) return;  // a new file
     const std::vector<std::string> older = {"key", "value"}, checked = {"key", "value", "checksum"};
     const auto main = tables.count(kMainTable) ? columnsOf(*db_, kMainTable) : std::vector<std::string>();
     if (!foreign && main == older && !tables.count(kCopyTable))

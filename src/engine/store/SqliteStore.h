@@ -41,6 +41,8 @@ public:
     const Values& values() const noexcept { return values_; }
     const Values& copy() const noexcept { return copy_; }
     const DamagedValues& damage() const noexcept { return damage_; }
+    // The file held no tables when it was opened: a new save, or one emptied.
+    bool foundEmpty() const noexcept { return foundEmpty_; }
     bool readOnly() const;
 
     // Makes the file ready for writing: the write-ahead log, and the tables as this game lays
@@ -65,6 +67,7 @@ private:
     DamagedValues damage_;
     Layout layout_ = Layout::New;
     bool rewriteWanted_ = false;
+    bool foundEmpty_ = false;
 };
 
 }  // namespace escort
