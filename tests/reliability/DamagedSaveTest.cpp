@@ -585,6 +585,63 @@ TEST_F(DamagedSave, AGoodSaveBesideAJournalThatIsNotAFileIsLeftAloneAndPlayedFro
         eventsIn(traceLines(readWholeFile(folder / "trace.jsonl"))), (std::vector<TracedEvent>{{"start", "Level 12"}}));
 }
 
+// A game killed in the middle of a reward on the save in `data`: its last writes are only in
+// the save's log.
+void killInAReward(const fs::path& folder, const fs::path& data)
+{
+    std::vector<std::string> args = {"sim", "--scene", "results", "--seconds", "6", "--complete", "0.5,1,100,2",
+        "--input", (testsFolder() / "reliability" / "data" / "three_rewards.jsonl").string(), "--data", data.string(),
+        "--trace", (folder / "killed.jsonl").string()};
+    Child game(args, folder / "out.txt", folder / "err.txt");
+    while (game.running() && writesIn(traceLines(readWholeFile(folder / "killed.jsonl"))).size() < 10) ::usleep(100);
+    game.kill();
+    ASSERT_TRUE(game.wait().killedByUs());
+    ASSERT_TRUE(fs::exists(fs::path(saveFilePath(data)) += "-wal"));
+}
+
+// A save put back beside a killed game's log that is not its own (another save's, or its own
+// from later on) would have that log replayed onto it: the log is set aside, said in one line,
+// and the save played as it was put back.
+TEST_F(DamagedSave, ALogThatIsNotTheSavesOwnIsSetAsideAndTheSavePlayedAsItIs)
+{
+    for (const char* from : {"another save", "an older copy of the same save"}) {
+        SCOPED_TRACE(from);
+        const fs::path folder = fresh(from);
+        const fs::path data = folder / "data", save = saveFilePath(data), put = folder / "put-back.db";
+        writeSomeProgress(save);
+        if (std::string(from) == "another save")
+            writeSomeProgress(put);
+        else
+            fs::copy_file(save, put);
+        for (int level = 0; level < 2; ++level) {
+            const PlayedLevel played = playALevel("results", data, folder);
+            ASSERT_TRUE(played.ended) << played.problem;
+        }
+        killInAReward(folder, data);
+        const fs::path log = fs::path(save) += "-wal";
+        const std::string found = readWholeFile(log);
+        fs::copy_file(put, save, fs::copy_options::overwrite_existing);
+
+        const Finished run = aSecondOfTheRunner(folder);
+        EXPECT_EQ(run.ending.exitCode, 0) << inColumns(run.err);
+        const auto said = linesOf(run.err);
+        ASSERT_EQ(said.size(), 1u) << inColumns(run.err);
+        EXPECT_TRUE(said[0] ==
+            "escort: the log beside the save file " + save.string() +
+                " (save.db-wal) is not the save's own: another save's, left there when this one was put back; it "
+                "was kept as " +
+                save.string() + ".stale-1-wal and the save is played as it is")
+            << inColumns(said[0]);
+        EXPECT_TRUE(readWholeFile(fs::path(save) += ".stale-1-wal") == found) << "the log kept is not the log found";
+        // Level 12 is played from the save as it was put back, 4321 coins and all.
+        EXPECT_EQ(eventsIn(traceLines(readWholeFile(folder / "trace.jsonl"))),
+            (std::vector<TracedEvent>{{"start", "Level 12"}}));
+        EXPECT_EQ(readSavedValues(save).at("money"), 4321);
+        const PlayedLevel played = playALevel("runner", data, folder);
+        EXPECT_TRUE(played.ended) << played.problem;
+    }
+}
+
 // The page numbers a write-ahead log holds frames of.
 std::set<std::size_t> pagesInLog(const std::string& log, std::size_t pageSize)
 {
@@ -602,17 +659,7 @@ TEST_F(DamagedSave, ADamagedSaveWithAKilledGamesLogIsKeptAsideExactlyAsFound)
     const fs::path folder = fresh("killed");
     const fs::path data = folder / "data", save = saveFilePath(data);
     writeSomeProgress(save);
-    {
-        // A game killed in the middle of a reward: its last writes are only in the log.
-        std::vector<std::string> args = {"sim", "--scene", "results", "--seconds", "6", "--complete", "0.5,1,100,2",
-            "--input", (fs::path(__FILE__).parent_path() / "data" / "three_rewards.jsonl").string(), "--data",
-            data.string(), "--trace", (folder / "killed.jsonl").string()};
-        Child game(args, folder / "out.txt", folder / "err.txt");
-        while (game.running() && writesIn(traceLines(readWholeFile(folder / "killed.jsonl"))).size() < 10)
-            ::usleep(100);
-        game.kill();
-        ASSERT_TRUE(game.wait().killedByUs());
-    }
+    killInAReward(folder, data);
     const fs::path log = fs::path(save) += "-wal", index = fs::path(save) += "-shm";
     ASSERT_TRUE(fs::exists(log) && fs::exists(index));
     // A page the log does not hold is damaged in the main file.

@@ -145,6 +145,24 @@ fs::path keepDamagedFileAside(const fs::path& file)
     return aside;
 }
 
+fs::path keepStaleJournalsAside(const fs::path& file)
+{
+    fs::path aside;
+    for (int n = 1;; ++n) {
+        aside = withSuffix(file, ".stale-" + std::to_string(n));
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(withSuffix(aside, "-wal"), ec)) &&
+            !fs::exists(fs::symlink_status(withSuffix(aside, "-shm"), ec)))
+            break;
+    }
+    for (const char* journal : kJournals) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(withSuffix(file, journal), ec)))
+            fs::rename(withSuffix(file, journal), withSuffix(aside, journal));
+    }
+    return withSuffix(aside, "-wal");
+}
+
 CarefulOpening openCarefully(const fs::path& file, const std::function<void()>& open)
 {
     using Outcome = CarefulOpening::Outcome;

@@ -68,6 +68,10 @@ CarefulOpening openCarefully(const std::filesystem::path& file, const std::funct
 // Moves FILE and its SQLite journals aside to FILE.damaged-N; returns the new name.
 std::filesystem::path keepDamagedFileAside(const std::filesystem::path& file);
 
+// Moves FILE's SQLite journals alone aside, to FILE.stale-N-wal and FILE.stale-N-shm; returns
+// where the log went. Throws std::filesystem::filesystem_error.
+std::filesystem::path keepStaleJournalsAside(const std::filesystem::path& file);
+
 // A reason on one line, whatever the library said.
 std::string oneLine(std::string reason);
 

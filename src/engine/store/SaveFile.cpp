@@ -5,6 +5,7 @@
 
 #include "engine/store/CopyFile.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/store/SaveLog.h"
 #include "engine/store/SaveStore.h"
 
 namespace escort {
@@ -40,7 +41,8 @@ ReadWithoutWriting readWithoutWriting(const fs::path& file)
     std::error_code ec;
     if (!fs::is_regular_file(fs::symlink_status(file, ec))) return {};
     const fs::path log = fs::path(file) += "-wal";
-    const bool logged = fs::is_regular_file(fs::symlink_status(log, ec)) && fs::file_size(log, ec) > 0;
+    const bool logged = fs::is_regular_file(fs::symlink_status(log, ec)) && fs::file_size(log, ec) > 0 &&
+        logOwnership(file) != LogOwnership::DoesNotBelong;
     std::vector<SqliteDatabase::Opening> ways = {SqliteDatabase::Opening::Immutable};
     if (logged) ways.insert(ways.begin(), SqliteDatabase::Opening::ReadOnly);
     for (const auto how : ways) {
@@ -167,6 +169,24 @@ OpenedSave openSave(const fs::path& folder, std::shared_ptr<SaveFolder> shared)
     if (!shared->mayWrite())
         return playOnFromWhatWasRead(saveCannotBeWritten(folder, shared->whyNot(), true), SaveFolder::About::Folder);
 
+    // Another save's log beside this one would be replayed onto it: it goes aside first.
+    if (logOwnership(file) == LogOwnership::DoesNotBelong) {
+        const std::string log = (fs::path(file) += "-wal").filename().string();
+        try {
+            const fs::path aside = keepStaleJournalsAside(file);
+            addLine(opened.notice,
+                "escort: the log beside the save file " + file.string() + " (" + log +
+                    ") is not the save's own: another save's, left there when this one was put back; it was kept as " +
+                    aside.string() + " and the save is played as it is");
+        } catch (const fs::filesystem_error& e) {
+            return playOnFromWhatWasRead(
+                saveFileInTheWay(file,
+                    "its log " + log + " is another save's and cannot be moved aside (" + e.code().message() + ")",
+                    "it is moved out of the way"),
+                SaveFolder::About::Save);
+        }
+    }
+
     SaveFileOpening opening = openSaveFile(file);
     using Outcome = CarefulOpening::Outcome;
     switch (opening.how.outcome) {
@@ -195,17 +215,18 @@ OpenedSave openSave(const fs::path& folder, std::shared_ptr<SaveFolder> shared)
         const SqliteStore::Values fromFile = recoverFromAside(opening.how.keptAside);
         SqliteStore::Values fromCopy = CopyFile::read(copyFilePath(folder));
         for (const auto& [key, value] : fromFile) fromCopy.erase(key);
-        opened.notice = "escort: the save file " + file.string() + " could not be read (" + opening.how.reason +
+        std::string line = "escort: the save file " + file.string() + " could not be read (" + opening.how.reason +
             "); it was kept as " + opening.how.keptAside.string() + " and the game starts from a fresh save";
         const std::string copyName =
             "its copy kept when the last level ended (" + copyFilePath(folder).filename().string() + ")";
         if (!fromFile.empty() && !fromCopy.empty())
-            opened.notice += " holding what could be recovered from it, " + listed(keysOf(fromFile)) + ", and from " +
-                copyName + ", " + listed(keysOf(fromCopy));
+            line += " holding what could be recovered from it, " + listed(keysOf(fromFile)) + ", and from " + copyName +
+                ", " + listed(keysOf(fromCopy));
         else if (!fromFile.empty())
-            opened.notice += " holding what could be recovered from it: " + listed(keysOf(fromFile));
+            line += " holding what could be recovered from it: " + listed(keysOf(fromFile));
         else if (!fromCopy.empty())
-            opened.notice += " holding what could be recovered from " + copyName + ": " + listed(keysOf(fromCopy));
+            line += " holding what could be recovered from " + copyName + ": " + listed(keysOf(fromCopy));
+        addLine(opened.notice, line);
         SqliteStore::Values recovered = fromFile;
         recovered.merge(fromCopy);
         auto store = std::make_unique<SaveStore>(shared, file, std::move(opening.file));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -159,6 +160,11 @@ void SqliteStore::check()
 
 void SqliteStore::load()
 {
+    {
+        Statement number(*db_, "PRAGMA user_version");
+        if (sqlite3_step(number.get()) != SQLITE_ROW) throw db_->failure();
+        headerNumber_ = static_cast<std::uint32_t>(sqlite3_column_int64(number.get(), 0));
+    }
     std::set<std::string> tables;
     int entries = 0;
     bool foreign = false;
@@ -220,6 +226,13 @@ void SqliteStore::load()
 void SqliteStore::settle()
 {
     try {
+        // A new save's count starts anywhere, so that two saves' counts hardly ever meet; it is
+        // in the file itself before its log begins. (A file with pages keeps the count it has.)
+        if (foundEmpty_ && pageCount() == 0) {
+            headerNumber_ = std::random_device()();
+            const std::string sql = "PRAGMA user_version = " + std::to_string(static_cast<std::int32_t>(headerNumber_));
+            db_->execute(sql.c_str());
+        }
         db_->execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
         if (layout_ != Layout::Current || rewriteWanted_) rewrite();
         prepare();
@@ -253,10 +266,28 @@ void SqliteStore::rewrite()
             run(*db_, copied);
         }
     }
+    numberTheHeader();
     db_->execute("COMMIT");
+    ++headerNumber_;
     copy_ = copy;
     layout_ = Layout::Current;
     rewriteWanted_ = false;
+}
+
+std::int64_t SqliteStore::pageCount()
+{
+    Statement count(*db_, "PRAGMA page_count");
+    if (sqlite3_step(count.get()) != SQLITE_ROW) throw db_->failure();
+    return sqlite3_column_int64(count.get(), 0);
+}
+
+// Inside a commit: the header is numbered on, which puts the file's first page into the log
+// with every commit (SaveLog.h tells by it whether a log belongs to its save). The count moves
+// on once the commit is made, never past one that failed.
+void SqliteStore::numberTheHeader()
+{
+    const std::string sql = "PRAGMA user_version = " + std::to_string(static_cast<std::int32_t>(headerNumber_ + 1));
+    db_->execute(sql.c_str());
 }
 
 void SqliteStore::prepare()
@@ -296,7 +327,9 @@ void SqliteStore::save(const Values& rows, const Values* copy)
                 run(*db_, *removeCopy_);
             }
         }
+        numberTheHeader();
         run(*db_, *commit_);
+        ++headerNumber_;
     } catch (...) {
         rollBack(*db_);
         throw;

@@ -59,6 +59,8 @@ private:
     void load();
     void rewrite();
     void prepare();
+    void numberTheHeader();
+    std::int64_t pageCount();
 
     std::filesystem::path file_;
     std::unique_ptr<SqliteDatabase> db_;
@@ -68,6 +70,7 @@ private:
     Layout layout_ = Layout::New;
     bool rewriteWanted_ = false;
     bool foundEmpty_ = false;
+    std::uint32_t headerNumber_ = 0;  // the commits' count in the file's header, from anywhere
 };
 
 }  // namespace escort
