@@ -199,17 +199,21 @@ TEST_F(DamagedSave, ADamagedSaveFileIsKeptAsideSaidInOneLineAndTheGameStartsFres
         }
         EXPECT_EQ(said[0].find("recovered") != std::string::npos, d.recovered) << inColumns(said[0]);
         const auto writes = writesIn(traceLines(readWholeFile(folder / "trace.jsonl")));
-        OpenedSave reopened = openSave(folder / "data");
-        EXPECT_TRUE(reopened.notice.empty()) << inColumns(reopened.notice);
-        if (d.recovered) {
-            EXPECT_TRUE(writes.empty());
-            EXPECT_EQ(reopened.store->read("money"), 4321);
-            EXPECT_EQ(reopened.store->read("levelNumScore"), 2);
-        } else {
-            EXPECT_EQ(writes, kFirstValues);
-            EXPECT_EQ(reopened.store->read("money"), 0);
-            EXPECT_EQ(reopened.store->read("levelNumScore"), 1);
+        {
+            OpenedSave reopened = openSave(folder / "data");
+            EXPECT_TRUE(reopened.notice.empty()) << inColumns(reopened.notice);
+            if (d.recovered) {
+                EXPECT_TRUE(writes.empty());
+                EXPECT_EQ(reopened.store->read("money"), 4321);
+                EXPECT_EQ(reopened.store->read("levelNumScore"), 2);
+            } else {
+                EXPECT_EQ(writes, kFirstValues);
+                EXPECT_EQ(reopened.store->read("money"), 0);
+                EXPECT_EQ(reopened.store->read("levelNumScore"), 1);
+            }
         }
+        const PlayedLevel played = playALevel("runner", folder / "data", folder);
+        EXPECT_TRUE(played.ended) << played.problem;
     }
 }
 
@@ -240,9 +244,13 @@ TEST_F(DamagedSave, ASaveLostBesideItsCopyFileGoesOnFromTheCopy)
         const auto lines = traceLines(readWholeFile(folder / "trace.jsonl"));
         EXPECT_EQ(eventsIn(lines), (std::vector<TracedEvent>{{"start", "Level 12"}}));
         EXPECT_TRUE(writesIn(lines).empty());
-        OpenedSave reopened = openSave(folder / "data");
-        EXPECT_EQ(reopened.notice, "") << inColumns(reopened.notice);
-        EXPECT_EQ(reopened.store->read("money"), 4321);
+        {
+            OpenedSave reopened = openSave(folder / "data");
+            EXPECT_EQ(reopened.notice, "") << inColumns(reopened.notice);
+            EXPECT_EQ(reopened.store->read("money"), 4321);
+        }
+        const PlayedLevel played = playALevel("runner", folder / "data", folder);
+        EXPECT_TRUE(played.ended) << played.problem;
     }
 }
 
@@ -297,6 +305,8 @@ TEST_F(DamagedSave, ASaveOfAHundredThousandRowsIsToldInAShortLineAndItsCopyIsNot
     EXPECT_LT(said[0].size(), 400u) << inColumns(said[0].substr(0, 300));
     EXPECT_NE(said[0].find("and 99995 more could not be recovered"), std::string::npos)
         << inColumns(said[0].substr(0, 300));
+    const PlayedLevel afterDamage = playALevel("runner", damaged / "data", damaged);
+    EXPECT_TRUE(afterDamage.ended) << afterDamage.problem;
 
     // A level won, its scene loaded again, and the game killed once the next level has started:
     // the log then holds every page written since the launch.
