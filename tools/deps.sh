@@ -25,8 +25,8 @@ if [ "$(id -u)" -eq 0 ]; then
   echo "${missing[*]}" | fold -s -w 116 | sed 's/^/  /'
   export DEBIAN_FRONTEND=noninteractive
   # apt and dpkg say a great deal (dpkg's "Reading database ... 5%" runs to thousands of
-  # columns): one line is shown for each package unpacked and set up, and the whole log only
-  # when something fails.
+  # columns): one line is shown for each package unpacked and set up, and the end of what they
+  # said only when something fails.
   log=$(mktemp)
   trap 'rm -f "$log"' EXIT
   if ! { apt-get update -qq && apt-get install -y -qq --no-install-recommends -o Dpkg::Use-Pty=0 \
