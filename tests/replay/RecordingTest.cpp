@@ -193,12 +193,20 @@ TEST(Recording, TheFolderKeepsTheLastTenPlaysAndTheLastTenKeptApart)
     ASSERT_EQ(kept.size(), 10u);
     EXPECT_EQ(kept.front(), "play-20260101-000004-2-kept.rec");
     EXPECT_TRUE(fs::exists(folder / "notes.txt"));
-    // Kept apart while it is still being written, and only once.
+    // Kept apart while it is still being written, and only once; the oldest kept apart makes
+    // room for it, as a crash would have it.
+    const fs::path goes = keptPlayToGoFor(next);
+    EXPECT_EQ(goes.filename(), "play-20260101-000004-2-kept.rec");
     const fs::path apart = keepRecording(next);
     EXPECT_EQ(apart, keptName(next));
     EXPECT_TRUE(fs::exists(apart));
     EXPECT_FALSE(fs::exists(next));
+    EXPECT_FALSE(fs::exists(goes));
     EXPECT_EQ(keepRecording(apart), apart);
+    EXPECT_EQ(keptPlayToGoFor(apart), fs::path());
+    std::size_t keptNow = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) keptNow += entry.path().stem().string().ends_with("-kept");
+    EXPECT_EQ(keptNow, 10u);
     fs::remove_all(data);
 }
 
