@@ -188,10 +188,11 @@ int playInWindow(const WindowedPlayOptions& options)
     settings.title = options.title;
     settings.size = options.windowSize;
     platform::Window window(settings);
-    // The font comes baked with the game, else from the cache folder: baking it is most of a
-    // start-up.
+    // The font and the pictures come made with the game (the font else from the cache folder):
+    // making them was most of a start-up.
     render::RendererSettings drawing;
     drawing.shippedFont = shippedUiFont();
+    drawing.shippedPictures = shippedUiPictures();
     if (const auto cache = render::defaultCacheFolder()) drawing.fontCache = *cache / "ui-font.bin";
     render::Renderer renderer(drawing);
 
