@@ -38,7 +38,7 @@ TEST(WindowLibraries, OnlyARunThatDrawsLoadsThem)
     const auto folder = freshFolder("window-libraries");
     const char* const windowLibraries[] = {"libSDL2", "libGL", "libEGL", "libX11", "libasound", "libpulse"};
     for (const char* headless : {"sim --scene runner --bot --seconds 2", "sim --scene dome --seconds 1", "check",
-             "balance --runs 1 --chart ''"}) {
+             "balance --runs 1 --chart ''", "store --data saved"}) {
         const Loaded run = librariesLoaded(headless, folder);
         EXPECT_EQ(run.exitCode, 0) << headless;
         ASSERT_NE(run.told.find("libstdc++"), std::string::npos) << "the loader told nothing of " << headless;
