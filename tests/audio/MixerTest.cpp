@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Spectrum.h"
 #include "engine/app/AssetsFolder.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/audio/Mixer.h"
@@ -43,12 +44,14 @@ protected:
         folder_ = freshFolder("mixer-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         write("bang", R"({"tones": [{"wave": "square", "pitch": 110, "length": 0.5, "envelope": {"release": 0}}]})");
         write("blip", R"({"tones": [{"pitch": 1000, "length": 0.2, "envelope": {"attack": 0, "release": 0}}]})");
+        write("climb", R"({"rise": {"semitones": 12, "top": 24}, "tones": [{"wave": "square", "pitch": 1450,
+            "length": 0.25, "volume": -6, "envelope": {"attack": 0, "release": 0}}]})");
         write("hum", R"({"loop": true, "tempo": 60, "beats": 1, "volume": -12,
             "tones": [{"pitch": 100, "length": 1, "envelope": {"attack": 0, "release": 0}}]})");
         write("drone", R"({"loop": true, "tempo": 60, "beats": 1, "volume": -12,
             "tones": [{"wave": "triangle", "pitch": 150, "length": 1, "envelope": {"attack": 0, "release": 0}}]})");
         book_ = std::make_unique<SoundBook>(folder_);
-        for (const char* name : {"bang", "blip", "hum", "drone"}) book_->get(name);
+        for (const char* name : {"bang", "blip", "hum", "drone", "climb"}) book_->get(name);
         bank_ = std::make_unique<SoundBank>(*book_);
     }
     void TearDown() override { fs::remove_all(folder_); }
@@ -71,9 +74,12 @@ TEST_F(SmallBank, ABankMadeFromCopiedRecipesMatchesTheBooksAndAStoppedOneSaysItI
     EXPECT_TRUE(copied.complete());
     ASSERT_EQ(copied.size(), bank_->size());
     for (std::size_t i = 0; i < copied.size(); ++i) {
-        const auto a = copied.samples(i);
-        const auto b = bank_->samples(i);
-        EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << "sound " << i;
+        ASSERT_EQ(copied.pitches(i), bank_->pitches(i)) << "sound " << i;
+        for (std::size_t p = 0; p < copied.pitches(i); ++p) {
+            const auto a = copied.samples(i, p);
+            const auto b = bank_->samples(i, p);
+            EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << "sound " << i << " pitch " << p;
+        }
         EXPECT_EQ(copied.loops(i), bank_->loops(i)) << "sound " << i;
     }
 
@@ -83,9 +89,9 @@ TEST_F(SmallBank, ABankMadeFromCopiedRecipesMatchesTheBooksAndAStoppedOneSaysItI
     EXPECT_FALSE(stopped.complete());
 }
 
-// The bank keeps 16-bit samples: every sound of the game within half a step of the one made,
-// as loud by the measures `escort check` and docs/sound.md use; one made past full scale is held
-// at it, not wrapped round to the other sign.
+// The bank keeps 16-bit samples: every sound of the game, at every pitch it climbs through,
+// within half a step of the one made, as loud by the measures `escort check` and docs/sound.md
+// use; one made past full scale is held at it, not wrapped round to the other sign.
 TEST(GameSounds, KeptAsSixteenBitSamplesEachIsTheSoundMadeWithinHalfAStep)
 {
     SoundBook book(gameAssetsFolder() / "sounds");
@@ -93,18 +99,22 @@ TEST(GameSounds, KeptAsSixteenBitSamplesEachIsTheSoundMadeWithinHalfAStep)
     ASSERT_GT(book.size(), 0u);
     const SoundBank bank(book);
     for (std::size_t i = 0; i < book.size(); ++i) {
-        const std::vector<float> made = renderSound(book.at(i));
-        const auto kept = bank.samples(i);
-        ASSERT_EQ(kept.size(), made.size()) << book.at(i).name;
-        std::vector<float> heard(kept.size());
-        float worst = 0.0f;
-        for (std::size_t s = 0; s < kept.size(); ++s) {
-            heard[s] = float(kept[s]) * SoundBank::kSampleStep;
-            worst = std::max(worst, std::abs(heard[s] - made[s]));
+        ASSERT_EQ(bank.pitches(i), book.at(i).rise.pitches()) << book.at(i).name;
+        for (std::size_t p = 0; p < bank.pitches(i); ++p) {
+            const std::string name = book.at(i).name + " pitch " + std::to_string(p);
+            const std::vector<float> made = renderSound(book.at(i), kSampleRate, p);
+            const auto kept = bank.samples(i, p);
+            ASSERT_EQ(kept.size(), made.size()) << name;
+            std::vector<float> heard(kept.size());
+            float worst = 0.0f;
+            for (std::size_t s = 0; s < kept.size(); ++s) {
+                heard[s] = float(kept[s]) * SoundBank::kSampleStep;
+                worst = std::max(worst, std::abs(heard[s] - made[s]));
+            }
+            EXPECT_LE(worst, 0.5f * SoundBank::kSampleStep + 1e-7f) << name;
+            EXPECT_NEAR(loudestStretch(heard, kSampleRate), loudestStretch(made, kSampleRate), 0.01f) << name;
+            EXPECT_NEAR(peakDecibels(heard), peakDecibels(made), 0.01f) << name;
         }
-        EXPECT_LE(worst, 0.5f * SoundBank::kSampleStep + 1e-7f) << book.at(i).name;
-        EXPECT_NEAR(loudestStretch(heard, kSampleRate), loudestStretch(made, kSampleRate), 0.01f) << book.at(i).name;
-        EXPECT_NEAR(peakDecibels(heard), peakDecibels(made), 0.01f) << book.at(i).name;
     }
 
     const auto folder = freshFolder("sixteen-bit");
@@ -122,7 +132,7 @@ TEST(GameSounds, KeptAsSixteenBitSamplesEachIsTheSoundMadeWithinHalfAStep)
 TEST_F(SmallBank, ManyLoudEffectsAtOnceKeepToTheVoicesAndNeverPassTheCeiling)
 {
     Mixer mixer(*bank_);
-    for (int i = 0; i < 40; ++i) mixer.start(index("bang"), 1.0f);
+    for (int i = 0; i < 40; ++i) mixer.start(index("bang"), 0);
     const std::vector<float> out = mixFor(mixer, 0.3);
     EXPECT_EQ(mixer.busiestVoices(), Mixer::kVoices);
     EXPECT_EQ(mixer.stolenVoices(), 40u - Mixer::kVoices);
@@ -135,11 +145,11 @@ TEST_F(SmallBank, ManyLoudEffectsAtOnceKeepToTheVoicesAndNeverPassTheCeiling)
 TEST_F(SmallBank, ANewEffectBeyondTheVoicesTakesTheOldestOnesPlace)
 {
     Mixer mixer(*bank_);
-    mixer.start(index("bang"), 1.0f);
+    mixer.start(index("bang"), 0);
     mixFor(mixer, 0.05);
-    for (std::size_t i = 1; i < Mixer::kVoices; ++i) mixer.start(index("bang"), 1.0f);
+    for (std::size_t i = 1; i < Mixer::kVoices; ++i) mixer.start(index("bang"), 0);
     mixFor(mixer, 0.05);
-    mixer.start(index("blip"), 1.0f);
+    mixer.start(index("blip"), 0);
     mixFor(mixer, 0.01);
     EXPECT_EQ(mixer.playingVoices(), Mixer::kVoices);
     EXPECT_EQ(mixer.stolenVoices(), 1u);
@@ -150,16 +160,32 @@ TEST_F(SmallBank, ANewEffectBeyondTheVoicesTakesTheOldestOnesPlace)
     EXPECT_EQ(mixer.playingVoices(), 0u);
 }
 
-TEST_F(SmallBank, AFasterEffectPlaysHigherAndEndsSooner)
+// Each step of a rising sound is made at its own pitch, not the first played faster: as long as
+// the first, and nothing folded down under it, where a square played four times as fast would
+// fold its partials past half the sample rate down into the hearing.
+TEST_F(SmallBank, EachStepOfARisingEffectIsMadeAtItsPitchAsLongAsTheFirst)
 {
+    ASSERT_EQ(bank_->pitches(index("climb")), 3u);
+    ASSERT_EQ(bank_->pitches(index("blip")), 1u);
     Mixer mixer(*bank_);
-    mixer.start(index("blip"), 2.0f);
+    mixer.start(index("climb"), 2);
     const std::vector<float> out = left(mixFor(mixer, 0.2));
-    int crossings = 0;
-    for (std::size_t i = 1; i < out.size() / 2; ++i)
-        if (out[i - 1] < 0.0f && out[i] >= 0.0f) ++crossings;
-    EXPECT_NEAR(crossings, 200, 3) << "2000 Hz over the first 0.1 s";
-    EXPECT_EQ(mixer.playingVoices(), 0u) << "0.2 s of sound over in 0.1 s";
+    const std::span<const std::int16_t> made = bank_->samples(index("climb"), 2);
+    ASSERT_EQ(made.size(), bank_->samples(index("climb"), 0).size());
+    float worst = 0.0f;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        worst = std::max(worst, std::abs(out[i] - 0.7f * SoundBank::kSampleStep * made[i]));
+    EXPECT_LT(worst, 1e-6f) << "the step's own samples, at the master gain";
+    EXPECT_EQ(mixer.playingVoices(), 1u) << "0.25 s of sound still playing at 0.2 s";
+
+    const std::span<const float> steady(out.data() + 2400, 4800);
+    const float fundamental = levelAt(steady, 5800.0, kSampleRate);
+    EXPECT_GT(fundamental, -12.0f) << "two octaves up: 5800 Hz";
+    EXPECT_LT(strongestBetween(steady, 100.0, 5500.0, kSampleRate), fundamental - 50.0f);
+
+    mixer.start(index("climb"), 7);
+    mixFor(mixer, 0.01);
+    EXPECT_EQ(mixer.playingVoices(), 2u) << "a step past the top plays the top";
 }
 
 TEST_F(SmallBank, TheMusicFadesIntoTheNextLoopAndTheSameLoopGoesOnWhereItIs)
@@ -188,7 +214,7 @@ TEST_F(SmallBank, AHushFadesEverythingOutAtOnceMusicAndEffects)
 {
     Mixer mixer(*bank_);
     mixer.loop(index("hum"));
-    mixer.start(index("bang"), 1.0f);
+    mixer.start(index("bang"), 0);
     mixFor(mixer, 0.2);
     mixer.hush();
     const std::vector<float> fading = left(mixFor(mixer, 0.02));
@@ -201,11 +227,11 @@ TEST_F(SmallBank, AHushFadesEverythingOutAtOnceMusicAndEffects)
 TEST_F(SmallBank, WhatTheGameSendsFasterThanItIsMixedIsDroppedNotWaitedFor)
 {
     Mixer mixer(*bank_);
-    for (int i = 0; i < 1000; ++i) mixer.start(index("blip"), 1.0f);
+    for (int i = 0; i < 1000; ++i) mixer.start(index("blip"), 0);
     EXPECT_GT(mixer.droppedCommands(), 0u);
     mixFor(mixer, 0.01);
     EXPECT_EQ(mixer.playingVoices(), Mixer::kVoices);
-    mixer.start(index("bang"), 1.0f);
+    mixer.start(index("bang"), 0);
     mixFor(mixer, 0.01);
     EXPECT_EQ(mixer.playingVoices(), Mixer::kVoices) << "the ring empties as it is mixed";
 }

@@ -102,10 +102,23 @@ TEST(Recipes, ARisingSoundClimbsItsStepsAnOctaveAtATimeUpToItsTop)
         float semitones;
     } scale[] = {{-3, 0}, {0, 0}, {1, 2}, {4, 9}, {5, 12}, {6, 14}, {7, 16}, {8, 19}, {9, 19}, {1000000, 19}};
     for (const auto& c : scale) EXPECT_FLOAT_EQ(pentatonic.semitonesAt(c.step), c.semitones) << c.step;
+    // Each pitch is made apart: steps 0 to 8, the top reached at 8 and kept from there.
+    EXPECT_EQ(pentatonic.pitches(), 9u);
+    EXPECT_EQ(pentatonic.pitchOf(-3), 0u);
+    EXPECT_EQ(pentatonic.pitchOf(4), 4u);
+    EXPECT_EQ(pentatonic.pitchOf(1000000), 8u);
     const Rise even = read(R"({"rise": {"semitones": 0.5}, "tones": [{}]})").rise;
     EXPECT_FLOAT_EQ(even.semitonesAt(10), 5.0f);
+    EXPECT_FLOAT_EQ(even.semitonesAt(-4), 0.0f) << "a count below 0 plays the first step";
     EXPECT_FLOAT_EQ(even.semitonesAt(100), 24.0f) << "the top is two octaves unless the recipe says";
-    EXPECT_FALSE(read(R"({"tones": [{}]})").rise.any());
+    EXPECT_EQ(even.pitches(), 49u);
+    // A round of steps that climbs past the top before its end: the top from that step on.
+    const Rise steep = read(R"({"rise": {"steps": [0, 10, 3], "top": 9}, "tones": [{}]})").rise;
+    EXPECT_EQ(steep.pitches(), 4u) << "0, 9, 3, then 9 for good";
+    const SoundRecipe flat = read(R"({"tones": [{}]})");
+    EXPECT_FALSE(flat.rise.any());
+    EXPECT_EQ(flat.rise.pitches(), 1u);
+    EXPECT_EQ(flat.rise.pitchOf(7), 0u);
 }
 
 TEST_F(RecipeFiles, AMistakeIsNamedByItsFileAndWhereInIt)
@@ -135,6 +148,8 @@ TEST_F(RecipeFiles, AMistakeIsNamedByItsFileAndWhereInIt)
         {R"({"tones": [{"length": 11}]})", "sounds/bad.json: tones: the sound lasts"},
         {R"({"rise": {"steps": []}, "tones": [{}]})", "sounds/bad.json: rise.steps: expected a list of semitones"},
         {R"({"rise": {"top": 12}, "tones": [{}]})", "sounds/bad.json: rise: a rise climbs by its"},
+        {R"({"rise": {"semitones": 0.25, "top": 24}, "tones": [{}]})",
+            "sounds/bad.json: rise: it climbs through more than 64 pitches before its top"},
         {R"([1, 2])", "sounds/bad.json: a sound recipe is an object"},
         {R"({"tones": [{}],)", "sounds/bad.json: not valid JSON"},
     };

@@ -1,7 +1,5 @@
 #include "engine/audio/Audio.h"
 
-#include <cmath>
-
 #include "engine/core/Trace.h"
 #include "engine/time/Clock.h"
 
@@ -42,8 +40,7 @@ void Audio::play(const SoundName& sound, std::int32_t step) noexcept
     } catch (const std::exception&) {
         // The trace could not be written: the sound is still heard.
     }
-    if (output_ != nullptr)
-        output_->start(recipe->index, recipe->rise.any() ? std::exp2(recipe->rise.semitonesAt(step) / 12.0f) : 1.0f);
+    if (output_ != nullptr) output_->start(recipe->index, recipe->rise.pitchOf(step));
 }
 
 void Audio::playMusic(const SoundName& loop) noexcept

@@ -24,19 +24,20 @@ void Mixer::send(const Command& command) noexcept
     if (!commands_.push(command)) dropped_.fetch_add(1, std::memory_order_relaxed);
 }
 
-void Mixer::start(std::size_t sound, float rate) noexcept
+void Mixer::start(std::size_t sound, std::size_t pitch) noexcept
 {
-    if (sound < bank_.size()) send({Command::Kind::Start, std::uint32_t(sound), rate});
+    if (sound < bank_.size())
+        send({Command::Kind::Start, std::uint32_t(sound), std::uint32_t(std::min(pitch, bank_.pitches(sound) - 1))});
 }
 
 void Mixer::loop(std::size_t sound) noexcept
 {
-    if (sound < bank_.size()) send({Command::Kind::Loop, std::uint32_t(sound), 1.0f});
+    if (sound < bank_.size()) send({Command::Kind::Loop, std::uint32_t(sound), 0});
 }
 
 void Mixer::hush() noexcept
 {
-    send({Command::Kind::Hush, 0, 1.0f});
+    send({Command::Kind::Hush, 0, 0});
 }
 
 std::size_t Mixer::playingVoices() const noexcept
@@ -44,13 +45,12 @@ std::size_t Mixer::playingVoices() const noexcept
     return std::size_t(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.data != nullptr; }));
 }
 
-Mixer::Voice Mixer::make(std::uint32_t sound, float rate) const noexcept
+Mixer::Voice Mixer::make(std::uint32_t sound, std::uint32_t pitch) const noexcept
 {
-    const std::span<const std::int16_t> samples = bank_.samples(sound);
+    const std::span<const std::int16_t> samples = bank_.samples(sound, pitch);
     Voice v;
     v.data = samples.data();
     v.length = samples.size();
-    v.rate = std::clamp(rate, 0.125f, 8.0f);
     v.loop = bank_.loops(sound);
     v.sound = sound;
     return v;
@@ -64,16 +64,11 @@ void Mixer::Voice::fadeTo(float to, float samples) noexcept
 
 float Mixer::Voice::next() noexcept
 {
-    const auto i = static_cast<std::size_t>(position);
-    const float between = float(position - double(i));
-    const float a = float(data[i]);
-    const float b = i + 1 < length ? float(data[i + 1]) : (loop ? float(data[0]) : 0.0f);
-    const float out = (a + (b - a) * between) * (gain * SoundBank::kSampleStep);
+    const float out = float(data[position]) * (gain * SoundBank::kSampleStep);
     if (gain != target) gain = gain < target ? std::min(target, gain + fadeStep) : std::max(target, gain - fadeStep);
-    position += rate;
-    if (position >= double(length)) {
+    if (++position == length) {
         if (loop)
-            position -= double(length);
+            position = 0;
         else
             data = nullptr;
     }
@@ -95,7 +90,7 @@ void Mixer::apply(const Command& command) noexcept
             if (v.started < slot->started) slot = &v;
         }
         if (slot->data != nullptr) ++stolen_;
-        *slot = make(command.sound, command.rate);
+        *slot = make(command.sound, command.pitch);
         slot->started = ++starts_;
         break;
     }
@@ -103,7 +98,7 @@ void Mixer::apply(const Command& command) noexcept
         if (music_[0].data != nullptr && music_[0].sound == command.sound && music_[0].target > 0.0f) break;
         music_[1] = music_[0];
         if (music_[1].data != nullptr) music_[1].fadeTo(0.0f, samplesIn(kCrossfadeSeconds));
-        music_[0] = make(command.sound, 1.0f);
+        music_[0] = make(command.sound, 0);
         music_[0].gain = 0.0f;
         music_[0].fadeTo(1.0f, samplesIn(kCrossfadeSeconds));
         break;

@@ -26,7 +26,7 @@ public:
     explicit Mixer(const SoundBank& bank);
 
     // The game's side.
-    void start(std::size_t sound, float rate) noexcept override;
+    void start(std::size_t sound, std::size_t pitch) noexcept override;
     void loop(std::size_t sound) noexcept override;
     void hush() noexcept override;
 
@@ -45,14 +45,13 @@ private:
     struct Command {
         enum class Kind : std::uint8_t { Start, Loop, Hush } kind = Kind::Start;
         std::uint32_t sound = 0;
-        float rate = 1.0f;
+        std::uint32_t pitch = 0;
     };
 
     struct Voice {
         const std::int16_t* data = nullptr;  // null: free
         std::size_t length = 0;
-        double position = 0.0;
-        float rate = 1.0f;
+        std::size_t position = 0;
         float gain = 1.0f;
         float target = 1.0f;  // the gain it fades towards
         float fadeStep = 0.0f;  // gain change a sample
@@ -66,7 +65,7 @@ private:
 
     void send(const Command& command) noexcept;
     void apply(const Command& command) noexcept;
-    Voice make(std::uint32_t sound, float rate) const noexcept;
+    Voice make(std::uint32_t sound, std::uint32_t pitch) const noexcept;
     float samplesIn(float seconds) const noexcept { return seconds * float(bank_.sampleRate()); }
 
     const SoundBank& bank_;

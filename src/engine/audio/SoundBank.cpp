@@ -19,6 +19,14 @@ std::vector<std::int16_t> sixteenBit(const std::vector<float>& made)
 
 }  // namespace
 
+SoundBank::Rendered SoundBank::rendered(const SoundRecipe& recipe, int sampleRate)
+{
+    Rendered made{{}, recipe.loop};
+    for (std::size_t pitch = 0; pitch < recipe.rise.pitches(); ++pitch)
+        made.pitches.push_back(sixteenBit(renderSound(recipe, sampleRate, pitch)));
+    return made;
+}
+
 // The recipes are made on every core at once: a window opens that much sooner. Each sound is
 // made alone, so the samples are the same however the work is shared out.
 template <class RecipeAt> void SoundBank::make(std::size_t count, RecipeAt recipeAt, std::stop_token stop)
@@ -32,7 +40,7 @@ template <class RecipeAt> void SoundBank::make(std::size_t count, RecipeAt recip
                 return;
             }
             const SoundRecipe& recipe = recipeAt(i);
-            sounds_[i] = {sixteenBit(renderSound(recipe, sampleRate_)), recipe.loop};
+            sounds_[i] = rendered(recipe, sampleRate_);
         }
     };
     const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);

@@ -235,6 +235,10 @@ Rise readRise(const Json& j, const std::string& field)
     }
     if (rise.steps.empty() == (rise.semitones == 0.0f))
         throw RecipeError(field, "a rise climbs by its \"steps\" or by \"semitones\" a step, one of the two");
+    if (rise.pitches() > Rise::kMostPitches)
+        throw RecipeError(field,
+            "it climbs through more than " + std::to_string(Rise::kMostPitches) +
+                " pitches before its top, each made apart: a bigger step or a lower top");
     return rise;
 }
 
@@ -266,15 +270,39 @@ float noteFrequency(const std::string& note) noexcept
 
 float Rise::semitonesAt(std::int32_t step) const noexcept
 {
+    const std::int64_t at = std::max<std::int64_t>(step, 0);
     float s = 0.0f;
     if (!steps.empty()) {
         const auto n = std::int64_t(steps.size());
-        const std::int64_t at = std::max<std::int64_t>(step, 0);
         s = steps[std::size_t(at % n)] + 12.0f * float(at / n);
     } else {
-        s = semitones * float(step);
+        s = semitones * float(at);
     }
     return std::clamp(s, -top, top);
+}
+
+std::size_t Rise::pitches() const noexcept
+{
+    if (!any()) return 1;
+    // Each time round the steps climb an octave: once a whole round stands at the top, every
+    // later step does too (a falling rise: at its bottom). Counted one past the most allowed,
+    // for the error to say so.
+    const std::size_t round = steps.empty() ? 1 : steps.size();
+    const auto atTop = [&](std::size_t step) {
+        const float s = semitonesAt(std::int32_t(step));
+        return semitones < 0.0f ? s <= -top : s >= top;
+    };
+    for (std::size_t first = 0; first <= kMostPitches; ++first) {
+        bool stays = true;
+        for (std::size_t k = first; k < first + round && stays; ++k) stays = atTop(k);
+        if (stays) return first + 1;
+    }
+    return kMostPitches + 1;
+}
+
+std::size_t Rise::pitchOf(std::int32_t step) const noexcept
+{
+    return std::min<std::size_t>(std::size_t(std::max<std::int32_t>(step, 0)), pitches() - 1);
 }
 
 float SoundRecipe::seconds() const noexcept

@@ -38,13 +38,23 @@ struct Tone {
 
 // Pitch that climbs with a count the game gives (the squad's size, the coins home): step n of
 // `steps` (semitones, repeated an octave up each time round), or n × `semitones`; never above
-// `top`.
+// `top`. A count below 0 plays step 0.
+//
+// Each pitch it climbs through is made apart, from the recipe, at that pitch: a step is never the
+// first one played faster, whose partials would fold down past half the sample rate.
 struct Rise {
+    // More pitches than this before the top is a mistake: a bigger step, or a lower top.
+    static constexpr std::size_t kMostPitches = 64;
+
     std::vector<float> steps;
     float semitones = 0.0f;
     float top = 0.0f;
     bool any() const noexcept { return !steps.empty() || semitones != 0.0f; }
     float semitonesAt(std::int32_t step) const noexcept;
+    // How many pitches it climbs through, the top the last: 1 for a sound that does not rise.
+    std::size_t pitches() const noexcept;
+    // Which of them a step plays.
+    std::size_t pitchOf(std::int32_t step) const noexcept;
 };
 
 struct SoundRecipe {

@@ -18,7 +18,12 @@ double climb(double from, double to, double samples)
     return std::pow(to / from, 1.0 / samples);
 }
 
-// Smooths the corners of square and saw waves, which would otherwise ring high as a whistle.
+// A jump made of a wave's sharp edge has partials without end: those past half the sample rate
+// fold down, heard as a whistle that falls as the note climbs. These smooth each edge over the
+// two samples either side of it (polynomial band-limited steps and ramps); `phase` is where in
+// the cycle the sample falls, the edge at 0, `step` how far a sample goes in the cycle.
+//
+// A jump from -1 to +1 at the edge: what to add to the bare wave.
 double polyBlep(double phase, double step)
 {
     if (phase < step) {
@@ -30,6 +35,26 @@ double polyBlep(double phase, double step)
         return t * t + t + t + 1.0;
     }
     return 0.0;
+}
+
+// A corner, where the slope rises by one a sample: what to add to the bare wave.
+double polyBlamp(double phase, double step)
+{
+    if (phase < step) {
+        const double t = 1.0 - phase / step;
+        return t * t * t / 6.0;
+    }
+    if (phase > 1.0 - step) {
+        const double t = (phase - 1.0) / step + 1.0;
+        return t * t * t / 6.0;
+    }
+    return 0.0;
+}
+
+// The phase moved on by half a cycle: where the other edge of a wave falls.
+double half(double phase)
+{
+    return phase < 0.5 ? phase + 0.5 : phase - 0.5;
 }
 
 std::uint32_t seedOf(const std::string& name, std::size_t tone)
@@ -57,6 +82,19 @@ float heldLevel(const Envelope& e, double t)
     return e.sustain;
 }
 
+// The tone `semitones` higher, its filters with it, as the same sound climbing.
+Tone transposed(Tone tone, float semitones)
+{
+    if (semitones == 0.0f) return tone;
+    const float ratio = std::exp2(semitones / 12.0f);
+    tone.pitchFrom *= ratio;
+    tone.pitchTo *= ratio;
+    tone.lowpassFrom *= ratio;
+    tone.lowpassTo *= ratio;
+    tone.highpass *= ratio;
+    return tone;
+}
+
 void renderTone(const Tone& tone, std::uint32_t seed, float gain, int sampleRate, std::vector<float>& out, bool loop)
 {
     const double rate = sampleRate;
@@ -79,7 +117,11 @@ void renderTone(const Tone& tone, std::uint32_t seed, float gain, int sampleRate
     double phase = 0.0;
     double low1 = 0.0, low2 = 0.0, below = 0.0;
     std::uint32_t noise = seed;
-    float held = nextNoise(noise);
+    // Pitched noise holds each value for a cycle: the next one is drawn a cycle ahead, so the
+    // jump to it is known before it comes.
+    double held = nextNoise(noise);
+    double next = nextNoise(noise);
+    double jumped = 0.0;  // the last jump, smoothed on the far side of it
     for (std::size_t i = 0; i < count; ++i) {
         const double t = double(i) / rate;
         const double step = std::min(pitch / rate, 0.49);
@@ -100,17 +142,24 @@ void renderTone(const Tone& tone, std::uint32_t seed, float gain, int sampleRate
             x = 2.0 * phase - 1.0 - polyBlep(phase, step);
             break;
         case Wave::Triangle:
+            // Down from its peak at 0 at four a cycle, up again from its trough at a half.
             x = 4.0 * std::abs(phase - 0.5) - 1.0;
+            x += 8.0 * step * (polyBlamp(half(phase), step) - polyBlamp(phase, step));
             break;
         case Wave::Noise:
             x = held;
+            if (pitch > 0.0) x += 0.5 * (phase < 0.5 ? jumped : next - held) * polyBlep(phase, step);
             break;
         }
         phase += step;
         const bool wrapped = phase >= 1.0;
         if (wrapped) phase -= 1.0;
         // Pitched noise holds each value for one cycle; unpitched noise changes every sample.
-        if (tone.wave == Wave::Noise && (pitch <= 0.0 || wrapped)) held = nextNoise(noise);
+        if (tone.wave == Wave::Noise && (pitch <= 0.0 || wrapped)) {
+            jumped = next - held;
+            held = next;
+            next = nextNoise(noise);
+        }
 
         if (cutoff > 0.0) {
             low1 += lowpass * (x - low1);
@@ -157,15 +206,16 @@ float gainToDecibels(float gain) noexcept
     return gain > 1e-9f ? 20.0f * std::log10(gain) : -180.0f;
 }
 
-std::vector<float> renderSound(const SoundRecipe& recipe, int sampleRate)
+std::vector<float> renderSound(const SoundRecipe& recipe, int sampleRate, std::size_t pitch)
 {
     const auto length = static_cast<std::size_t>(
         std::max<long long>(std::llround(double(recipe.loop ? recipe.loopSeconds : recipe.seconds()) * sampleRate), 1));
+    const float semitones = recipe.rise.any() ? recipe.rise.semitonesAt(std::int32_t(pitch)) : 0.0f;
     std::vector<float> out(length, 0.0f);
     for (std::size_t i = 0; i < recipe.tones.size(); ++i) {
         const Tone& tone = recipe.tones[i];
-        renderTone(
-            tone, seedOf(recipe.name, i), decibelsToGain(tone.volume + recipe.volume), sampleRate, out, recipe.loop);
+        renderTone(transposed(tone, semitones), seedOf(recipe.name, i), decibelsToGain(tone.volume + recipe.volume),
+            sampleRate, out, recipe.loop);
     }
     return out;
 }
