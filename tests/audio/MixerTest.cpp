@@ -181,7 +181,8 @@ TEST_F(SmallBank, EachStepOfARisingEffectIsMadeAtItsPitchAsLongAsTheFirst)
     const std::span<const float> steady(out.data() + 2400, 4800);
     const float fundamental = levelAt(steady, 5800.0, kSampleRate);
     EXPECT_GT(fundamental, -12.0f) << "two octaves up: 5800 Hz";
-    EXPECT_LT(strongestBetween(steady, 100.0, 5500.0, kSampleRate), fundamental - 50.0f);
+    // Played four times as fast instead, the square would fold a partial 21 dB under the note.
+    EXPECT_LT(strongestBetween(steady, 100.0, 5500.0, kSampleRate), fundamental - 80.0f);
 
     mixer.start(index("climb"), 7);
     mixFor(mixer, 0.01);

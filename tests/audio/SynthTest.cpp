@@ -112,8 +112,9 @@ TEST(Synth, EveryWaveIsMadeBandLimitedNothingFoldsDownUnderTheNote)
         const float fundamental = levelAt(held, c.pitch, kSampleRate);
         const std::string label = std::string(c.wave) + " at " + std::to_string(int(c.pitch)) + " Hz";
         EXPECT_GT(fundamental, -12.0f) << label;
-        // Made bare, each of these folds a partial 20 to 45 dB under its note.
-        EXPECT_LT(strongestBetween(held, 50.0, c.pitch - 100.0, kSampleRate), fundamental - 50.0f) << label;
+        // Made bare, each of these folds a partial 20 to 45 dB under its note; with its edges
+        // smoothed over a sample or two either side, still 55.
+        EXPECT_LT(strongestBetween(held, 50.0, c.pitch - 100.0, kSampleRate), fundamental - 90.0f) << label;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <numbers>
 
+#include "engine/audio/WaveTables.h"
+
 namespace escort {
 
 namespace {
@@ -18,12 +20,11 @@ double climb(double from, double to, double samples)
     return std::pow(to / from, 1.0 / samples);
 }
 
-// A jump made of a wave's sharp edge has partials without end: those past half the sample rate
-// fold down, heard as a whistle that falls as the note climbs. These smooth each edge over the
-// two samples either side of it (polynomial band-limited steps and ramps); `phase` is where in
-// the cycle the sample falls, the edge at 0, `step` how far a sample goes in the cycle.
-//
-// A jump from -1 to +1 at the edge: what to add to the bare wave.
+// Pitched noise holds each value for a cycle: its jumps from one to the next would have
+// partials without end, and those past half the sample rate fold down. This smooths each jump
+// over the two samples either side of it (a polynomial band-limited step): what to add to the
+// bare jump from -1 to +1, where `phase` is where in the cycle the sample falls, the jump at 0,
+// and `step` how far a sample goes in the cycle.
 double polyBlep(double phase, double step)
 {
     if (phase < step) {
@@ -35,26 +36,6 @@ double polyBlep(double phase, double step)
         return t * t + t + t + 1.0;
     }
     return 0.0;
-}
-
-// A corner, where the slope rises by one a sample: what to add to the bare wave.
-double polyBlamp(double phase, double step)
-{
-    if (phase < step) {
-        const double t = 1.0 - phase / step;
-        return t * t * t / 6.0;
-    }
-    if (phase > 1.0 - step) {
-        const double t = (phase - 1.0) / step + 1.0;
-        return t * t * t / 6.0;
-    }
-    return 0.0;
-}
-
-// The phase moved on by half a cycle: where the other edge of a wave falls.
-double half(double phase)
-{
-    return phase < 0.5 ? phase + 0.5 : phase - 0.5;
 }
 
 std::uint32_t seedOf(const std::string& name, std::size_t tone)
@@ -105,6 +86,17 @@ void renderTone(const Tone& tone, std::uint32_t seed, float gain, int sampleRate
     const double cutoffStep = climb(tone.lowpassFrom, tone.lowpassTo, lengthSamples);
     const double highpass = tone.highpass > 0.0f ? 1.0 - std::exp(-kTwoPi * tone.highpass / rate) : 0.0;
     const float releaseFrom = heldLevel(tone.envelope, tone.length);
+    const WaveTables& waves = WaveTables::shared();
+    // The cycle with as many partials as fit at the pitch, looked up afresh only as it glides.
+    double cycleStep = -1.0;
+    const float* cycle = nullptr;
+    const auto cycleFor = [&](double step) {
+        if (step != cycleStep) {
+            cycle = tone.wave == Wave::Triangle ? waves.triangle(step) : waves.saw(step);
+            cycleStep = step;
+        }
+        return cycle;
+    };
 
     double pitch = tone.pitchFrom;
     double cutoff = tone.lowpassFrom;
@@ -130,21 +122,12 @@ void renderTone(const Tone& tone, std::uint32_t seed, float gain, int sampleRate
         case Wave::Sine:
             x = std::sin(kTwoPi * phase);
             break;
-        case Wave::Square: {
-            x = phase < tone.duty ? 1.0 : -1.0;
-            x += polyBlep(phase, step);
-            const double fall = phase + 1.0 - tone.duty;
-            x -= polyBlep(fall >= 1.0 ? fall - 1.0 : fall, step);
-            x -= 2.0 * tone.duty - 1.0;  // a narrow pulse is mostly low: centred, it does not thump
+        case Wave::Square:
+            x = WaveTables::square(cycleFor(step), phase, tone.duty);
             break;
-        }
         case Wave::Saw:
-            x = 2.0 * phase - 1.0 - polyBlep(phase, step);
-            break;
         case Wave::Triangle:
-            // Down from its peak at 0 at four a cycle, up again from its trough at a half.
-            x = 4.0 * std::abs(phase - 0.5) - 1.0;
-            x += 8.0 * step * (polyBlamp(half(phase), step) - polyBlamp(phase, step));
+            x = WaveTables::at(cycleFor(step), phase);
             break;
         case Wave::Noise:
             x = held;
