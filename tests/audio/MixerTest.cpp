@@ -42,8 +42,14 @@ protected:
     void SetUp() override
     {
         folder_ = freshFolder("mixer-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        write("bang", R"({"tones": [{"wave": "square", "pitch": 110, "length": 0.5, "envelope": {"release": 0}}]})");
-        write("blip", R"({"tones": [{"pitch": 1000, "length": 0.2, "envelope": {"attack": 0, "release": 0}}]})");
+        write("bang", R"({"voices": 16,
+            "tones": [{"wave": "square", "pitch": 110, "length": 0.5, "envelope": {"release": 0}}]})");
+        write("thud", R"({"voices": 1, "volume": -20, "tones": [{"pitch": 200, "length": 0.3}]})");
+        write("thuds", R"({"voices": 4, "volume": -20, "tones": [{"pitch": 200, "length": 0.3}]})");
+        write("sting", R"({"duck": 9, "group": "screen", "volume": -20, "tones": [{"pitch": 3000, "length": 0.5}]})");
+        write("chime", R"({"group": "screen", "volume": -20, "tones": [{"pitch": 2000, "length": 0.5}]})");
+        write("blip",
+            R"({"voices": 16, "tones": [{"pitch": 1000, "length": 0.2, "envelope": {"attack": 0, "release": 0}}]})");
         write("climb", R"({"rise": {"semitones": 12, "top": 24}, "tones": [{"wave": "square", "pitch": 1450,
             "length": 0.25, "volume": -6, "envelope": {"attack": 0, "release": 0}}]})");
         write("hum", R"({"loop": true, "tempo": 60, "beats": 1, "volume": -12,
@@ -51,7 +57,8 @@ protected:
         write("drone", R"({"loop": true, "tempo": 60, "beats": 1, "volume": -12,
             "tones": [{"wave": "triangle", "pitch": 150, "length": 1, "envelope": {"attack": 0, "release": 0}}]})");
         book_ = std::make_unique<SoundBook>(folder_);
-        for (const char* name : {"bang", "blip", "hum", "drone", "climb"}) book_->get(name);
+        for (const char* name : {"bang", "blip", "hum", "drone", "climb", "thud", "thuds", "sting", "chime"})
+            book_->get(name);
         bank_ = std::make_unique<SoundBank>(*book_);
     }
     void TearDown() override { fs::remove_all(folder_); }
@@ -135,7 +142,9 @@ TEST_F(SmallBank, ManyLoudEffectsAtOnceKeepToTheVoicesAndNeverPassTheCeiling)
     for (int i = 0; i < 40; ++i) mixer.start(index("bang"), 0);
     const std::vector<float> out = mixFor(mixer, 0.3);
     EXPECT_EQ(mixer.busiestVoices(), Mixer::kVoices);
-    EXPECT_EQ(mixer.stolenVoices(), 40u - Mixer::kVoices);
+    // The bang may have every voice: from the seventeenth on, its oldest gives way each time.
+    EXPECT_EQ(mixer.gaveWay(), 40u - Mixer::kVoices);
+    EXPECT_EQ(mixer.stolenVoices(), 0u);
     EXPECT_LE(mixer.loudestSample(), Mixer::kCeiling);
     EXPECT_GT(mixer.loudestSample(), 0.8f) << "sixteen full-scale squares are loud, held at the ceiling";
     for (const float s : out) ASSERT_LE(std::abs(s), Mixer::kCeiling);
@@ -187,6 +196,78 @@ TEST_F(SmallBank, EachStepOfARisingEffectIsMadeAtItsPitchAsLongAsTheFirst)
     mixer.start(index("climb"), 7);
     mixFor(mixer, 0.01);
     EXPECT_EQ(mixer.playingVoices(), 2u) << "a step past the top plays the top";
+}
+
+// Five of one sound within a fifth of a second, each in phase with the one before: a sound of
+// one voice is heard no louder than once, each new one taking over from the last without a
+// click; a sound of four stacks them.
+TEST_F(SmallBank, ABurstOfOneSoundKeepsToItsOwnVoicesAndNeverStacksIntoARoar)
+{
+    const auto burst = [&](const char* name) {
+        Mixer mixer(*bank_);
+        std::vector<float> heard;
+        for (int i = 0; i < 5; ++i) {
+            mixer.start(index(name), 0);
+            const std::vector<float> part = left(mixFor(mixer, 0.04));
+            heard.insert(heard.end(), part.begin(), part.end());
+        }
+        const std::vector<float> rest = left(mixFor(mixer, 0.3));
+        heard.insert(heard.end(), rest.begin(), rest.end());
+        return std::pair{heard, mixer.gaveWay()};
+    };
+    Mixer alone(*bank_);
+    alone.start(index("thud"), 0);
+    const std::vector<float> once = left(mixFor(alone, 0.4));
+    const auto [single, gaveWay] = burst("thud");
+    EXPECT_EQ(gaveWay, 4u);
+    // The one giving way fades out over a few milliseconds under the next: a little more, no more.
+    EXPECT_LT(loudestStretch(single, kSampleRate), loudestStretch(once, kSampleRate) + 1.5f);
+    float step = 0.0f, stepOnce = 0.0f;
+    for (std::size_t i = 1; i < single.size(); ++i) step = std::max(step, std::abs(single[i] - single[i - 1]));
+    for (std::size_t i = 1; i < once.size(); ++i) stepOnce = std::max(stepOnce, std::abs(once[i] - once[i - 1]));
+    EXPECT_LT(step, 2.0f * stepOnce) << "no click as one gives way to the next";
+    const auto [stacked, none] = burst("thuds");
+    EXPECT_EQ(none, 1u) << "the fifth alone makes room";
+    EXPECT_GT(loudestStretch(stacked, kSampleRate), loudestStretch(once, kSampleRate) + 6.0f);
+}
+
+TEST_F(SmallBank, AStingerDucksTheMusicWhileItPlaysAndTheMusicComesBackAfter)
+{
+    Mixer mixer(*bank_);
+    mixer.loop(index("hum"));
+    mixFor(mixer, 1.0);
+    const float music = levelAt(left(mixFor(mixer, 0.2)), 100.0, kSampleRate);
+    mixer.start(index("sting"), 0);
+    mixFor(mixer, 0.1);
+    const std::vector<float> under = left(mixFor(mixer, 0.2));
+    EXPECT_NEAR(levelAt(under, 100.0, kSampleRate), music - 9.0f, 1.0f);
+    EXPECT_NEAR(levelAt(under, 3000.0, kSampleRate), -20.0f + gainToDecibels(0.7f), 0.5f)
+        << "the stinger itself at its own level, through the master gain";
+    mixFor(mixer, 1.5);
+    EXPECT_NEAR(levelAt(left(mixFor(mixer, 0.2)), 100.0, kSampleRate), music, 0.2f) << "the music back";
+}
+
+// A menu comes over the level: the world's sounds fade out in a moment, the screen's and the
+// music play on.
+TEST_F(SmallBank, HushingTheWorldFadesItsSoundsAloneTheScreensAndTheMusicPlayOn)
+{
+    Mixer mixer(*bank_);
+    mixer.loop(index("hum"));
+    mixFor(mixer, 1.0);
+    mixer.start(index("thud"), 0);
+    mixer.start(index("chime"), 0);
+    const std::vector<float> before = left(mixFor(mixer, 0.1));
+    mixer.hushWorld();
+    mixFor(mixer, 0.1);
+    EXPECT_EQ(mixer.playingVoices(), 1u);
+    const std::vector<float> after = left(mixFor(mixer, 0.1));
+    EXPECT_GT(levelAt(before, 200.0, kSampleRate), -40.0f) << "the thud, before";
+    EXPECT_LT(levelAt(after, 200.0, kSampleRate), -100.0f);
+    EXPECT_NEAR(levelAt(after, 2000.0, kSampleRate), levelAt(before, 2000.0, kSampleRate), 0.5f);
+    EXPECT_NEAR(levelAt(after, 100.0, kSampleRate), levelAt(before, 100.0, kSampleRate), 0.5f);
+    mixer.start(index("thud"), 0);
+    mixFor(mixer, 0.01);
+    EXPECT_EQ(mixer.playingVoices(), 2u) << "the mixer plays what it is sent: the audio decides what is heard";
 }
 
 TEST_F(SmallBank, TheMusicFadesIntoTheNextLoopAndTheSameLoopGoesOnWhereItIs)

@@ -25,7 +25,7 @@ void Audio::play(const SoundName& sound, std::int32_t step) noexcept
         playMusic(sound);
         return;
     }
-    if (!on_) return;
+    if (!on_ || (worldHushed_ && recipe->mixing.group == SoundGroup::World)) return;
     try {
         if (lastPlayed_.size() <= recipe->index) lastPlayed_.resize(book_.size(), -1e9);
         const double now = clock_.runTime();
@@ -72,6 +72,13 @@ void Audio::setOn(bool on) noexcept
     } else if (music_ != kNone) {
         startMusic();
     }
+}
+
+void Audio::hushWorld() noexcept
+{
+    if (worldHushed_) return;
+    worldHushed_ = true;
+    if (output_ != nullptr) output_->hushWorld();
 }
 
 void Audio::setOutput(SoundOutput* output) noexcept

@@ -21,7 +21,7 @@ std::vector<std::int16_t> sixteenBit(const std::vector<float>& made)
 
 SoundBank::Rendered SoundBank::rendered(const SoundRecipe& recipe, int sampleRate)
 {
-    Rendered made{{}, recipe.loop};
+    Rendered made{{}, recipe.loop, recipe.mixing};
     for (std::size_t pitch = 0; pitch < recipe.rise.pitches(); ++pitch)
         made.pitches.push_back(sixteenBit(renderSound(recipe, sampleRate, pitch)));
     return made;

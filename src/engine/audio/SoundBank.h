@@ -37,12 +37,14 @@ public:
     }
     std::size_t pitches(std::size_t sound) const noexcept { return sounds_[sound].pitches.size(); }
     bool loops(std::size_t sound) const noexcept { return sounds_[sound].loop; }
+    const Mixing& mixing(std::size_t sound) const noexcept { return sounds_[sound].mixing; }
     int sampleRate() const noexcept { return sampleRate_; }
 
 private:
     struct Rendered {
         std::vector<std::vector<std::int16_t>> pitches;
         bool loop = false;
+        Mixing mixing;
     };
     static Rendered rendered(const SoundRecipe& recipe, int sampleRate);
     template <class RecipeAt> void make(std::size_t count, RecipeAt recipeAt, std::stop_token stop);

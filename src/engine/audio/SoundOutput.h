@@ -15,6 +15,8 @@ public:
     virtual void loop(std::size_t sound) noexcept = 0;
     // Everything fades out at once, the music too.
     virtual void hush() noexcept = 0;
+    // The world's sounds playing fade out; the screen's and the music play on.
+    virtual void hushWorld() noexcept = 0;
 };
 
 }  // namespace escort

@@ -335,6 +335,19 @@ SoundRecipe readSoundRecipe(const Json& file, std::string name)
             beats = number(value, key, 1.0f, 512.0f);
         } else if (key == "rise") {
             recipe.rise = readRise(value, key);
+        } else if (key == "voices") {
+            const float voices = number(value, key, 1.0f, float(Mixing::kMostVoices));
+            if (voices != std::floor(voices)) throw RecipeError(key, "expected a whole number of voices");
+            recipe.mixing.voices = int(voices);
+        } else if (key == "duck") {
+            recipe.mixing.duck = number(value, key, 0.0f, 24.0f);
+        } else if (key == "group") {
+            if (value == "world")
+                recipe.mixing.group = SoundGroup::World;
+            else if (value == "screen")
+                recipe.mixing.group = SoundGroup::Screen;
+            else
+                throw RecipeError(key, "expected one of world, screen, found " + describeJsonType(value));
         } else if (key == "tones" || key == "tracks") {
             if (!value.is_array()) throw RecipeError(key, "expected a list, found " + describeJsonType(value));
             for (std::size_t i = 0; i < value.size(); ++i) {
@@ -345,8 +358,8 @@ SoundRecipe readSoundRecipe(const Json& file, std::string name)
             }
         } else {
             throw RecipeError(key,
-                "unknown key of a sound recipe (tones, tracks, volume, gap, rise, loop, tempo, beats, "
-                "note)");
+                "unknown key of a sound recipe (tones, tracks, volume, gap, rise, voices, duck, group, loop, "
+                "tempo, beats, note)");
         }
     }
     if (recipe.tones.empty()) throw RecipeError("tones", "a sound needs at least one tone or note to play");

@@ -57,6 +57,23 @@ struct Rise {
     std::size_t pitchOf(std::int32_t step) const noexcept;
 };
 
+// Whose a sound is. The world's are the level's own happenings: from the moment a menu is put
+// over the level (Audio::hushWorld) until the next scene loads they are not heard, however the
+// level plays on under it. The screen's are its menus', buttons' and stingers', heard always.
+enum class SoundGroup { World, Screen };
+
+// How an effect takes its place in the mix, beside the others.
+struct Mixing {
+    static constexpr int kMostVoices = 16;
+
+    // The most of this sound heard at once: a new one beyond them makes the oldest of its own
+    // give way, so a burst of the same sound never stacks into a roar.
+    int voices = 2;
+    // dB the music dips by while it plays, so a stinger stands out without being loud.
+    float duck = 0.0f;
+    SoundGroup group = SoundGroup::World;
+};
+
 struct SoundRecipe {
     std::string name;
     std::size_t index = 0;  // in its book
@@ -65,6 +82,7 @@ struct SoundRecipe {
     bool loop = false;  // music: plays round and round
     float loopSeconds = 0.0f;  // a loop's length
     Rise rise;
+    Mixing mixing;
     std::vector<Tone> tones;
 
     // Seconds from the start to the end of the last release (a loop: its length).
