@@ -16,6 +16,7 @@
 #include "command/TraceFile.h"
 #include "engine/app/FrameCapture.h"
 #include "engine/audio/OfflineMix.h"
+#include "run/SavedKeys.h"
 
 namespace escort::command {
 
@@ -88,7 +89,8 @@ int Sim::run()
     options.watch = args.watch;
     options.watchAssets = args.watchAssets;
     options.editNews = &std::cerr;
-    if (args.level > 0) options.saved = {{"levelScore", args.level}, {"levelNumScore", args.level}};
+    if (args.level > 0)
+        options.saved = {{std::string(kRunnerLevelKey), args.level}, {std::string(kRunnerCycleKey), args.level}};
     const std::vector<ScheduledResult> results = scheduledResults(args.run);
 
     std::ofstream traceFile;

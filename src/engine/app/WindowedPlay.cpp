@@ -133,23 +133,6 @@ bool displayAvailable()
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
-void applyToPointer(const platform::WindowEvent& event, Pointer& pointer)
-{
-    switch (event.type) {
-    case platform::WindowEventType::PointerDown:
-        if (event.button == 0) press(pointer, event.position);
-        return;
-    case platform::WindowEventType::PointerMove:
-        move(pointer, event.position);
-        return;
-    case platform::WindowEventType::PointerUp:
-        if (event.button == 0) release(pointer, event.position);
-        return;
-    default:
-        return;
-    }
-}
-
 namespace {
 
 // The recording's start: what the game reads before its first frame.
