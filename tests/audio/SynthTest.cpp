@@ -52,7 +52,7 @@ TEST(Synth, TheSameRecipeMakesTheSameSamplesWhateverWasMadeBefore)
     EXPECT_NE(renderSound(read(text, "rain")), first);
 }
 
-TEST(Synth, ATonePlaysAtItsPitchAndGlidesToItsEnd)
+TEST(Synth, ATonePlaysAtItsPitchGlidesToItsEndAndWavers)
 {
     const std::vector<float> steady = renderSound(read(R"({"tones": [{"pitch": "A4", "length": 1.0}]})"));
     EXPECT_NEAR(crossingsPerSecond(stretch(steady, 0.1, 0.9)), 440.0, 3.0);
@@ -64,6 +64,12 @@ TEST(Synth, ATonePlaysAtItsPitchAndGlidesToItsEnd)
     const std::vector<float> glide = renderSound(read(R"({"tones": [{"pitch": [200, 800], "length": 1.0}]})"));
     EXPECT_NEAR(crossingsPerSecond(stretch(glide, 0.45, 0.55)), 400.0, 12.0);
     EXPECT_NEAR(crossingsPerSecond(stretch(glide, 0.9, 1.0)), 760.0, 40.0);
+
+    // Twice a second two semitones either way: up at an eighth of a second, down at three.
+    const std::vector<float> vibrato =
+        renderSound(read(R"({"tones": [{"pitch": 1000, "length": 1.0, "vibrato": {"rate": 2, "depth": 2}}]})"));
+    EXPECT_NEAR(crossingsPerSecond(stretch(vibrato, 0.1, 0.15)), 1122.0, 20.0);
+    EXPECT_NEAR(crossingsPerSecond(stretch(vibrato, 0.35, 0.4)), 891.0, 20.0);
 }
 
 TEST(Synth, TheEnvelopeRisesHoldsAndDiesAwayAtTheEndOfTheRelease)

@@ -89,6 +89,22 @@ void requireObject(const Json& j, const std::string& field)
     if (!j.is_object()) throw RecipeError(field, "expected an object, found " + describeJsonType(j));
 }
 
+// A pitch that wavers as a voice does: {"rate": Hz, "depth": semitones}.
+void vibrato(const Json& j, const std::string& field, Tone& tone)
+{
+    requireObject(j, field);
+    for (const auto& [key, value] : j.items()) {
+        const std::string at = join(field, key);
+        if (key == "rate")
+            tone.vibratoRate = number(value, at, 0.1f, 40.0f);
+        else if (key == "depth")
+            tone.vibratoDepth = number(value, at, 0.0f, 12.0f);
+        else
+            throw RecipeError(at, "unknown key of a vibrato (rate, depth)");
+    }
+    if (tone.vibratoDepth > 0.0f && tone.vibratoRate <= 0.0f) throw RecipeError(field, "a vibrato needs its rate");
+}
+
 Envelope envelope(const Json& j, const std::string& field, Envelope e)
 {
     requireObject(j, field);
@@ -123,6 +139,8 @@ bool voiceKey(const std::string& key, const Json& value, const std::string& at, 
         std::tie(tone.lowpassFrom, tone.lowpassTo) = slide(value, at, 20.0f, 20000.0f);
     } else if (key == "highpass") {
         tone.highpass = number(value, at, 20.0f, 20000.0f);
+    } else if (key == "vibrato") {
+        vibrato(value, at, tone);
     } else {
         return key == "note";
     }
@@ -145,8 +163,9 @@ Tone readTone(const Json& j, const std::string& field)
             std::tie(tone.pitchFrom, tone.pitchTo) = pitchSlide(value, at, 10.0f);
             pitched = true;
         } else {
-            throw RecipeError(
-                at, "unknown key of a tone (wave, at, length, pitch, volume, duty, envelope, lowpass, highpass, note)");
+            throw RecipeError(at,
+                "unknown key of a tone (wave, at, length, pitch, volume, duty, envelope, lowpass, highpass, vibrato, "
+                "note)");
         }
     }
     // Noise without a pitch changes at every sample: white noise.
@@ -181,7 +200,7 @@ void readTrack(const Json& j, const std::string& field, float beatSeconds, std::
         } else {
             throw RecipeError(at,
                 "unknown key of a track (notes, step, gate, bend, start, pitch, wave, volume, duty, envelope, "
-                "lowpass, highpass, note)");
+                "lowpass, highpass, vibrato, note)");
         }
     }
     if (notes == nullptr) throw RecipeError(join(field, "notes"), "a track needs its notes");

@@ -34,6 +34,8 @@ struct Tone {
     float lowpassFrom = 0.0f;  // Hz, 0 for none
     float lowpassTo = 0.0f;
     float highpass = 0.0f;  // Hz, 0 for none
+    float vibratoRate = 0.0f;  // Hz: how often the pitch wavers up and down
+    float vibratoDepth = 0.0f;  // semitones either way, 0 for none
 };
 
 // Pitch that climbs with a count the game gives (the squad's size, the coins home): step n of

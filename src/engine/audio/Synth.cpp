@@ -116,7 +116,10 @@ void renderTone(const Tone& tone, std::uint32_t seed, float gain, int sampleRate
     double jumped = 0.0;  // the last jump, smoothed on the far side of it
     for (std::size_t i = 0; i < count; ++i) {
         const double t = double(i) / rate;
-        const double step = std::min(pitch / rate, 0.49);
+        const double wavering = tone.vibratoDepth > 0.0f
+            ? std::exp2(tone.vibratoDepth / 12.0 * std::sin(kTwoPi * tone.vibratoRate * t))
+            : 1.0;
+        const double step = std::min(pitch * wavering / rate, 0.49);
         double x = 0.0;
         switch (tone.wave) {
         case Wave::Sine:
