@@ -182,9 +182,10 @@ TEST_F(SmallBank, EachStepOfARisingEffectIsMadeAtItsPitchAsLongAsTheFirst)
     const std::span<const std::int16_t> made = bank_->samples(index("climb"), 2);
     ASSERT_EQ(made.size(), bank_->samples(index("climb"), 0).size());
     float worst = 0.0f;
-    for (std::size_t i = 0; i < out.size(); ++i)
-        worst = std::max(worst, std::abs(out[i] - 0.7f * SoundBank::kSampleStep * made[i]));
-    EXPECT_LT(worst, 1e-6f) << "the step's own samples, at the master gain";
+    for (std::size_t i = Mixer::kLatency; i < out.size(); ++i)
+        worst =
+            std::max(worst, std::abs(out[i] - Mixer::kMasterGain * SoundBank::kSampleStep * made[i - Mixer::kLatency]));
+    EXPECT_LT(worst, 1e-6f) << "the step's own samples, at the master gain, as late as the limiter looks ahead";
     EXPECT_EQ(mixer.playingVoices(), 1u) << "0.25 s of sound still playing at 0.2 s";
 
     const std::span<const float> steady(out.data() + 2400, 4800);
@@ -241,7 +242,7 @@ TEST_F(SmallBank, AStingerDucksTheMusicWhileItPlaysAndTheMusicComesBackAfter)
     mixFor(mixer, 0.1);
     const std::vector<float> under = left(mixFor(mixer, 0.2));
     EXPECT_NEAR(levelAt(under, 100.0, kSampleRate), music - 9.0f, 1.0f);
-    EXPECT_NEAR(levelAt(under, 3000.0, kSampleRate), -20.0f + gainToDecibels(0.7f), 0.5f)
+    EXPECT_NEAR(levelAt(under, 3000.0, kSampleRate), -20.0f + gainToDecibels(Mixer::kMasterGain), 0.5f)
         << "the stinger itself at its own level, through the master gain";
     mixFor(mixer, 1.5);
     EXPECT_NEAR(levelAt(left(mixFor(mixer, 0.2)), 100.0, kSampleRate), music, 0.2f) << "the music back";
@@ -285,10 +286,10 @@ TEST_F(SmallBank, TheMusicFadesIntoTheNextLoopAndTheSameLoopGoesOnWhereItIs)
     // Faded in, the hum gone: the mix is the drone alone, from its start, at the master gain.
     const std::vector<float> after = left(mixFor(mixer, 0.2));
     const std::span<const std::int16_t> drone = bank_->samples(index("drone"));
-    const std::size_t from = std::size_t(0.7 * kSampleRate);
+    const std::size_t from = std::size_t(0.7 * kSampleRate) - Mixer::kLatency;
     float worst = 0.0f;
     for (std::size_t i = 0; i < after.size(); ++i)
-        worst = std::max(worst, std::abs(after[i] - 0.7f * SoundBank::kSampleStep * drone[from + i]));
+        worst = std::max(worst, std::abs(after[i] - Mixer::kMasterGain * SoundBank::kSampleStep * drone[from + i]));
     EXPECT_LT(worst, 1e-4f);
 }
 

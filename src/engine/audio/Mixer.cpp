@@ -7,7 +7,6 @@ namespace escort {
 
 namespace {
 
-constexpr float kMasterGain = 0.7f;  // headroom for effects piling up on the music
 constexpr float kLimiterRelease = 0.15f;  // seconds for the limiter to let go again
 constexpr float kHushSeconds = 0.01f;  // short enough to feel instant, long enough not to click
 constexpr float kCrossfadeSeconds = 0.6f;  // one loop into the next
@@ -28,7 +27,7 @@ float shareEachSample(float seconds, int sampleRate)
 
 Mixer::Mixer(const SoundBank& bank)
     : bank_(bank),
-      release_(std::exp(-1.0f / (kLimiterRelease * float(bank.sampleRate())))),
+      limiter_(kCeiling, kLimiterRelease, bank.sampleRate()),
       duckDown_(shareEachSample(kDuckDownSeconds, bank.sampleRate())),
       duckUp_(shareEachSample(kDuckUpSeconds, bank.sampleRate()))
 {
@@ -185,11 +184,7 @@ void Mixer::mix(std::span<float> stereo) noexcept
         float sum = music * duck_;
         for (Voice& v : voices_)
             if (v.data != nullptr) sum += v.next();
-        sum *= kMasterGain;
-        // Instant attack, slow release: the gain never lets a sample past the ceiling.
-        const float level = std::abs(sum);
-        envelope_ = std::max(level, envelope_ * release_);
-        const float out = envelope_ > kCeiling ? std::clamp(sum * (kCeiling / envelope_), -kCeiling, kCeiling) : sum;
+        const float out = limiter_.process(sum * kMasterGain);
         loudest_ = std::max(loudest_, std::abs(out));
         stereo[2 * f] = out;
         stereo[2 * f + 1] = out;

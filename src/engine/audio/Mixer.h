@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/audio/CommandQueue.h"
+#include "engine/audio/Limiter.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/SoundOutput.h"
 
@@ -22,8 +23,13 @@ namespace escort {
 class Mixer final : public SoundOutput {
 public:
     static constexpr std::size_t kVoices = 16;
+    // The sum's gain before the limiter. Sounds of one kind never stack (their own voices) and
+    // the music dips under stingers, so the mix needs little room over its loudest moments.
+    static constexpr float kMasterGain = 1.4f;
     // The highest sample the limiter lets out: 1 dB under full scale.
     static constexpr float kCeiling = 0.891f;
+    // Samples from a sound starting to its being heard: the limiter looks that far ahead.
+    static constexpr std::size_t kLatency = Limiter::kLookahead;
 
     explicit Mixer(const SoundBank& bank);
 
@@ -82,8 +88,7 @@ private:
     std::array<Voice, kVoices> voices_{};
     std::array<Voice, 2> music_{};  // the loop playing, and the one fading out under it
     std::uint64_t starts_ = 0;
-    float envelope_ = 0.0f;  // the limiter's
-    float release_ = 0.0f;
+    Limiter limiter_;
     float duck_ = 1.0f;  // the music's gain under the effects that duck it
     float duckDown_ = 0.0f;  // its share of the way a sample, dipping and coming back
     float duckUp_ = 0.0f;
