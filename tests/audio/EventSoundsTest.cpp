@@ -375,7 +375,7 @@ TEST(EventSounds, UnderTheResultScreenTheLevelPlaysOnUnheard)
         std::vector<std::string> screenSounds;
     } cases[] = {
         {10, 4, bot::Skill::Good, "victory", {"pop", "tick", "press", "coin_home"}},
-        {7, 1, bot::Skill::Careless, "defeat", {"pop"}},
+        {7, 2, bot::Skill::Careless, "defeat", {"pop"}},
     };
     SoundBook book(gameAssetsFolder() / "sounds");
     for (const auto& c : cases) {

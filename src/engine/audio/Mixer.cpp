@@ -40,7 +40,7 @@ void Mixer::send(const Command& command) noexcept
 
 void Mixer::start(std::size_t sound, std::size_t pitch) noexcept
 {
-    if (sound < bank_.size())
+    if (sound < bank_.size() && bank_.pitches(sound) > 0)
         send({Command::Kind::Start, std::uint32_t(sound), std::uint32_t(std::min(pitch, bank_.pitches(sound) - 1))});
 }
 
@@ -68,7 +68,7 @@ Mixer::Voice Mixer::make(std::uint32_t sound, std::uint32_t pitch) const noexcep
 {
     const std::span<const std::int16_t> samples = bank_.samples(sound, pitch);
     Voice v;
-    v.data = samples.data();
+    v.data = samples.empty() ? nullptr : samples.data();  // a sound not made plays nothing
     v.length = samples.size();
     v.loop = bank_.loops(sound);
     v.sound = sound;

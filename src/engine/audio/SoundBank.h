@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stop_token>
 #include <vector>
 
 #include "engine/audio/SoundBook.h"
@@ -20,20 +19,24 @@ public:
     // A stored sample's value is its number times this.
     static constexpr float kSampleStep = 1.0f / 32767.0f;
 
+    // Every recipe of the book made here and now (SoundMaker.h: on every core where there are
+    // threads).
     explicit SoundBank(const SoundBook& book, int sampleRate = kSampleRate);
-    // From recipes copied out of a book, in its order, for a thread that makes them away from
-    // the book. Once `stop` is asked for, no further recipe is begun and the bank stays
-    // unfinished.
-    SoundBank(const std::vector<SoundRecipe>& recipes, int sampleRate, std::stop_token stop);
+    // Room for `count` sounds, silent until make() makes each: a bank filled away from the
+    // frames (SoundMaker.h).
+    SoundBank(std::size_t count, int sampleRate);
 
-    // Every recipe made: false only for a bank stopped early.
-    bool complete() const noexcept { return complete_; }
+    // The sound at `index` made from its recipe. Each is made alone, so the samples are the same
+    // whoever makes them and in whatever order.
+    void make(std::size_t index, const SoundRecipe& recipe);
 
     std::size_t size() const noexcept { return sounds_.size(); }
-    // The samples of a sound at one of its pitches, the first for one that does not rise.
+    // The samples of a sound at one of its pitches, the first for one that does not rise; none
+    // for a sound not made yet.
     std::span<const std::int16_t> samples(std::size_t sound, std::size_t pitch = 0) const noexcept
     {
-        return sounds_[sound].pitches[pitch];
+        const auto& made = sounds_[sound].pitches;
+        return pitch < made.size() ? std::span<const std::int16_t>(made[pitch]) : std::span<const std::int16_t>();
     }
     std::size_t pitches(std::size_t sound) const noexcept { return sounds_[sound].pitches.size(); }
     bool loops(std::size_t sound) const noexcept { return sounds_[sound].loop; }
@@ -46,12 +49,9 @@ private:
         bool loop = false;
         Mixing mixing;
     };
-    static Rendered rendered(const SoundRecipe& recipe, int sampleRate);
-    template <class RecipeAt> void make(std::size_t count, RecipeAt recipeAt, std::stop_token stop);
 
     std::vector<Rendered> sounds_;
     int sampleRate_;
-    bool complete_ = true;
 };
 
 }  // namespace escort
