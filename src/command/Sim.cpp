@@ -138,7 +138,7 @@ int Sim::run()
     });
     run.runFor(args.seconds);
     std::ostream& out = args.trace == "-" ? std::cerr : std::cout;
-    printSummary(out, run.outcome(), options);
+    printSummary(out, run.outcome(), options, run.store().onDisk());
     if (mix) {
         mix->advance(1.0 / options.fps);
         out << "  mix: " << mix->secondsWritten() << " s written to " << args.mix << "\n";

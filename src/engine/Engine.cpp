@@ -11,7 +11,7 @@ namespace escort {
 
 Engine::Engine(EngineServices services)
     : World(*this, services.seed),
-      store_(services.store, trace()),
+      store_(services.store, trace(), services.analytics),
       analytics_(services.analytics),
       assets_(std::move(services.assets)),
       screen_(services.screen),
