@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test play bench check clean sanitize sanitize-ci valgrind fuzz
+.PHONY: all deps configure build test play bench check clean sanitize sanitize-ci valgrind fuzz test-web
 FUZZ_SECONDS ?= 300
 
 all: build
@@ -29,6 +29,12 @@ check: build
 
 bench: build
 	@tools/bench.sh $(BUILD_DIR)
+
+# The web build (build-web/) played in headless Chromium by touch, saved, kept offline
+# (tests/web/; docs/web-page.md). The native game beside it says where its bot steers.
+test-web: build
+	@tools/web-test-deps.sh
+	@tools/test-web.sh $(JOBS)
 
 # The whole suite under AddressSanitizer and UBSan (line tables only for debug information:
 # the reports keep file and line, the build is quicker). No benchmarks in that tree.
