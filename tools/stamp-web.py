@@ -10,19 +10,26 @@ import os
 import sys
 
 WORKER = "sw.js"
+PAGE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web")
 PREFIX = "const BUILD = "
+# The game's own files at the top of the build, beside the page's.
+GAME_FILES = ("escort.js", "escort.wasm", "escort.data", "escort.worker.js")
 
 
-def build_files(build_dir):
-    """Every file a page of this build may load, as paths relative to the build, sorted."""
+def build_files(build_dir, page_dir):
+    """Every file a page of this build may load, relative to the build, sorted: the page's (what
+    web/ holds) and the game's. The build folder holds more (the compiler's), never served."""
     files = []
-    for root, dirs, names in os.walk(build_dir):
-        dirs[:] = sorted(d for d in dirs if not d.startswith("."))
+    for root, dirs, names in os.walk(page_dir):
+        dirs[:] = [d for d in dirs if not d.startswith(".")]
         for name in names:
-            path = os.path.relpath(os.path.join(root, name), build_dir).replace(os.sep, "/")
-            if name.startswith(".") or path == WORKER:
-                continue
-            files.append(path)
+            path = os.path.relpath(os.path.join(root, name), page_dir).replace(os.sep, "/")
+            if not name.startswith(".") and path != WORKER:
+                files.append(path)
+    files += [name for name in GAME_FILES if os.path.isfile(os.path.join(build_dir, name))]
+    missing = [path for path in files if not os.path.isfile(os.path.join(build_dir, path))]
+    if missing:
+        raise FileNotFoundError(f"{build_dir} lacks {', '.join(missing)}")
     return sorted(files)
 
 
@@ -51,9 +58,13 @@ def main(argv):
     if len(at) != 1:
         print(f"stamp-web: {worker} has no single line starting '{PREFIX}'", file=sys.stderr)
         return 1
-    files = build_files(build_dir)
-    if "index.html" not in files:
-        print(f"stamp-web: {build_dir} has no index.html", file=sys.stderr)
+    try:
+        files = build_files(build_dir, PAGE_DIR)
+    except FileNotFoundError as error:
+        print(f"stamp-web: {error}", file=sys.stderr)
+        return 1
+    if "escort.wasm" not in files:
+        print(f"stamp-web: {build_dir} has no escort.wasm", file=sys.stderr)
         return 1
     version = version_of(build_dir, files)
     lines[at[0]] = PREFIX + json.dumps({"version": version, "files": files}) + ";"

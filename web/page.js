@@ -1,7 +1,7 @@
 'use strict';
 // The page around the game: the loading bar, the one-line messages, what the game tells the page
-// (window.escort), the frames handed out one by one for a driver that asks, the sound woken by a
-// tap, and the service worker that keeps the game on the phone.
+// (window.escort), the frames handed out one by one for a driver that asks, and the service worker
+// that keeps the game on the phone.
 (function () {
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById('canvas');
@@ -158,21 +158,22 @@
     escort.framesRun = () => framesRun;
   }
 
-  // Browsers keep a page silent until a tap lets it sound, and phones count only the end of one.
-  function wakeSound() {
-    const context = Module.SDL2 && Module.SDL2.audioContext;
-    if (context && context.state === 'suspended') context.resume().catch(() => {});
-  }
-  for (const type of ['touchend', 'pointerup', 'click', 'keydown']) {
-    document.addEventListener(type, wakeSound, { capture: true, passive: true });
-  }
-
   // Where a browser does not honour touch-action, the page refuses pinches, scrolls and menus.
   const refuse = (event) => event.preventDefault();
   document.addEventListener('touchmove', refuse, { passive: false });
   for (const type of ['gesturestart', 'gesturechange', 'contextmenu', 'dblclick', 'selectstart']) {
     document.addEventListener(type, refuse);
   }
+
+  // The game sizes its drawing to the canvas when the window tells it of a resize. The safe area
+  // can move the canvas with no resize of the window (the notch's side when the phone is
+  // turned), so a change of the canvas's own size is told as one too.
+  let drawnSize = '';
+  new ResizeObserver(([entry]) => {
+    const size = `${entry.contentRect.width}x${entry.contentRect.height}`;
+    if (drawnSize && size !== drawnSize) window.dispatchEvent(new Event('resize'));
+    drawnSize = size;
+  }).observe(canvas);
 
   // Once the game has drawn, the service worker may keep its files for the next visit (not
   // sooner: its downloads would race the first load for the same bytes).

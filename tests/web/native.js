@@ -9,9 +9,10 @@ const { REPO } = require('./driver/server');
 
 const ESCORT = process.env.ESCORT || path.join(REPO, 'build', 'escort');
 
-// The bot's level on a fresh save: where `object` stood, frame by frame, up to the level's result.
-function botPath(scene, seed, object, seconds = 60) {
-  const args = ['sim', '--scene', scene, '--bot', '--seed', String(seed), '--seconds', String(seconds)];
+// The bot's level on a fresh save at fps frames a second: where `object` stood, frame by frame,
+// up to the level's result.
+function botPath(scene, seed, object, { fps = 60, seconds = 60 } = {}) {
+  const args = ['sim', '--scene', scene, '--bot', '--seed', String(seed), '--fps', String(fps), '--seconds', String(seconds)];
   const out = execFileSync(ESCORT, [...args, '--watch', object, '--trace', '-'], {
     encoding: 'utf8',
     stdio: ['ignore', 'pipe', 'ignore'],

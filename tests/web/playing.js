@@ -3,7 +3,8 @@
 // dragging finger to the level's result, the reward taken with CONTINUE, and the money still
 // there when the page is loaded again. A runner level and a dome level on each phone.
 //
-// Frames run one by one as the test asks (?step=1, fixed 60 fps), so a busy machine cannot
+// Frames run one by one as the test asks (?step=1, a fixed 30 fps: a phone's pace, and half the
+// frames for SwiftShader to draw on the CPU at a phone's pixel ratio), so a busy machine cannot
 // change what the game sees; the finger steers by where the trace says the hero is, along the
 // path the native autoplay bot takes on the same seed and road.
 //
@@ -17,13 +18,16 @@ const { SteeringFinger } = require('./driver/finger');
 const { botPath, savedState } = require('./native');
 const { screenshot } = require('./shots');
 
+const FPS = 30;
+const seconds = (count) => Math.round(count * FPS);
+
 // Where the start screen's START and the victory menu's CONTINUE stand, in design units.
 const START = [0, -28];
 const CONTINUE = [0, -35];
 
 const LEVELS = [
-  { scene: 'runner', seed: 1, hero: 'Hero', pictures: { start: 0, play: 300, result: 0 } },
-  { scene: 'dome', seed: 4, hero: 'Runner', pictures: { dome: 360 } },
+  { scene: 'runner', seed: 1, hero: 'Hero', pictures: { start: 0, play: seconds(5), result: 0 } },
+  { scene: 'dome', seed: 4, hero: 'Runner', pictures: { dome: seconds(6) } },
 ];
 
 const rewardOf = (result) => Math.round(result.money * result.multiplier);
@@ -43,7 +47,7 @@ function playLevelsOn(phone) {
 
     for (const level of LEVELS) {
       test(`plays a ${level.scene} level by touch to its reward and keeps the money`, async () => {
-        const bot = botPath(level.scene, level.seed, level.hero);
+        const bot = botPath(level.scene, level.seed, level.hero, { fps: FPS });
         const page = await browser.newPage();
         try {
           await page.emulatePhone(phone);
@@ -63,7 +67,7 @@ async function playAndReload(game, phone, level, bot, url) {
   const options = {
     scene: level.scene,
     seed: level.seed,
-    fixedFps: 60,
+    fixedFps: FPS,
     trace: 1,
     step: 1,
     watch: level.hero,
@@ -95,7 +99,7 @@ async function playAndReload(game, phone, level, bot, url) {
 
   await finger.follow(bot.path, {
     done: (line) => line.event === 'result',
-    maxFrames: 60 * 60,
+    maxFrames: seconds(60),
     onFrame: async (frame) => {
       for (const what of Object.keys(level.pictures)) await picture(what, frame);
     },
@@ -105,18 +109,21 @@ async function playAndReload(game, phone, level, bot, url) {
   assert.ok(result.completed, `the level was lost at x ${x}, z ${z} (the bot won it: ${JSON.stringify(bot.result)})`);
 
   // The victory menu comes a second after the result and counts the reward up; then CONTINUE.
-  await game.framesUntil((line) => line.frame >= result.frame + 240, { maxFrames: 600, what: 'the count-up' });
+  await game.framesUntil((line) => line.frame >= result.frame + seconds(4), {
+    maxFrames: seconds(10),
+    what: 'the count-up',
+  });
   await picture('result', Infinity);
   const reloads = game.events('scene').length;
   const tapContinue = async () => game.tap(await game.pointOf(...CONTINUE));
   await tapContinue();
   for (let tries = 1; !game.events('sound', (line) => line.name === 'press').length; tries++) {
     assert.ok(tries < 5, 'CONTINUE never took a tap');
-    await game.frames(30);
+    await game.frames(seconds(0.5));
     await tapContinue();
   }
   await game.framesUntil(() => game.events('scene').length > reloads, {
-    maxFrames: 900,
+    maxFrames: seconds(15),
     what: 'the scene loaded again after the coin shower',
   });
   const money = game.events('store', (line) => line.key === 'money');

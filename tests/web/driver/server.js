@@ -10,7 +10,10 @@ const WEB_BUILD = process.env.ESCORT_WEB_BUILD || path.join(REPO, 'build-web');
 
 async function startServer(folder = WEB_BUILD, { timeoutMs = 20000 } = {}) {
   const script = path.join(REPO, 'tools', 'serve-web.py');
-  const child = spawn('python3', [script, '--port', '0', folder], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn('python3', [script, '--root', folder, '--port', '0'], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+    env: { ...process.env, ESCORT_SERVE_QUIET: '1' },
+  });
   let said = '';
   const url = await new Promise((resolve, reject) => {
     const timer = setTimeout(() => fail(`no address within ${timeoutMs} ms`), timeoutMs);
