@@ -33,7 +33,7 @@ bench: build
 
 # The web build (build-web/) played in headless Chromium by touch, saved, kept offline
 # (tests/web/; docs/web-page.md). The native game beside it says where its bot steers.
-test-web: build
+test-web: build web
 	@tools/web-test-deps.sh
 	@tools/test-web.sh $(JOBS)
 

@@ -25,8 +25,10 @@ const seconds = (count) => Math.round(count * FPS);
 const START = [0, -28];
 const CONTINUE = [0, -35];
 
+// pictures: what to take along the way, each at its frame after the start tap; the start screen
+// and the result screen are taken where the level shows them.
 const LEVELS = [
-  { scene: 'runner', seed: 1, hero: 'Hero', pictures: { start: 0, play: seconds(5), result: 0 } },
+  { scene: 'runner', seed: 1, hero: 'Hero', start: true, result: true, pictures: { play: seconds(5) } },
   { scene: 'dome', seed: 4, hero: 'Runner', pictures: { dome: seconds(6) } },
 ];
 
@@ -80,14 +82,14 @@ async function playAndReload(game, phone, level, bot, url) {
     game.events('store', (line) => line.key === 'money' && line.value === 0).length === 1,
     'a fresh save starts with no money'
   );
-  // Each picture once, at the first slide at or after its frame of the run.
+  if (level.start) await screenshot(game.page, phone, 'start');
+  // Each picture once, at the first slide at or after its frame.
   const taken = new Set();
   const picture = async (what, frame) => {
-    if (level.pictures[what] === undefined || frame < level.pictures[what] || taken.has(what)) return;
+    if (frame < level.pictures[what] || taken.has(what)) return;
     taken.add(what);
     await screenshot(game.page, phone, what);
   };
-  await picture('start', 0);
 
   await game.tap(await game.pointOf(...START));
   assert.ok(game.events('sound', (line) => line.name === 'start').length === 1, 'START heard the tap');
@@ -113,7 +115,7 @@ async function playAndReload(game, phone, level, bot, url) {
     maxFrames: seconds(10),
     what: 'the count-up',
   });
-  await picture('result', Infinity);
+  if (level.result) await screenshot(game.page, phone, 'result');
   const reloads = game.events('scene').length;
   const tapContinue = async () => game.tap(await game.pointOf(...CONTINUE));
   await tapContinue();

@@ -106,6 +106,8 @@ class Page {
       screenOrientation: { type: 'portraitPrimary', angle: 0 },
     });
     await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    // A phone shows one app at a time, and it has the focus: a game out of focus stands still.
+    await this.send('Emulation.setFocusEmulationEnabled', { enabled: true });
   }
 
   // Touches at CSS pixels of the viewport. Only one finger: the game is played with one.
