@@ -29,7 +29,7 @@ const CONTINUE = [0, -35];
 // and the result screen are taken where the level shows them.
 const LEVELS = [
   { scene: 'runner', seed: 1, hero: 'Hero', start: true, result: true, pictures: { play: seconds(5) } },
-  { scene: 'dome', seed: 4, hero: 'Runner', pictures: { dome: seconds(6) } },
+  { scene: 'dome', seed: 5, hero: 'Runner', pictures: { dome: seconds(6) } },
 ];
 
 const rewardOf = (result) => Math.round(result.money * result.multiplier);
@@ -48,12 +48,13 @@ function playLevelsOn(phone) {
     });
 
     for (const level of LEVELS) {
-      test(`plays a ${level.scene} level by touch to its reward and keeps the money`, async () => {
+      test(`plays a ${level.scene} level by touch to its reward and keeps the money`, async (t) => {
         const bot = botPath(level.scene, level.seed, level.hero, { fps: FPS });
         const page = await browser.newPage();
         try {
           await page.emulatePhone(phone);
-          await playAndReload(new Game(page), phone, level, bot, server.url);
+          const { reward, frame } = await playAndReload(new Game(page), phone, level, bot, server.url);
+          t.diagnostic(`won at frame ${frame}, reward ${reward}; the bot's ${rewardOf(bot.result)} at ${bot.result.frame}`);
         } catch (error) {
           error.message += `\npage console:\n  ${page.console.slice(-15).join('\n  ')}`;
           throw error;
@@ -111,7 +112,7 @@ async function playAndReload(game, phone, level, bot, url) {
   assert.ok(result.completed, `the level was lost at x ${x}, z ${z} (the bot won it: ${JSON.stringify(bot.result)})`);
 
   // The victory menu comes a second after the result and counts the reward up; then CONTINUE.
-  await game.framesUntil((line) => line.frame >= result.frame + seconds(4), {
+  await game.framesUntil((line) => line.frame >= result.frame + seconds(3), {
     maxFrames: seconds(10),
     what: 'the count-up',
   });
@@ -139,9 +140,10 @@ async function playAndReload(game, phone, level, bot, url) {
   await game.frames(5);
   assert.equal(game.events('scene')[0]?.name, level.scene);
   assert.deepEqual(game.events('store'), [], 'a kept save writes no first values again at the next load');
-  const saved = savedState(await game.savedFiles());
+  const saved = savedState(await game.savedFiles(options.data));
   assert.equal(saved.money, kept, 'IndexedDB holds the money after the reload');
   assert.equal(saved.level, advancedLevel, 'and the level the reward advanced');
+  return { reward: kept, frame: result.frame };
 }
 
 async function waitForSavesToSettle(page) {

@@ -96,12 +96,12 @@ class Game {
     await this.frames(2);
   }
 
-  // Every file of the save folder as IndexedDB holds it: { path: Buffer }.
-  async savedFiles() {
+  // Every file of a save (data=NAME) as IndexedDB holds it: { path: Buffer }. The game keeps
+  // each save in a database named after its folder, /saves/NAME.
+  async savedFiles(data = 'escort') {
     const files = await this.page.evaluate(`(async () => {
-      const names = (await indexedDB.databases()).map((d) => d.name);
       const files = {};
-      for (const name of names) {
+      for (const name of [${JSON.stringify(`/saves/${data}`)}]) {
         const db = await new Promise((ok, fail) => {
           const open = indexedDB.open(name);
           open.onsuccess = () => ok(open.result);
