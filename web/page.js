@@ -140,20 +140,37 @@
 
   // ?step=1: a frame runs only when a driver asks for it (escort.step(n) runs n frames), so a
   // test or a benchmark sees the same game however busy the machine is. Only with fixedFps.
+  // Between steps the game's loop rests, not spinning on frames it would skip.
   if (params.get('step') === '1') {
     let granted = 0;
     let framesRun = 0;
+    let resting = false;
     const waiting = [];
-    Module.preMainLoop = () => granted > 0;
+    const rest = () => {
+      if (resting) return;
+      resting = true;
+      Module.pauseMainLoop();
+    };
+    Module.preMainLoop = () => {
+      if (granted > 0) return true;
+      rest();
+      return false;
+    };
     Module.postMainLoop = () => {
       framesRun += 1;
       granted -= 1;
-      if (granted === 0) waiting.splice(0).forEach((resolve) => resolve(framesRun));
+      if (granted > 0) return;
+      rest();
+      waiting.splice(0).forEach((resolve) => resolve(framesRun));
     };
     escort.step = (frames) =>
       new Promise((resolve) => {
         granted += frames;
         waiting.push(resolve);
+        if (resting) {
+          resting = false;
+          Module.resumeMainLoop();
+        }
       });
     escort.framesRun = () => framesRun;
   }

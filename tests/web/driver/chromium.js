@@ -26,8 +26,11 @@ function findChromium() {
 
 // The flags every run needs: a quiet browser that fetches nothing of its own, WebGL 2 drawn by
 // SwiftShader on the CPU (no GPU here), and no sandbox only where the tests run as root, which
-// Chromium refuses otherwise.
-function chromiumArgs({ userDataDir, webgl }) {
+// Chromium refuses otherwise. Unpaced, a page's animation frames come as fast as it draws them,
+// not at the screen's 60 a second: tests that hand out frames themselves (?step=1) see the same
+// game in a tenth of the time, since putting each frame on a screen is the slow part on a CPU.
+// A benchmark of the frame's pace asks for paced frames.
+function chromiumArgs({ userDataDir, webgl, paced }) {
   const args = [
     '--headless',
     '--remote-debugging-pipe',
@@ -55,6 +58,7 @@ function chromiumArgs({ userDataDir, webgl }) {
   } else {
     args.push('--disable-webgl', '--disable-webgl2', '--disable-3d-apis');
   }
+  if (!paced) args.push('--disable-frame-rate-limit', '--disable-gpu-vsync');
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return args;
 }
@@ -96,10 +100,11 @@ class Browser {
   }
 }
 
-// Starts a browser with a new empty profile. webgl: false starts one without WebGL at all.
-async function launchChromium({ webgl = true, extraArgs = [] } = {}) {
+// Starts a browser with a new empty profile. webgl: false starts one without WebGL at all;
+// paced: true keeps animation frames to the screen's pace.
+async function launchChromium({ webgl = true, paced = false, extraArgs = [] } = {}) {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'escort-chromium-'));
-  const args = [...chromiumArgs({ userDataDir, webgl }), ...extraArgs, 'about:blank'];
+  const args = [...chromiumArgs({ userDataDir, webgl, paced }), ...extraArgs, 'about:blank'];
   const child = spawn(findChromium(), args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
   const connection = new CdpConnection(child.stdio[3], child.stdio[4]);
   const browser = new Browser(child, connection, userDataDir);
