@@ -73,6 +73,7 @@ web:
 	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	    -DESCORT_WEB_PREFIX=$$prefix > $(WEB_DIR)-configure.log 2>&1 || { cat $(WEB_DIR)-configure.log; exit 1; }
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j $(JOBS)
+	@python3 tools/stamp-web.py $(WEB_DIR)
 
 # Serves build-web/ on 127.0.0.1:PORT; HOST=0.0.0.0 serves it to a phone on the same network.
 HOST ?= 127.0.0.1

@@ -35,8 +35,18 @@ test('after one visit the game loads and plays with the network gone', async () 
     const page = await browser.newPage();
     await page.emulatePhone(PHONES[0]);
     const game = new Game(page);
-    const options = { scene: 'runner', seed: 1, fixedFps: 60, trace: 1, step: 1, watch: 'Hero', mute: 1 };
-    await visitAndKeep(game, server.url, options);
+    const fetched = new Set();
+    page.on('Network.requestWillBeSent', ({ request }) => {
+      const url = new URL(request.url);
+      if (url.origin + '/' === server.url) fetched.add(url.pathname);
+    });
+    const options = { scene: 'runner', seed: 1, fixedFps: 30, trace: 1, step: 1, watch: 'Hero', mute: 1 };
+    const kept = await visitAndKeep(game, server.url, options);
+    assert.notEqual(kept, 'escort-unstamped', 'the web build named its version in the worker');
+    const keptFiles = await page.evaluate(`caches.open(${JSON.stringify(kept)})
+      .then((cache) => cache.keys()).then((requests) => requests.map((r) => new URL(r.url).pathname))`);
+    const missing = [...fetched].filter((file) => file !== '/' && file !== '/sw.js' && !keptFiles.includes(file));
+    assert.deepEqual(missing, [], 'every file the game fetched is kept');
 
     await server.stop();
     await page.setOffline(true);
@@ -47,7 +57,7 @@ test('after one visit the game loads and plays with the network gone', async () 
     assert.equal(game.events('scene')[0]?.name, 'runner', 'the game started from what the phone kept');
     await game.tap(await game.pointOf(...START));
     const startedAt = game.position('Hero')[2];
-    await game.frames(120);
+    await game.frames(60);
     const ranTo = game.position('Hero')[2];
     assert.ok(ranTo - startedAt > 10, `the hero ran with no network (z ${startedAt} -> ${ranTo})`);
     assert.equal(await page.evaluate(`document.getElementById('message').hidden`), true, 'no message stands over it');
