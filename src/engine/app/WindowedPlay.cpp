@@ -135,23 +135,6 @@ bool displayAvailable()
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
-void applyToPointer(const platform::WindowEvent& event, Pointer& pointer)
-{
-    switch (event.type) {
-    case platform::WindowEventType::PointerDown:
-        if (event.button == 0) press(pointer, event.position);
-        return;
-    case platform::WindowEventType::PointerMove:
-        move(pointer, event.position);
-        return;
-    case platform::WindowEventType::PointerUp:
-        if (event.button == 0) release(pointer, event.position);
-        return;
-    default:
-        return;
-    }
-}
-
 namespace {
 
 // The recording's start: what the game reads before its first frame.
@@ -251,6 +234,8 @@ public:
         if (recorder_) recorder_->end();
     }
 
+    Cost lastCost() const override { return cost_; }
+
 private:
     bool playOneFrame()
     {
@@ -312,11 +297,10 @@ private:
         game_.outcome().frames += 1;
         game_.outcome().seconds = played_;
         if (recorder_) recorder_->afterFrame(game_.outcome(), played_);
-        if (debug::Overlay* overlay = drawer_.overlayIfMade()) {
-            const double spent = double(SDL_GetPerformanceCounter() - now) / clockTicks_;
-            overlay->addFrameTime(
-                {float((spent - drawer_.drawSeconds()) * 1000.0), float(drawer_.drawSeconds() * 1000.0)});
-        }
+        const double spent = double(SDL_GetPerformanceCounter() - now) / clockTicks_;
+        cost_ = {spent - drawer_.drawSeconds(), drawer_.drawSeconds()};
+        if (debug::Overlay* overlay = drawer_.overlayIfMade())
+            overlay->addFrameTime({float(cost_.simulation * 1000.0), float(cost_.drawing * 1000.0)});
         window_.present();
         feedback_->update();
         // A recording shown in a window keeps to its own frames' lengths.
@@ -354,6 +338,7 @@ private:
     std::optional<glm::ivec2> resized_;  // reaches the game with its next frame
     std::size_t replayed_ = 0;  // frames of the recording played
     double played_ = 0.0;  // seconds of game run, by the frames' own lengths
+    Cost cost_;
 };
 
 }  // namespace

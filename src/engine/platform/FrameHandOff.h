@@ -16,6 +16,12 @@ public:
     virtual bool playFrame() = 0;
     // Once, after the last frame; not when a frame threw.
     virtual void finish() { }
+    // What the last frame played cost, in seconds: the game's own work, and its drawing.
+    struct Cost {
+        double simulation = 0.0;
+        double drawing = 0.0;
+    };
+    virtual Cost lastCost() const { return {}; }
 };
 
 // Plays `game` to its end. On a desktop this returns then, and what a frame throws comes out of

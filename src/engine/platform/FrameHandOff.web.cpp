@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include "engine/platform/Page.h"
 
@@ -27,6 +28,7 @@ void end(PageGame* page)
 void frame(void* argument)
 {
     auto* page = static_cast<PageGame*>(argument);
+    const double start = emscripten_get_now();
     try {
         if (!page->game->playFrame()) {
             page->game->finish();
@@ -38,6 +40,12 @@ void frame(void* argument)
         end(page);
         return;
     }
+    // What the frame cost in milliseconds, for the benchmarks (bench/web-bench.js): the game's
+    // own work, its drawing, and the whole frame.
+    const FramePlayer::Cost cost = page->game->lastCost();
+    tellPage("onFrameTime",
+        std::to_string(cost.simulation * 1000.0) + " " + std::to_string(cost.drawing * 1000.0) + " " +
+            std::to_string(emscripten_get_now() - start));
     // The frame is on the screen once this returns to the browser.
     if (!page->shown) {
         page->shown = true;

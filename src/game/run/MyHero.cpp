@@ -1,10 +1,13 @@
 #include "run/MyHero.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Drag.h"
 #include "run/GAManager.h"
+#include "run/SavedKeys.h"
 
 namespace escort {
 
@@ -22,11 +25,6 @@ void MyHero::describe(TypeBuilder<MyHero>& t)
         .field("speedSide", &MyHero::speedSide, Access::Private)
         .field("wallDistLeft", &MyHero::wallDistLeft, Access::Private)
         .field("wallDistRight", &MyHero::wallDistRight, Access::Private)
-        .field("cetnost_pos", &MyHero::cetnost_pos)
-        .field("posBot_1", &MyHero::posBot_1)
-        .field("posBot_2", &MyHero::posBot_2)
-        .field("zapolnenie_1", &MyHero::zapolnenie_1)
-        .field("zapolnenie_2", &MyHero::zapolnenie_2)
         .field("_play", &MyHero::_play)
         .field("per", &MyHero::per)
         .field("levelNumObj", &MyHero::levelNumObj)
@@ -49,14 +47,14 @@ void MyHero::onFirstFrame()
     per->component<Animator>().setTrigger("dead");
 
     KeyValueStore& store = engine().store();
-    level = store.read("levelScore");
-    levelNum = store.read("levelNumScore");
+    level = store.read(kRunnerLevelKey);
+    levelNum = store.read(kRunnerCycleKey);
     // Only the level is tested: a first run replaces any stored cycle number too. Both counters
     // or neither: a level with no cycle would play a layout that has no finish.
     if (level == 0) {
         const StoreBatch together(store);
-        store.write("levelScore", 1);
-        store.write("levelNumScore", 1);
+        store.write(kRunnerLevelKey, 1);
+        store.write(kRunnerCycleKey, 1);
         level = 1;
         levelNum = 1;
     }
@@ -82,18 +80,13 @@ void MyHero::onPhysicsTick()
 
     object().translate(moveVecHero * speedHero * engine().clock().frameTime());
 
-    const Pointer& pointer = engine().pointer();
-    if (!pointer.held) {
-        lastMousePos = Vec3(0.0f);
+    // The side speed follows how far the finger slid since the last tick, not the frame time.
+    const std::optional<float> slid = slideAcross(engine().pointer(), lastMousePos);
+    if (!slid) {
         rb->velocity = Vec3(0.0f);
         return;
     }
-    const Vec3 p{pointer.position.x, pointer.position.y, 0.0f};
-    // A zero last position marks the first tick of a press, so its side speed is always 0.
-    if (glm::dot(lastMousePos, lastMousePos) < 1e-10f) lastMousePos = p;
-    const float dx = p.x - lastMousePos.x;
-    lastMousePos = p;
-    toDirect.x = dx * speedSide;
+    toDirect.x = *slid * speedSide;
     rb->velocity = toDirect;
 }
 
