@@ -111,7 +111,7 @@ int Sim::run()
     });
     run.runFor(args.seconds);
     std::ostream& out = args.trace == "-" ? std::cerr : std::cout;
-    printSummary(out, run.outcome(), options);
+    printSummary(out, run.outcome(), options, run.store().onDisk());
     if (capture) {
         out << "  frames: " << capture->shotsWritten() << " written to " << args.frames << " (every " << args.every
             << " s)\n";

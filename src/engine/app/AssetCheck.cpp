@@ -92,6 +92,9 @@ int checkAssets(const std::vector<fs::path>& paths, const fs::path& assets, std:
         TemplateLibrary templates(assets);
         try {
             if (!fs::exists(file)) throw LoadError(file.string(), "", "", "no such file");
+            // A device or a pipe is never read: it could give bytes without end, or none ever.
+            if (!fs::is_regular_file(file))
+                throw LoadError(file.string(), "", "", "not a regular file (a scene or template is a file of JSON)");
             if (isSoundRecipe(file)) {
                 const std::string measured = checkSound(file, musicByFolder);
                 out << "ok     " << file.string() << ": " << measured << "\n";

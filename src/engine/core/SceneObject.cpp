@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 
 namespace escort {
 
@@ -24,7 +24,7 @@ void SceneObject::setActive(bool active)
 {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    if (active && engine_ != nullptr && isActive()) engine_->activated(*this);
+    if (active && world_ != nullptr && isActive()) world_->activated(*this);
 }
 
 SceneObject& SceneObject::child(std::size_t index) const
@@ -124,6 +124,11 @@ void SceneObject::setRotation(Quat world)
     moved();
 }
 
+Engine* SceneObject::engine() const noexcept
+{
+    return world_ != nullptr ? &world_->engine() : nullptr;
+}
+
 Vec3 SceneObject::lossyScale() const
 {
     Vec3 s = localScale_;
@@ -146,7 +151,7 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component)
     component->object_ = this;
     components_.push_back(std::move(component));
     Component& added = *components_.back();
-    if (engine_ != nullptr) engine_->componentAdded(added);
+    if (world_ != nullptr) world_->componentAdded(added);
     return added;
 }
 

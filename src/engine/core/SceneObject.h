@@ -14,6 +14,7 @@
 namespace escort {
 
 class Engine;
+class World;
 
 // One object of a scene: a name, a tag, its own active flag, a place in the hierarchy, a
 // transform and an ordered list of components. Objects own their children and components.
@@ -93,9 +94,10 @@ public:
     template <class T> T& component() const;
     template <class T> std::vector<T*> findComponents() const;
 
-    // The engine this object lives in; templates live in none.
-    Engine* engine() const noexcept { return engine_; }
-    bool isLive() const noexcept { return engine_ != nullptr; }
+    // The world this object lives in, and the engine that world is; templates live in none.
+    World* world() const noexcept { return world_; }
+    Engine* engine() const noexcept;
+    bool isLive() const noexcept { return world_ != nullptr; }
     bool isTemplate() const noexcept { return isTemplate_; }
     bool isDestroyed() const noexcept { return destroyPending_; }
 
@@ -104,7 +106,7 @@ public:
     std::string path() const;
 
 private:
-    friend class Engine;
+    friend class World;
     friend class TemplateLibrary;
     friend class SceneLoader;
 
@@ -117,7 +119,7 @@ private:
     bool destroyPending_ = false;
     bool survivesLoads_ = false;
     SceneObject* parent_ = nullptr;
-    Engine* engine_ = nullptr;
+    World* world_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 localPosition_{0.0f};

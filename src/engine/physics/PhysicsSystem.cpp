@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Guarded.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"

@@ -6,9 +6,9 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/Engine.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/ClipTable.h"

@@ -133,13 +133,15 @@ float Footprint::separation(Vec2 otherCentre, Vec2 otherHalf) const
     return glm::length(glm::max(outside, Vec2(0.0f))) - radius;
 }
 
-LevelKind Sight::levelOnScreen(const Engine& engine)
+bool Sight::runnerOnScreen(const Engine& engine)
 {
-    const SceneObject* dome =
-        findVisible(engine, [](const SceneObject& o) { return o.name() == "Field"sv && drawn(o); });
-    if (dome != nullptr) return LevelKind::Dome;
     const SceneObject* hero = findVisible(engine, [](const SceneObject& o) { return o.tag() == "HeroMax"sv; });
-    return hero != nullptr && hero->parent() != nullptr ? LevelKind::Runner : LevelKind::None;
+    return hero != nullptr && hero->parent() != nullptr;
+}
+
+bool Sight::domeOnScreen(const Engine& engine)
+{
+    return findVisible(engine, [](const SceneObject& o) { return o.name() == "Field"sv && drawn(o); }) != nullptr;
 }
 
 void Sight::forget()

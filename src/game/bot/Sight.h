@@ -9,16 +9,15 @@
 #include <vector>
 
 #include "bot/Seen.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 namespace escort::bot {
 
-enum class LevelKind { None, Runner, Dome };
-
 class Sight {
 public:
-    // What kind of level is on screen: a dome to ride, a hero with a squad to lead, or neither.
-    static LevelKind levelOnScreen(const Engine& engine);
+    // Whether the screen shows a hero with a squad to lead (a runner level), or a dome to ride.
+    static bool runnerOnScreen(const Engine& engine);
+    static bool domeOnScreen(const Engine& engine);
 
     // `now` is the real time of the look, in seconds; motion is measured between looks.
     RunnerView lookAtRunner(const Engine& engine, double now);

@@ -1,7 +1,7 @@
 #include "dome/Bedun.h"
 
+#include "engine/Engine.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 
 namespace escort {

@@ -1,7 +1,7 @@
 #include "dome/BonusPanel.h"
 
 #include "dome/Ladder.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/physics/Collider.h"
 
 namespace escort {

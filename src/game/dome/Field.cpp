@@ -3,8 +3,8 @@
 #include <string>
 
 #include "dome/Ladder.h"
+#include "engine/Engine.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "results/EASY.h"
 #include "results/SavedKeys.h"

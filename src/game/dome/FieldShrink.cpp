@@ -1,6 +1,6 @@
 #include "dome/FieldShrink.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 namespace escort {
 

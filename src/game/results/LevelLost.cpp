@@ -26,4 +26,12 @@ bool levelLost()
     return finish != nullptr && finish->level_lost;
 }
 
+bool levelEnded()
+{
+    const SceneObject* menu = FINISH_MENU::me.get();
+    if (menu == nullptr) return false;
+    const FINISH_MENU* finish = menu->findComponent<FINISH_MENU>();
+    return finish != nullptr && finish->level_ended;
+}
+
 }  // namespace escort

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/WholeNumbers.h"
 #include "engine/ui/Canvas.h"
 #include "results/FINISH_MENU.h"

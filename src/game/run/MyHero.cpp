@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
 #include "engine/input/Drag.h"
 #include "run/GAManager.h"
 #include "run/SavedKeys.h"

@@ -1,7 +1,7 @@
 #include "run/gibel.h"
 
+#include "engine/Engine.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
 #include "engine/core/WholeNumbers.h"
 #include "engine/physics/Collider.h"
 #include "results/EASY.h"

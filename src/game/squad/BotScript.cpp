@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 
 namespace escort {
