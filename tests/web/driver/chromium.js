@@ -108,7 +108,13 @@ async function launchChromium({ webgl = true, paced = false, extraArgs = [] } = 
   const child = spawn(findChromium(), args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
   const connection = new CdpConnection(child.stdio[3], child.stdio[4]);
   const browser = new Browser(child, connection, userDataDir);
-  child.on('exit', (code, signal) => connection.close(`the browser exited (${signal || code})`));
+  // A test that dies takes its browser with it: Chromium outlives a closed debugging pipe.
+  const killWithUs = () => child.kill('SIGKILL');
+  process.once('exit', killWithUs);
+  child.on('exit', (code, signal) => {
+    process.removeListener('exit', killWithUs);
+    connection.close(`the browser exited (${signal || code})`);
+  });
   try {
     await browser.send('Browser.getVersion');
   } catch (error) {
