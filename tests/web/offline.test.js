@@ -11,8 +11,8 @@ const { launchChromium } = require('./driver/chromium');
 const { startServer, REPO, WEB_BUILD } = require('./driver/server');
 const { Game } = require('./driver/game');
 const { PHONES } = require('./phones');
+const { startButton } = require('./layout');
 
-const START = [0, -28];
 
 // Opens the game and waits until the worker has kept every file of the build.
 async function visitAndKeep(game, url, options) {
@@ -55,7 +55,7 @@ test('after one visit the game loads and plays with the network gone', async () 
     await game.reload();
     await game.frames(5);
     assert.equal(game.events('scene')[0]?.name, 'runner', 'the game started from what the phone kept');
-    await game.tap(await game.pointOf(...START));
+    await game.tap(await game.pointOf(...startButton('runner')));
     const startedAt = game.position('Hero')[2];
     await game.frames(60);
     const ranTo = game.position('Hero')[2];

@@ -17,13 +17,11 @@ const { Game } = require('./driver/game');
 const { SteeringFinger } = require('./driver/finger');
 const { botPath, savedState } = require('./native');
 const { screenshot } = require('./shots');
+const { startButton, continueButton } = require('./layout');
 
 const FPS = 30;
 const seconds = (count) => Math.round(count * FPS);
 
-// Where the start screen's START and the victory menu's CONTINUE stand, in design units.
-const START = [0, -28];
-const CONTINUE = [0, -35];
 
 // pictures: what to take along the way, each at its frame after the start tap; the start screen
 // and the result screen are taken where the level shows them.
@@ -92,7 +90,7 @@ async function playAndReload(game, phone, level, bot, url) {
     await screenshot(game.page, phone, what);
   };
 
-  await game.tap(await game.pointOf(...START));
+  await game.tap(await game.pointOf(...startButton(level.scene)));
   assert.ok(game.events('sound', (line) => line.name === 'start').length === 1, 'START heard the tap');
 
   const finger = new SteeringFinger(game, level.hero);
@@ -118,7 +116,7 @@ async function playAndReload(game, phone, level, bot, url) {
   });
   if (level.result) await screenshot(game.page, phone, 'result');
   const reloads = game.events('scene').length;
-  const tapContinue = async () => game.tap(await game.pointOf(...CONTINUE));
+  const tapContinue = async () => game.tap(await game.pointOf(...continueButton()));
   await tapContinue();
   for (let tries = 1; !game.events('sound', (line) => line.name === 'press').length; tries++) {
     assert.ok(tries < 5, 'CONTINUE never took a tap');
