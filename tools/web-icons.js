@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 'use strict';
-// Draws the web build's icons with the game itself: the hero and his squad five seconds into the
+// Draws the web build's icons with the game itself: the hero and his squad six seconds into the
 // first runner level, each icon a frame drawn at the size that makes it (no scaling), cropped to
 // a square about the squad. The icons are committed under web/icons/: they change only when the
 // game's look does, and the web build then needs no native build beside it.
@@ -16,15 +16,15 @@ const escort = process.argv[2] || 'build/escort';
 const out = process.argv[3] || 'web/icons';
 
 // Where the squad stands in a 9:16 frame of that moment, as fractions of the width and height.
-const SQUAD_CENTRE = { x: 0.49, y: 0.385 };
+const SQUAD_CENTRE = { x: 0.55, y: 0.665 };
 
 // side: the icon's side as a fraction of the frame's width. A maskable icon may be cut to a
 // circle 80% across, so it shows more of the road around the squad.
 const ICONS = [
-  { file: 'icon-192.png', size: 192, side: 0.5 },
-  { file: 'icon-512.png', size: 512, side: 0.5 },
-  { file: 'apple-touch-icon.png', size: 180, side: 0.5 },
-  { file: 'icon-maskable-512.png', size: 512, side: 0.66 },
+  { file: 'icon-192.png', size: 192, side: 0.4 },
+  { file: 'icon-512.png', size: 512, side: 0.4 },
+  { file: 'apple-touch-icon.png', size: 180, side: 0.4 },
+  { file: 'icon-maskable-512.png', size: 512, side: 0.55 },
 ];
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'escort-icons-'));
@@ -34,7 +34,7 @@ try {
     const width = Math.round(icon.size / icon.side);
     const height = Math.round((width * 16) / 9);
     const frame = path.join(scratch, icon.file);
-    const args = ['shot', '--scene', 'runner', '--bot', '--seed', '1', '--at', '5'];
+    const args = ['shot', '--scene', 'runner', '--bot', '--seed', '1', '--at', '6'];
     execFileSync(escort, [...args, '--screen', `${width}x${height}`, '-o', frame], { stdio: 'ignore' });
     const image = decodePng(fs.readFileSync(frame));
     const left = Math.round(SQUAD_CENTRE.x * width - icon.size / 2);

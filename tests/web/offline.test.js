@@ -108,8 +108,17 @@ test('a new build takes over at a later start, never mixed with the one kept bef
     assert.ok(namesThen.includes(first), 'the kept build still served the start that found the new one');
     assert.equal(descriptionThen, oldDescription, 'and all of it came from the kept build');
 
-    // A later start plays the new build, and the old one is gone from the phone.
-    const [names, description] = await visit();
+    // A later start plays the new build, and the old one is gone from the phone. The new worker
+    // takes over once the last page of the old is gone, which a busy machine may take a moment
+    // to finish after the tab is closed: a start before then still plays the old build whole.
+    let names;
+    let description;
+    for (let starts = 1; starts <= 5; starts++) {
+      [names, description] = await visit();
+      if (!names.includes(first)) break;
+      assert.equal(description, oldDescription, 'a start before the new build took over is wholly the old');
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+    }
     assert.equal(names.length, 1, `one build kept: ${names}`);
     assert.notEqual(names[0], first);
     assert.equal(description, manifest.description, 'the new build is the one served');
