@@ -100,6 +100,14 @@ class Browser {
   }
 }
 
+// A test stopped by a signal exits through 'exit', so that its browsers are killed too.
+let stoppingOnSignals = false;
+function stopOnSignals() {
+  if (stoppingOnSignals) return;
+  stoppingOnSignals = true;
+  for (const signal of ['SIGTERM', 'SIGINT']) process.once(signal, () => process.exit(128 + os.constants.signals[signal]));
+}
+
 // Starts a browser with a new empty profile. webgl: false starts one without WebGL at all;
 // paced: true keeps animation frames to the screen's pace.
 async function launchChromium({ webgl = true, paced = false, extraArgs = [] } = {}) {
@@ -109,8 +117,12 @@ async function launchChromium({ webgl = true, paced = false, extraArgs = [] } = 
   const connection = new CdpConnection(child.stdio[3], child.stdio[4]);
   const browser = new Browser(child, connection, userDataDir);
   // A test that dies takes its browser with it: Chromium outlives a closed debugging pipe.
-  const killWithUs = () => child.kill('SIGKILL');
+  const killWithUs = () => {
+    child.kill('SIGKILL');
+    fs.rmSync(userDataDir, { recursive: true, force: true, maxRetries: 3 });
+  };
   process.once('exit', killWithUs);
+  stopOnSignals();
   child.on('exit', (code, signal) => {
     process.removeListener('exit', killWithUs);
     connection.close(`the browser exited (${signal || code})`);

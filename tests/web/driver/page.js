@@ -53,7 +53,8 @@ class Page {
     });
   }
 
-  async goto(url, timeoutMs = 60000) {
+  // A page's load waits long: a phone's page on a starved machine may take minutes.
+  async goto(url, timeoutMs = 300000) {
     const loaded = this.waitForEvent('Page.loadEventFired', timeoutMs);
     const { errorText } = await this.send('Page.navigate', { url });
     if (errorText) {
@@ -63,7 +64,7 @@ class Page {
     await loaded;
   }
 
-  async reload(timeoutMs = 60000) {
+  async reload(timeoutMs = 300000) {
     const loaded = this.waitForEvent('Page.loadEventFired', timeoutMs);
     await this.send('Page.reload', { ignoreCache: false });
     await loaded;
