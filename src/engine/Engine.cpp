@@ -56,6 +56,8 @@ void Engine::loadScene(Scene scene)
     ++sceneLoads_;
     adoptRoots(std::move(roots));
     if (trace().enabled()) trace().write("scene", {{"name", scene_.name}});
+    // The world of the scene before was hushed under its menu; this one's is heard.
+    audio_.hearWorld();
     // A scene loads at the start and again after each level's end: what is saved now is kept
     // as the copy a value found damaged later falls back on.
     store_.keepCopy();
