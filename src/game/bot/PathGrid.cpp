@@ -7,11 +7,11 @@
 namespace escort::bot {
 
 GridPath cheapestPath(const GridShape& shape, float fromX, float committedX, int freeFrom,
-    const std::function<float(int moment, float x)>& costAt)
+    const std::function<float(int moment, float x)>& committedCost, const std::vector<float>& freeCosts)
 {
-    const int places = int(std::lround((shape.right - shape.left) / shape.spacing)) + 1;
+    const int places = placesOf(shape);
     const int moments = shape.moments;
-    const auto placeX = [&](int j) { return shape.left + shape.spacing * float(j); };
+    const auto placeX = [&](int j) { return placeOf(shape, j); };
     const int hop = std::max(1, int(std::floor(shape.reach / shape.spacing + 1e-4f)));
     freeFrom = std::clamp(freeFrom, 0, moments);
     const auto moveCost = [&](int k) {
@@ -21,14 +21,14 @@ GridPath cheapestPath(const GridShape& shape, float fromX, float committedX, int
     GridPath path;
     // The committed drift: where the hero will be whatever is decided now.
     float x = fromX;
-    float committedCost = 0.0f;
+    float committed = 0.0f;
     for (int k = 0; k < freeFrom; ++k) {
         x = std::clamp(x + std::clamp(committedX - x, -shape.reach, shape.reach), shape.left, shape.right);
         path.x.push_back(x);
-        committedCost += costAt(k, x);
+        committed += committedCost(k, x);
     }
     if (freeFrom == moments) {
-        path.cost = committedCost;
+        path.cost = committed;
         return path;
     }
 
@@ -56,7 +56,7 @@ GridPath cheapestPath(const GridShape& shape, float fromX, float committedX, int
                     }
                 }
             }
-            best[at(k, j)] = costAt(k, placeX(j)) + onward;
+            best[at(k, j)] = freeCosts[at(k, j)] + onward;
             next[at(k, j)] = chosen;
         }
     }
@@ -76,7 +76,7 @@ GridPath cheapestPath(const GridShape& shape, float fromX, float committedX, int
         start = std::clamp(int(std::lround((x - shape.left) / shape.spacing)), 0, places - 1);
         bestStart = best[at(freeFrom, start)];
     }
-    path.cost = committedCost + bestStart;
+    path.cost = committed + bestStart;
     for (int k = freeFrom, j = start; k < moments && j >= 0; j = next[at(k, j)], ++k) path.x.push_back(placeX(j));
     return path;
 }
