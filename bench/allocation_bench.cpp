@@ -17,8 +17,8 @@
 #include "engine/audio/Mixer.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneView.h"
-#include "support/CountedAllocations.h"
 #include "support/Moments.h"
+#include "tests/support/CountedAllocations.h"
 
 namespace escort::bench {
 namespace {
@@ -77,13 +77,13 @@ template <Plan (*Make)(), bool Drawn, bool Sounding = false> void countAllocatio
                     const std::uint64_t lines = engine.trace().linesWritten();
                     long long made = 0;
                     {
-                        const AllocationWindow window;
+                        const heap::AllocationWindow window;
                         moment->step();
                         if (Sounding) {
                             // The device's thread mixes in every frame, busy or steady: never a heap.
-                            const long long before = allocations.load();
+                            const long long before = heap::allocations.load();
                             mixer.mix(samples);
-                            mixing += allocations.load() - before;
+                            mixing += heap::allocations.load() - before;
                         }
                         made = window.count();
                     }

@@ -17,7 +17,7 @@ namespace {
 template <Plan (*Make)()> void playFrames(benchmark::State& state)
 {
     FrameTimes times;
-    Seen seen;
+    HeldRanges seen;
     try {
         for (auto _ : state) {
             const auto moment = play(Make());

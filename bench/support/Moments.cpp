@@ -73,10 +73,10 @@ void aimAtNextProp(Moment& moment)
         best = ahead;
         x = std::clamp(root->position().x, -3.5f, 3.5f);
     }
-    moment.finger().aimAt(x);
+    moment.thumb().aimAt(x);
 }
 
-void noteDome(Moment& moment, Seen& seen)
+void noteDome(Moment& moment, HeldRanges& seen)
 {
     const SceneObject* field = moment.engine().find("Runner/Field");
     const Field* dome = field != nullptr ? field->findComponent<Field>() : nullptr;
@@ -84,7 +84,7 @@ void noteDome(Moment& moment, Seen& seen)
     if (dome != nullptr) seen.note("dome_size", dome->scale);
 }
 
-void notePieces(Moment& moment, Seen& seen)
+void notePieces(Moment& moment, HeldRanges& seen)
 {
     int down = 0;
     forEachComponent<Tower>(moment.engine(), [&](const Tower& tower) { down += tower.x ? 1 : 0; });
@@ -113,7 +113,7 @@ Moment::Moment(Plan plan, int laps)
       laps_(std::max(laps, 1)),
       leadFrames_(framesOf(plan_.lead, plan_.fps)),
       lengthFrames_(framesOf(plan_.length, plan_.fps)),
-      finger_(plan_.hero)
+      thumb_(plan_.hero)
 {
     RunOptions options;
     options.scene = plan_.scene.string();
@@ -166,7 +166,7 @@ void Moment::arrive()
 void Moment::prepare()
 {
     if (plan_.steer) plan_.steer(*this);
-    finger_.move(*run_);
+    thumb_.move(*run_);
 }
 
 std::unique_ptr<Moment> play(Plan plan, int laps)
@@ -185,7 +185,7 @@ Plan runnerFullSquad()
 {
     // Recruited by z 23; the shooter fires from z 40 and the mob runs from z 44: 5.5 s after Start.
     Plan plan = startedLevel(composeScene("full_squad"), kStartTap + 5.5, 3.0);
-    plan.look = [](Moment& m, Seen& seen) {
+    plan.look = [](Moment& m, HeldRanges& seen) {
         Engine& engine = m.engine();
         seen.note("guards", required(engine, "Hero/Squad").component<BotScript>().posBot);
         int flying = 0;
@@ -200,7 +200,7 @@ Plan runnerFullSquad()
 Plan runnerPlay()
 {
     Plan plan = startedLevel(gameScene("runner"), kStartTap, 10.0);
-    plan.look = [](Moment& m, Seen& seen) {
+    plan.look = [](Moment& m, HeldRanges& seen) {
         seen.note("guards", required(m.engine(), "Hero/Squad").component<BotScript>().posBot);
     };
     return plan;
@@ -211,7 +211,7 @@ Plan domeFullest()
     Plan plan = startedLevel(gameScene("dome"), kStartTap, 3.0);
     plan.seed = kFullestDomeSeed;
     plan.hero = "Runner";
-    plan.look = [](Moment& m, Seen& seen) {
+    plan.look = [](Moment& m, HeldRanges& seen) {
         seen.note("props", propsAtRoot(m.engine()));
         noteDome(m, seen);
     };
@@ -224,7 +224,7 @@ Plan domePlay()
     plan.seed = kFullestDomeSeed;
     plan.hero = "Runner";
     plan.steer = aimAtNextProp;
-    plan.look = [](Moment& m, Seen& seen) {
+    plan.look = [](Moment& m, HeldRanges& seen) {
         noteDome(m, seen);
         notePieces(m, seen);
     };
@@ -268,7 +268,7 @@ Plan coinShower()
     plan.taps.emplace_back(4.0, "Continue(Clone)");
     plan.lead = 4.0;
     plan.length = 2.5;
-    plan.look = [](Moment& m, Seen& seen) {
+    plan.look = [](Moment& m, HeldRanges& seen) {
         seen.note("routines_pending", double(m.engine().scheduler().pending()));
         // The coins fly as children of the finish menu, the coin pile's parent.
         int coins = 0;

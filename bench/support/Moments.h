@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "Finger.h"
-#include "Seen.h"
+#include "HeldRanges.h"
+#include "Thumb.h"
 #include "engine/app/HeadlessRun.h"
 
 namespace escort::bench {
@@ -32,7 +32,7 @@ struct Plan {
     std::vector<std::pair<double, std::string>> taps;  // on objects by name
     std::vector<std::pair<double, std::function<void()>>> calls;  // into the game, as a level would
     std::function<void(Moment&)> steer;  // aims the finger, each frame
-    std::function<void(Moment&, Seen&)> look;  // notes what a frame held
+    std::function<void(Moment&, HeldRanges&)> look;  // notes what a frame held
     int fps = 60;  // frames a second of the run
 };
 
@@ -42,7 +42,7 @@ public:
 
     HeadlessRun& run() noexcept { return *run_; }
     Engine& engine() noexcept { return run_->engine(); }
-    Finger& finger() noexcept { return finger_; }
+    Thumb& thumb() noexcept { return thumb_; }
     int frames() const noexcept { return lengthFrames_; }  // of one lap
 
     // Untimed: plays from where the run stands (loading the level again after the first lap)
@@ -53,7 +53,7 @@ public:
     // One frame of the game; what the budgets time.
     void step() { run_->step(); }
     // Untimed: notes what the frame just played held.
-    void look(Seen& seen)
+    void look(HeldRanges& seen)
     {
         if (plan_.look) plan_.look(*this, seen);
     }
@@ -67,7 +67,7 @@ private:
     int lengthFrames_;
     int lap_ = 0;
     std::unique_ptr<HeadlessRun> run_;
-    Finger finger_;
+    Thumb thumb_;
 };
 
 // The runner with a full squad of 24 guards, a salvo in flight and a mob charging (3 s).

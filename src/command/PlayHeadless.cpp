@@ -219,8 +219,8 @@ int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ost
                 exitCode = std::max(exitCode, 1);
             }
         }
-        for (const char* key : kSavedKeys)
-            if (game->store().has(key)) saved[key] = game->store().read(key);
+        for (const std::string_view key : kSavedKeys)
+            if (game->store().has(key)) saved[std::string(key)] = game->store().read(key);
         allKept = allKept && game->store().onDisk();
         ++levelsPlayed;
     }
@@ -231,8 +231,8 @@ int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ost
         out << "saved state in " << options.data->string() << ":";
     else
         out << "state at the end, not saved in " << options.data->string() << " (as said above):";
-    for (const char* key : kSavedKeys) {
-        const auto found = saved.find(key);
+    for (const std::string_view key : kSavedKeys) {
+        const auto found = saved.find(std::string(key));
         out << " " << key << "=" << (found != saved.end() ? std::to_string(found->second) : std::string("absent"));
     }
     out << "\n";

@@ -12,6 +12,7 @@
 #include "command/Summary.h"
 #include "command/TraceFile.h"
 #include "engine/app/FrameCapture.h"
+#include "run/SavedKeys.h"
 
 namespace escort::command {
 
@@ -69,7 +70,8 @@ int Sim::run()
     options.watch = args.watch;
     options.watchAssets = args.watchAssets;
     options.editNews = &std::cerr;
-    if (args.level > 0) options.saved = {{"levelScore", args.level}, {"levelNumScore", args.level}};
+    if (args.level > 0)
+        options.saved = {{std::string(kRunnerLevelKey), args.level}, {std::string(kRunnerCycleKey), args.level}};
     const std::vector<ScheduledResult> results = scheduledResults(args.run);
 
     std::ofstream traceFile;

@@ -36,7 +36,7 @@ public:
                 return SqliteStore(file, SqliteDatabase::Opening::Immutable);
             }
         }();
-        for (const char* key : kSavedKeys) {
+        for (const std::string_view key : kSavedKeys) {
             std::cout << "  " << key << ": ";
             if (store.has(key))
                 std::cout << store.read(key) << "\n";

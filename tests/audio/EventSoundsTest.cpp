@@ -15,6 +15,7 @@
 #include "dome/Bedun.h"
 #include "dome/BonusPanel.h"
 #include "dome/Field.h"
+#include "dome/Ladder.h"
 #include "dome/Tower.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/HeadlessRun.h"
@@ -65,7 +66,7 @@ std::optional<std::int32_t> stepOf(const Engine& engine, const std::function<std
 
 // A count that only rises: the objects of a kind ever seen. Objects come and go (menu items are
 // cloned and shrink away); a handle to one that is gone reads empty, so no new one is taken for it.
-class Seen {
+class SeenCount {
 public:
     long operator()(const Engine& engine, const std::function<bool(const SceneObject&)>& is)
     {
@@ -118,8 +119,8 @@ std::vector<Event> events()
         return count<BoxCollider>(
             e, [](const SceneObject& o, const BoxCollider& c) { return o.name() == "ohranik" && !c.enabled; });
     };
-    auto items = std::make_shared<Seen>();
-    auto buttons = std::make_shared<Seen>();
+    auto items = std::make_shared<SeenCount>();
+    auto buttons = std::make_shared<SeenCount>();
     return {
         {"the start control tapped", "start",
             [](const Engine& e) {
@@ -197,12 +198,9 @@ std::vector<Event> events()
             [](const Engine& e) { return count<Bedun>(e, [](const SceneObject&, const Bedun& b) { return b.pro; }); },
             nullptr, ""},
         {"a bonus rung climbed", "rung", ofTheDome([](const Engine& e) {
-             return count<Field>(e, [](const SceneObject&, const Field& f) { return BonusPanel::rungOf(f.x1); });
+             return count<Field>(e, [](const SceneObject&, const Field& f) { return rungOf(f.x1); });
          }),
-            [](const Engine& e) {
-                return stepOf<Field>(e, [](const Field& f) { return BonusPanel::rungOf(f.x1) - 1; });
-            },
-            ""},
+            [](const Engine& e) { return stepOf<Field>(e, [](const Field& f) { return rungOf(f.x1) - 1; }); }, ""},
     };
 }
 

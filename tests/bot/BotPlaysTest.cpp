@@ -11,6 +11,7 @@
 
 #include "bot/AutoPlayer.h"
 #include "bot/Balance.h"
+#include "dome/Ladder.h"
 #include "engine/app/HeadlessRun.h"
 #include "support/RunEscort.h"
 #include "support/TraceReader.h"

@@ -10,6 +10,7 @@
 #include "bot/AutoPlayer.h"
 #include "bot/Balance.h"
 #include "dome/Field.h"
+#include "dome/Ladder.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/core/SceneTree.h"
 #include "engine/view/Renderers.h"
@@ -57,7 +58,7 @@ TEST(DomeScenario, TheBotTakesPickupsClimbsTheLadderCompletesAndTakesTheReward)
     EXPECT_GE(pickups, 6);
     EXPECT_GT(sizeAtLadder, 3.6f);
     EXPECT_GT(coins, 0);
-    EXPECT_GE(bot::rungOf(multiplier), 1);
+    EXPECT_GE(rungOf(multiplier), 1);
 
     const auto data = freshFolder("dome-scenario");
     const auto played = runEscort("sim --scene dome --bot --seed " + std::to_string(kSeed) + " --seconds 60 --data " +

@@ -9,6 +9,7 @@
 #include "dome/Field.h"
 #include "dome/FieldPatron.h"
 #include "dome/FieldShrink.h"
+#include "dome/Ladder.h"
 #include "engine/physics/Collider.h"
 #include "support/TestWorld.h"
 
@@ -45,6 +46,12 @@ TEST_F(Ladder, NineHeroContactsClimbFrom1To25AndATenthStaysAtTheTop)
         rungs.push_back(dome->x1);
     }
     EXPECT_EQ(rungs, (std::vector<std::int32_t>{2, 3, 5, 7, 10, 12, 15, 20, 25, 25}));
+    // The rung each stands on, as the ladder's sound climbs and the balance counts them.
+    std::vector<std::int32_t> climbed;
+    for (const std::int32_t m : rungs) climbed.push_back(rungOf(m));
+    EXPECT_EQ(climbed, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 9}));
+    EXPECT_EQ(rungOf(1), 0);
+    EXPECT_EQ(rungOf(4), 0) << "off the ladder";
 }
 
 TEST_F(Ladder, AValueOffTheLadderStaysAndOnlyTheExactNameHeroClimbs)

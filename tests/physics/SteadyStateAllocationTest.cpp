@@ -3,39 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
 #include "PhysicsScene.h"
-
-namespace {
-
-// Counts every global operator new in this test program. Bullet's own allocations go through
-// btAlignedAlloc and are not counted; its pools are its business.
-std::size_t heapAllocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    ++heapAllocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-// The standard library's temporary buffers (a stable sort, a merge in place) come this way.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    ++heapAllocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
+#include "support/CountedAllocations.h"
 
 namespace escort::physics {
 namespace {
@@ -70,9 +40,14 @@ TEST(SteadyState, StepsAllocateNothingOnceTheSceneHasPlayedThrough)
     };
     ASSERT_GT(sweep(480), 0u) << "warm-up: every pair has met at least once";
 
-    const std::size_t before = heapAllocations;
-    const std::size_t contacts = sweep(480);
-    EXPECT_EQ(heapAllocations - before, 0u);
+    std::size_t contacts = 0;
+    long long made = 0;
+    {
+        const heap::AllocationWindow window;
+        contacts = sweep(480);
+        made = window.count();
+    }
+    EXPECT_EQ(made, 0);
     EXPECT_GT(contacts, 0u) << "the measured steps did report contacts";
 }
 

@@ -4,9 +4,6 @@
 // without a single allocation.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/RigidBody.h"
@@ -16,45 +13,8 @@
 #include "engine/ui/Widgets.h"
 #include "engine/view/Camera.h"
 #include "engine/view/Renderers.h"
+#include "support/CountedAllocations.h"
 #include "support/TestWorld.h"
-
-namespace {
-
-// Counts every global operator new in this test program, for the steady-play test.
-std::size_t heapAllocations = 0;
-
-}  // namespace
-
-// GCC sees the malloc behind our operator new and the free behind our delete, and cannot tell
-// they pair up through these replacements.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    ++heapAllocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-// The GL driver allocates without exceptions; counted alike, so every plain delete below
-// frees what a malloc gave.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    ++heapAllocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, const std::nothrow_t&) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 namespace escort::test {
 namespace {
@@ -426,12 +386,16 @@ TEST(SceneView, SteadyPlayAllocatesNothing)
     for (int i = 0; i < 3; ++i) view.build(world.engine, settings(), frame);
     auto& label = world.component<escort::TextLabel>("UI/Level");
 
-    const std::size_t before = heapAllocations;
-    for (int i = 0; i < 20; ++i) {
-        label.text = i % 2 == 0 ? "HOLD AND DRAG TO STEER!" : "HOLD AND DRAG";
-        view.build(world.engine, settings(), frame);
+    long long made = 0;
+    {
+        const heap::AllocationWindow window;
+        for (int i = 0; i < 20; ++i) {
+            label.text = i % 2 == 0 ? "HOLD AND DRAG TO STEER!" : "HOLD AND DRAG";
+            view.build(world.engine, settings(), frame);
+        }
+        made = window.count();
     }
-    EXPECT_EQ(heapAllocations - before, 0u);
+    EXPECT_EQ(made, 0);
     EXPECT_GT(frame.meshes.size(), 30u) << "the measured frames did draw";
     EXPECT_EQ(frame.canvases[1].texts.size(), 1u);
 }

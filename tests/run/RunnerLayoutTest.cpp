@@ -78,14 +78,14 @@ TEST(RunnerLayouts, EachCycleSwitchesOnAWholeLayoutOfItsOwn)
 // a wall shuts the middle of it somewhere, so a player who never steers loses.
 TEST(RunnerLayouts, EachOfTheFirstCyclesBringsOneNewThing)
 {
-    struct Seen {
+    struct Found {
         int walls = 0, wallsInTheMiddle = 0, bars = 0, wheels = 0, shooters = 0, mobs = 0;
     };
-    std::vector<Seen> seen;
+    std::vector<Found> seen;
     for (int cycle = 1; cycle <= 7; ++cycle) {
         TestWorld world;
         loadRunner(world, cycle);
-        Seen s;
+        Found s;
         visit(world.object("Layouts/Layout" + std::to_string(cycle)), [&](SceneObject& o) {
             if (o.name() == "proig" && !o.findComponent<Rotation>() && !o.findComponent<Zluk>()) {
                 ++s.walls;
@@ -105,17 +105,17 @@ TEST(RunnerLayouts, EachOfTheFirstCyclesBringsOneNewThing)
         });
         seen.push_back(s);
     }
-    const auto firstWith = [&](int Seen::*count) {
+    const auto firstWith = [&](int Found::*count) {
         for (std::size_t i = 0; i < seen.size(); ++i)
             if (seen[i].*count > 0) return int(i) + 1;
         return 0;
     };
-    EXPECT_EQ(firstWith(&Seen::walls), 2);
-    EXPECT_EQ(firstWith(&Seen::wallsInTheMiddle), 3);
-    EXPECT_EQ(firstWith(&Seen::bars), 4);
-    EXPECT_EQ(firstWith(&Seen::wheels), 5);
-    EXPECT_EQ(firstWith(&Seen::shooters), 6);
-    EXPECT_EQ(firstWith(&Seen::mobs), 7);
+    EXPECT_EQ(firstWith(&Found::walls), 2);
+    EXPECT_EQ(firstWith(&Found::wallsInTheMiddle), 3);
+    EXPECT_EQ(firstWith(&Found::bars), 4);
+    EXPECT_EQ(firstWith(&Found::wheels), 5);
+    EXPECT_EQ(firstWith(&Found::shooters), 6);
+    EXPECT_EQ(firstWith(&Found::mobs), 7);
     for (int cycle = 3; cycle <= 7; ++cycle)
         EXPECT_GE(seen[std::size_t(cycle - 1)].wallsInTheMiddle, 1)
             << "cycle " << cycle << " lets a still finger through";

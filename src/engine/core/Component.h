@@ -31,7 +31,6 @@ public:
     const TypeInfo& type() const noexcept { return *type_; }
     LifelineHandle lifeline() const noexcept { return line_; }
     bool isAlive() const noexcept { return line_.alive(); }
-    bool isCreated() const noexcept { return created_; }
     std::uint64_t order() const noexcept { return order_; }
 
 protected:

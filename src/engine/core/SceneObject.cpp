@@ -124,11 +124,6 @@ void SceneObject::setRotation(Quat world)
     moved();
 }
 
-Vec3 SceneObject::eulerAngles() const
-{
-    return eulerFromRotation(rotation());
-}
-
 Vec3 SceneObject::lossyScale() const
 {
     Vec3 s = localScale_;

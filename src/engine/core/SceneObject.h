@@ -76,7 +76,6 @@ public:
     void setPosition(Vec3 world);
     Quat rotation() const;
     void setRotation(Quat world);
-    Vec3 eulerAngles() const;
     Vec3 lossyScale() const;
     Mat4 localToWorld() const;
     Mat4 localMatrix() const;

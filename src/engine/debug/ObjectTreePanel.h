@@ -27,8 +27,6 @@ class ObjectTreePanel {
 public:
     // The tree and the picked object's fields, in the current ImGui window.
     void draw(Engine& engine);
-    SceneObject* picked() const noexcept { return picked_.get(); }
-    void pick(SceneObject& object) { picked_ = object; }
 
 private:
     void node(SceneObject& object);

@@ -20,7 +20,6 @@ public:
     // Unscaled seconds since the run began.
     double runTime() const noexcept { return runTime_; }
     std::uint64_t frame() const noexcept { return frame_; }
-    bool inPhysicsTick() const noexcept { return inPhysicsTick_; }
 
     // Settings of the running scene.
     void setFixedStep(float seconds) noexcept { fixedStep_ = std::max(seconds, 1e-4f); }

@@ -29,8 +29,6 @@ public:
     void beforeFrame(HeadlessRun& run) override;
     std::string name() const override;
 
-    Skill skill() const noexcept { return skill_; }
-    const Personality& personality() const noexcept { return personality_; }
     // What it has pressed so far, by name, in order: "Start", "Continue(Clone)", ...
     const std::vector<std::string>& presses() const noexcept { return presses_; }
 

@@ -9,10 +9,13 @@
 
 #include "bot/AutoPlayer.h"
 #include "dome/Field.h"
+#include "dome/Ladder.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/core/SceneTree.h"
 #include "engine/view/Renderers.h"
+#include "results/TAKE_MONEY.h"
+#include "run/SavedKeys.h"
 #include "squad/BotScript.h"
 
 namespace escort::bot {
@@ -58,16 +61,10 @@ bool playUntilResult(HeadlessRun& run, AutoPlayer& player, double limit, const s
 
 }  // namespace
 
-int rungOf(int multiplier)
-{
-    const auto at = std::find(kLadder.begin(), kLadder.end(), multiplier);
-    return at == kLadder.end() ? 0 : int(at - kLadder.begin());
-}
-
 RunnerRun playRunnerLevel(int level, std::uint64_t seed, Skill skill)
 {
     RunOptions options = optionsFor("runner", seed);
-    options.saved = {{"levelScore", level}, {"levelNumScore", level}};
+    options.saved = {{std::string(kRunnerLevelKey), level}, {std::string(kRunnerCycleKey), level}};
     HeadlessRun run(options);
     AutoPlayer player(skill);
     std::set<const SceneObject*> taken;
@@ -89,7 +86,7 @@ RunnerRun playRunnerLevel(int level, std::uint64_t seed, Skill skill)
     if (ended) {
         const LevelResult result = *firstResult(run);
         r.won = result.completed;
-        if (r.won) r.reward = long(double(result.money) * result.multiplier);
+        if (r.won) r.reward = TAKE_MONEY::reward(result.money, static_cast<float>(result.multiplier));
     }
     return r;
 }
@@ -121,7 +118,7 @@ DomeRun playDomeLevel(std::uint64_t seed, Skill skill)
         if (r.won) {
             r.multiplier = int(result.multiplier);
             r.rung = rungOf(r.multiplier);
-            r.reward = long(double(result.money) * result.multiplier);
+            r.reward = TAKE_MONEY::reward(result.money, static_cast<float>(result.multiplier));
         }
     }
     return r;

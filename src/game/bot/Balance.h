@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bot/Personality.h"
+#include "dome/Ladder.h"
 
 namespace escort::bot {
 
@@ -39,10 +40,6 @@ struct DomeRun {
 RunnerRun playRunnerLevel(int level, std::uint64_t seed, Skill skill);
 DomeRun playDomeLevel(std::uint64_t seed, Skill skill);
 
-// The multiplier of each rung: 1 before the ladder, 25 at the top.
-inline constexpr std::array<int, 10> kLadder{1, 2, 3, 5, 7, 10, 12, 15, 20, 25};
-int rungOf(int multiplier);
-
 struct RunnerLevelStats {
     int level = 0;
     int runs = 0;
@@ -56,7 +53,7 @@ struct DomeStats {
     // The shortest and the longest a run that is never steered lasts, from the start tap.
     double noSteeringLasted[2] = {0, 0};
     double rung = 0, coins = 0, multiplier = 0, reward = 0, pickups = 0;
-    std::array<int, 10> rungs{};  // won bot runs by the rung they ended on (1 to 9: x2 to x25)
+    std::array<int, kLadder.size()> rungs{};  // won bot runs by the rung they ended on (1 to 9: x2 to x25)
     int lostRuns = 0;
 };
 

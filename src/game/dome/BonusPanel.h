@@ -11,7 +11,7 @@
 namespace escort {
 
 // One panel of the bonus ladder after the main stretch. Each time the hero runs into any panel
-// the dome's multiplier climbs one rung: 1, 2, 3, 5, 7, 10, 12, 15, 20, 25.
+// the dome's multiplier climbs one rung of the ladder (dome/Ladder.h).
 class BonusPanel final : public Behaviour {
 public:
     Ref<Field> field;
@@ -20,11 +20,6 @@ public:
     static void describe(TypeBuilder<BonusPanel>& t);
 
     void onTriggerContact(Collider& other) override;
-
-    // The rung after `multiplier`; a value off the ladder, the top included, stays where it is.
-    static std::int32_t nextRung(std::int32_t multiplier) noexcept;
-    // How many rungs above 1 a multiplier stands: 2 is the first; off the ladder, 0.
-    static std::int32_t rungOf(std::int32_t multiplier) noexcept;
 };
 
 }  // namespace escort

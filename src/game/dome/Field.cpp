@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "dome/Ladder.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "results/EASY.h"
+#include "results/SavedKeys.h"
 
 namespace escort {
 
@@ -47,7 +49,7 @@ void Field::describe(TypeBuilder<Field>& t)
 
 void Field::onFirstFrame()
 {
-    levelNum = engine().store().read("level");
+    levelNum = engine().store().read(kLevelKey);
     levelText->text = std::to_string(levelNum);
     x1 = 1;
     fill = 0.0f;
@@ -105,7 +107,7 @@ void Field::onPhysicsTick()
             hero->component<Animator>().setTrigger("dead");
             salut->setActive(true);
         }
-        if (x1 == 25 && z == 0) {
+        if (x1 == kTopRung && z == 0) {
             fail = true;
             EASY::Complete(1.0f, money, static_cast<float>(x1));
             z += 1;

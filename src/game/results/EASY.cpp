@@ -4,6 +4,7 @@
 #include "results/FINISH_MENU.h"
 #include "results/FeedbackSwitches.h"
 #include "results/ResultLine.h"
+#include "results/SavedKeys.h"
 
 namespace escort {
 
@@ -26,10 +27,10 @@ void EASY::onCreate()
 {
     KeyValueStore& store = engine().store();
     const StoreBatch together(store);
-    if (!store.has("money")) store.write("money", 0);
-    if (!store.has("level")) store.write("level", 1);
-    if (!store.has("vibro")) store.write("vibro", 1);
-    if (!store.has("sound")) store.write("sound", 1);
+    if (!store.has(kMoneyKey)) store.write(kMoneyKey, 0);
+    if (!store.has(kLevelKey)) store.write(kLevelKey, 1);
+    if (!store.has(kVibroKey)) store.write(kVibroKey, 1);
+    if (!store.has(kSoundKey)) store.write(kSoundKey, 1);
     followFeedbackSwitches(engine());
 }
 

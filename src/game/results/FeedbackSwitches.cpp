@@ -1,14 +1,15 @@
 #include "results/FeedbackSwitches.h"
 
 #include "engine/core/Engine.h"
+#include "results/SavedKeys.h"
 
 namespace escort {
 
 void followFeedbackSwitches(Engine& engine)
 {
     KeyValueStore& store = engine.store();
-    engine.audio().setOn(store.read("sound") != 0);
-    engine.pulses().setOn(store.read("vibro") != 0);
+    engine.audio().setOn(store.read(kSoundKey) != 0);
+    engine.pulses().setOn(store.read(kVibroKey) != 0);
 }
 
 }  // namespace escort

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Widgets.h"
+#include "results/SavedKeys.h"
 
 namespace escort {
 
@@ -23,7 +24,7 @@ void Money_text::onFrameTick()
 
 void Money_text::show()
 {
-    object().component<TextLabel>().text = std::to_string(engine().store().read("money"));
+    object().component<TextLabel>().text = std::to_string(engine().store().read(kMoneyKey));
 }
 
 }  // namespace escort

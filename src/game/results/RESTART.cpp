@@ -4,6 +4,7 @@
 #include "engine/core/WholeNumbers.h"
 #include "engine/input/TapCollider.h"
 #include "results/FINISH_SIZE.h"
+#include "results/SavedKeys.h"
 #include "results/TAKE_MONEY.h"
 
 namespace escort {
@@ -34,7 +35,7 @@ void RESTART::Back()
     if (give_money) {
         TAKE_MONEY::me->component<TAKE_MONEY>().spray = true;
         KeyValueStore& store = engine().store();
-        store.write("level", addSaturated(store.read("level"), 1));
+        store.write(kLevelKey, addSaturated(store.read(kLevelKey), 1));
     } else {
         engine().reloadScene();
     }

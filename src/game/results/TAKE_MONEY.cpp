@@ -10,6 +10,7 @@
 #include "results/FINISH_MENU.h"
 #include "results/FINISH_SIZE.h"
 #include "results/LightScript.h"
+#include "results/SavedKeys.h"
 
 namespace escort {
 
@@ -153,10 +154,10 @@ void TAKE_MONEY::arrive(const ObjectRef& lil_coin)
         // The first coin's two shares are one arrival: saved together.
         std::optional<StoreBatch> together;
         if (!ostatok_dobavlen) together.emplace(store);
-        store.write("money", addSaturated(store.read("money"), reward / kShares));
+        store.write(kMoneyKey, addSaturated(store.read(kMoneyKey), reward / kShares));
         if (!ostatok_dobavlen) {
             ostatok_dobavlen = true;
-            store.write("money", addSaturated(store.read("money"), reward % kShares));
+            store.write(kMoneyKey, addSaturated(store.read(kMoneyKey), reward % kShares));
         }
     }
     engine().destroy(*lil_coin);

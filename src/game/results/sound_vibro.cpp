@@ -4,6 +4,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/ui/Widgets.h"
 #include "results/FeedbackSwitches.h"
+#include "results/SavedKeys.h"
 
 namespace escort {
 
@@ -21,7 +22,7 @@ void sound_vibro::describe(TypeBuilder<sound_vibro>& t)
 
 void sound_vibro::onFirstFrame()
 {
-    const char* key = i_am_sound ? "sound" : "vibro";
+    const std::string_view key = i_am_sound ? kSoundKey : kVibroKey;
     object().component<Sprite>().picture = engine().store().read(key) != 0 ? on : off;
 }
 
@@ -37,11 +38,11 @@ void sound_vibro::onTap()
 void sound_vibro::Back()
 {
     object().setLocalScale(Vec3(1.0f));
-    const char* key = nullptr;
+    std::string_view key;
     if (object().tag() == "free_tag_1")
-        key = "sound";
+        key = kSoundKey;
     else if (object().tag() == "free_tag_2")
-        key = "vibro";
+        key = kVibroKey;
     else
         return;
     Sprite& sprite = object().component<Sprite>();

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "run/GAManager.h"
+#include "run/SavedKeys.h"
 
 namespace escort {
 
@@ -22,11 +23,6 @@ void MyHero::describe(TypeBuilder<MyHero>& t)
         .field("speedSide", &MyHero::speedSide, Access::Private)
         .field("wallDistLeft", &MyHero::wallDistLeft, Access::Private)
         .field("wallDistRight", &MyHero::wallDistRight, Access::Private)
-        .field("cetnost_pos", &MyHero::cetnost_pos)
-        .field("posBot_1", &MyHero::posBot_1)
-        .field("posBot_2", &MyHero::posBot_2)
-        .field("zapolnenie_1", &MyHero::zapolnenie_1)
-        .field("zapolnenie_2", &MyHero::zapolnenie_2)
         .field("_play", &MyHero::_play)
         .field("per", &MyHero::per)
         .field("levelNumObj", &MyHero::levelNumObj)
@@ -49,14 +45,14 @@ void MyHero::onFirstFrame()
     per->component<Animator>().setTrigger("dead");
 
     KeyValueStore& store = engine().store();
-    level = store.read("levelScore");
-    levelNum = store.read("levelNumScore");
+    level = store.read(kRunnerLevelKey);
+    levelNum = store.read(kRunnerCycleKey);
     // Only the level is tested: a first run replaces any stored cycle number too. Both counters
     // or neither: a level with no cycle would play a layout that has no finish.
     if (level == 0) {
         const StoreBatch together(store);
-        store.write("levelScore", 1);
-        store.write("levelNumScore", 1);
+        store.write(kRunnerLevelKey, 1);
+        store.write(kRunnerCycleKey, 1);
         level = 1;
         levelNum = 1;
     }

@@ -27,11 +27,6 @@ public:
     float speedSide = 0.0f;
     float wallDistLeft = 0.0f;
     float wallDistRight = 0.0f;
-    bool cetnost_pos = false;
-    std::int32_t posBot_1 = 0;
-    std::int32_t posBot_2 = 0;
-    std::vector<bool> zapolnenie_1;
-    std::vector<bool> zapolnenie_2;
     ObjectRef _play;
     ObjectRef per;
     std::vector<ObjectRef> levelNumObj;

@@ -1,13 +1,19 @@
 #pragma once
 
 #include <array>
+#include <string_view>
+
+#include "results/SavedKeys.h"
 
 namespace escort {
 
-// The six keys of the saved state, in the order the tools print them: the money, the level
-// counter of the rewards taken, the vibration and sound switches, and the runner's level
-// number and place in its cycle of ten layouts.
-inline constexpr std::array<const char*, 6> kSavedKeys{
-    "money", "level", "vibro", "sound", "levelScore", "levelNumScore"};
+// The runner's own keys of the saved state: its level number and its place in the cycle of ten
+// layouts. Only the hero (a first run) and the end gate (a completion) write them.
+inline constexpr std::string_view kRunnerLevelKey = "levelScore";
+inline constexpr std::string_view kRunnerCycleKey = "levelNumScore";
+
+// All the keys, in the order the tools print them.
+inline constexpr std::array<std::string_view, 6> kSavedKeys{
+    kMoneyKey, kLevelKey, kVibroKey, kSoundKey, kRunnerLevelKey, kRunnerCycleKey};
 
 }  // namespace escort

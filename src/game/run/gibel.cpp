@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "results/EASY.h"
 #include "run/GAManager.h"
+#include "run/SavedKeys.h"
 
 namespace escort {
 
@@ -47,19 +48,19 @@ void gibel::complete()
     // a cycle no layout has. A fault at the report keeps the writes before it.
     KeyValueStore& store = engine().store();
     const StoreBatch together(store);
-    store.write("levelScore", addSaturated(store.read("levelScore"), 1));
-    store.write("levelNumScore", addSaturated(cycleStored(store), 1));
+    store.write(kRunnerLevelKey, addSaturated(store.read(kRunnerLevelKey), 1));
+    store.write(kRunnerCycleKey, addSaturated(cycleStored(store), 1));
     // The report carries the level just played; the new numbers take effect at the next load.
     GAManager::instance->OnLevelComplete(mh->level);
     // The cycle loaded at the start decides, not the key just written.
-    if (mh->levelNum == kLastCycle) store.write("levelNumScore", 1);
+    if (mh->levelNum == kLastCycle) store.write(kRunnerCycleKey, 1);
 }
 
 // A stored cycle no layout has was played as the cycle the hero loaded: the next one follows
 // that, so a damaged save comes back into the round.
 std::int32_t gibel::cycleStored(const KeyValueStore& store) const
 {
-    const std::int32_t stored = store.read("levelNumScore");
+    const std::int32_t stored = store.read(kRunnerCycleKey);
     return stored >= 1 && stored <= kLastCycle ? stored : mh->levelNum;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 
-// Counts heap allocations while a window is open. Include in exactly one source file of a
-// benchmark program: it replaces the global operator new (every form of it) of that program.
-// Bullet's own pools come from btAlignedAlloc, not from here: they are its business.
+// Counts heap allocations while a window is open. Include in exactly one source file of a test
+// or benchmark program: it replaces the global operator new (every form of it) of that program.
+// Bullet's own pools come from btAlignedAlloc, not from here: they are its business; the
+// standard library's temporary buffers (a stable sort) and the GL driver come through the
+// nothrow forms, counted alike.
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
-namespace escort::bench {
+namespace escort::heap {
 
 inline std::atomic<bool> countingAllocations{false};
 inline std::atomic<long long> allocations{0};
@@ -33,7 +35,7 @@ inline void* countedAllocation(std::size_t size, std::size_t alignment) noexcept
     return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
 }
 
-}  // namespace escort::bench
+}  // namespace escort::heap
 
 // GCC pairs each inlined delete with the new it can see and takes free() for a mismatch.
 #pragma GCC diagnostic push
@@ -41,7 +43,7 @@ inline void* countedAllocation(std::size_t size, std::size_t alignment) noexcept
 
 void* operator new(std::size_t size)
 {
-    if (void* p = escort::bench::countedAllocation(size, 0)) return p;
+    if (void* p = escort::heap::countedAllocation(size, 0)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size)
@@ -50,7 +52,7 @@ void* operator new[](std::size_t size)
 }
 void* operator new(std::size_t size, std::align_val_t alignment)
 {
-    if (void* p = escort::bench::countedAllocation(size, std::size_t(alignment))) return p;
+    if (void* p = escort::heap::countedAllocation(size, std::size_t(alignment))) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size, std::align_val_t alignment)
@@ -59,17 +61,25 @@ void* operator new[](std::size_t size, std::align_val_t alignment)
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    return escort::bench::countedAllocation(size, 0);
+    return escort::heap::countedAllocation(size, 0);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
-    return escort::bench::countedAllocation(size, 0);
+    return escort::heap::countedAllocation(size, 0);
 }
 void operator delete(void* p) noexcept
 {
     std::free(p);
 }
 void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
     std::free(p);
 }

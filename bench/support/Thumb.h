@@ -1,8 +1,8 @@
 #pragma once
 
-// A finger on the screen that steers the hero toward a chosen x as a player would: it holds the
-// pointer down and slides it sideways, never faster than a thumb; near the edge of the screen it
-// lifts and comes down again in the middle. It reads where the hero is and how strongly the
+// The bench's thumb on the screen: it steers the hero toward a chosen x as a player would,
+// holding the pointer down and sliding it sideways, never faster than a thumb; near the edge of
+// the screen it lifts and comes down again in the middle. It reads where the hero is and how strongly the
 // hero answers a slide; it sets nothing but the pointer.
 #include <string>
 
@@ -10,10 +10,10 @@
 
 namespace escort::bench {
 
-class Finger {
+class Thumb {
 public:
     // `hero` is the path of the object that carries MyHero ("Hero", "Runner").
-    explicit Finger(std::string hero) : hero_(std::move(hero)) { }
+    explicit Thumb(std::string hero) : hero_(std::move(hero)) { }
 
     void aimAt(float x) noexcept
     {

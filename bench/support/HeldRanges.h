@@ -11,7 +11,7 @@
 
 namespace escort::bench {
 
-class Seen {
+class HeldRanges {
 public:
     void note(const std::string& what, double value)
     {

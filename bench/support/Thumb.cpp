@@ -1,4 +1,4 @@
-#include "Finger.h"
+#include "Thumb.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@ constexpr float kCloseEnough = 0.05f;
 constexpr float kFramesPerSecond = 60.0f;  // the bench plays at 60 frames a second
 }  // namespace
 
-void Finger::move(HeadlessRun& run)
+void Thumb::move(HeadlessRun& run)
 {
     Engine& engine = run.engine();
     Pointer& pointer = engine.pointer();
