@@ -112,6 +112,7 @@ void Engine::makeRoom()
     stillWaiting_.reserve(room);
     doomedObjects_.reserve(room);
     removing_.reserve(room);
+    index_.makeRoom();
 }
 
 void Engine::unloadScene()
@@ -220,7 +221,11 @@ void Engine::adopt(SceneObject& root)
 {
     visitTree(root, Walk::Everything, [&](SceneObject& object) {
         object.engine_ = this;
-        for (const auto& component : object.components()) component->order_ = nextOrder_++;
+        index_.joined(object);
+        for (const auto& component : object.components()) {
+            component->order_ = nextOrder_++;
+            index_.joined(*component);
+        }
     });
 }
 
@@ -255,6 +260,7 @@ void Engine::activated(SceneObject& object)
 void Engine::componentAdded(Component& component)
 {
     component.order_ = nextOrder_++;
+    index_.joined(component);
     if (component.object().isActive()) create(component);
 }
 
@@ -270,12 +276,14 @@ void Engine::reportFault(std::string_view kind, const std::string& where, std::s
 // freed later, once no list points at the tree any more.
 void Engine::endTree(SceneObject& top)
 {
-    visitTree(top, Walk::Everything, [](SceneObject& object) {
+    visitTree(top, Walk::Everything, [this](SceneObject& object) {
         for (const auto& component : object.components()) {
             if (component->created_) component->detach();
             component->line_.end();
+            index_.left(*component);
         }
         object.line_.end();
+        index_.left(object);
     });
 }
 
@@ -294,6 +302,7 @@ void Engine::removeDestroyed()
         if (!component->isAlive()) continue;
         if (component->created_) component->detach();
         component->line_.end();
+        index_.left(*component);
     }
     for (SceneObject* object : doomedObjects_) endTree(*object);
     dropRemoved();

@@ -12,6 +12,7 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/Pulses.h"
+#include "engine/core/ObjectIndex.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -87,6 +88,9 @@ public:
     SceneObject& clone(const SceneObject& original);
     SceneObject& clone(const SceneObject& original, Vec3 position, Quat rotation);
     SceneObject& clone(const SceneObject& original, SceneObject& parent);
+    // The objects of the names and tags, and the components of the types, asked for most.
+    ObjectIndex& index() noexcept { return index_; }
+
     // Clones made since the engine began, for tools that watch what a frame did.
     std::uint64_t clonesMade() const noexcept { return clonesMade_; }
 
@@ -165,6 +169,7 @@ private:
 
     Scene scene_;
     std::vector<std::unique_ptr<SceneObject>> kept_;
+    ObjectIndex index_{*this};
     void makeRoom();
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> joining_;  // created since the last phase boundary

@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Engine.h"
 
@@ -11,6 +12,27 @@ SceneObject::SceneObject(std::string name) : name_(std::move(name)) { }
 SceneObject::~SceneObject()
 {
     line_.end();
+}
+
+// The engine keeps lists of objects by name and tag (ObjectIndex.h): a live object tells it.
+void SceneObject::setName(std::string name)
+{
+    if (engine_ == nullptr) {
+        name_ = std::move(name);
+        return;
+    }
+    const std::string before = std::exchange(name_, std::move(name));
+    engine_->index().renamed(*this, before);
+}
+
+void SceneObject::setTag(std::string tag)
+{
+    if (engine_ == nullptr) {
+        tag_ = std::move(tag);
+        return;
+    }
+    const std::string before = std::exchange(tag_, std::move(tag));
+    engine_->index().retagged(*this, before);
 }
 
 bool SceneObject::isActive() const noexcept
@@ -68,6 +90,13 @@ void SceneObject::moved() noexcept
 SceneObject& SceneObject::root() noexcept
 {
     SceneObject* o = this;
+    while (o->parent_ != nullptr) o = o->parent_;
+    return *o;
+}
+
+const SceneObject& SceneObject::root() const noexcept
+{
+    const SceneObject* o = this;
     while (o->parent_ != nullptr) o = o->parent_;
     return *o;
 }

@@ -25,9 +25,9 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
 
     const std::string& name() const noexcept { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name);
     const std::string& tag() const noexcept { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
 
     // Active in the hierarchy: this object and all its ancestors are active.
     bool isActive() const noexcept;
@@ -45,6 +45,9 @@ public:
     SceneObject& addChild(std::unique_ptr<SceneObject> child);
     std::unique_ptr<SceneObject> detachChild(SceneObject& child);
     SceneObject& root() noexcept;
+    const SceneObject& root() const noexcept;
+    // Under a root that outlives scene loads (Engine::keepAcrossLoads), not in the scene itself.
+    bool keptAcrossLoads() const noexcept { return root().survivesLoads_; }
 
     // Transform: local values, and world values derived through the parents.
     Vec3 localPosition() const noexcept { return localPosition_; }

@@ -118,7 +118,7 @@ float AutoPlayer::wobble(double now)
 
 void AutoPlayer::play(HeadlessRun& run, double now)
 {
-    const Engine& engine = run.engine();
+    Engine& engine = run.engine();
     const LevelKind kind = Sight::levelOnScreen(engine);
     Steering steering;
     steering.reaction = float(personality_.reaction);
@@ -127,11 +127,11 @@ void AutoPlayer::play(HeadlessRun& run, double now)
     std::optional<RunnerView> runner;
     std::optional<DomeView> dome;
     if (kind == LevelKind::Runner) {
-        runner = sight_.lookAtRunner(engine, now);
+        runner = sight_.glanceAtRunner(engine, now);
         started = runner->started;
         heroX = runner->hero.x;
     } else if (kind == LevelKind::Dome) {
-        dome = sight_.lookAtDome(engine, now);
+        dome = sight_.glanceAtDome(engine, now);
         started = dome->started;
         heroX = dome->hero.x;
     }
@@ -144,10 +144,13 @@ void AutoPlayer::play(HeadlessRun& run, double now)
         float target = 0.0f;
         if (skill_ == Skill::Careless)
             target = wander(now);
-        else if (runner)
+        else if (runner) {
+            sight_.describe(*runner);
             target = planRunner(*runner, decided_, steering).target;
-        else
+        } else {
+            sight_.describe(engine, *dome);
             target = planDome(*dome, decided_, steering).target;
+        }
         decided_ = target;
         const float noise = std::normal_distribution<float>(0.0f, personality_.aimNoise)(random_);
         intents_.emplace_back(now + personality_.reaction, std::clamp(target + noise, steering.left, steering.right));

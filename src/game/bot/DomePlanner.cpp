@@ -102,7 +102,9 @@ DomePlan planDome(const DomeView& view, float committed, const Steering& steerin
     DomePlan plan;
     plan.path = path.x;
     for (int k = 0; k < int(path.x.size()); ++k) {
-        const Take t = costs.at(k, path.x[std::size_t(k)]);
+        // On the grid from the first free moment on: its place's take is drawn already.
+        const int j = path.place[std::size_t(k)];
+        const Take t = j >= 0 ? cells[std::size_t(k * places + j)] : costs.at(k, path.x[std::size_t(k)]);
         plan.pickups += t.pickups;
         plan.coins += t.coins;
     }

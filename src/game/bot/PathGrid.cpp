@@ -25,6 +25,7 @@ GridPath cheapestPath(const GridShape& shape, float fromX, float committedX, int
     for (int k = 0; k < freeFrom; ++k) {
         x = std::clamp(x + std::clamp(committedX - x, -shape.reach, shape.reach), shape.left, shape.right);
         path.x.push_back(x);
+        path.place.push_back(-1);
         committed += committedCost(k, x);
     }
     if (freeFrom == moments) {
@@ -77,7 +78,10 @@ GridPath cheapestPath(const GridShape& shape, float fromX, float committedX, int
         bestStart = best[at(freeFrom, start)];
     }
     path.cost = committed + bestStart;
-    for (int k = freeFrom, j = start; k < moments && j >= 0; j = next[at(k, j)], ++k) path.x.push_back(placeX(j));
+    for (int k = freeFrom, j = start; k < moments && j >= 0; j = next[at(k, j)], ++k) {
+        path.x.push_back(placeX(j));
+        path.place.push_back(j);
+    }
     return path;
 }
 

@@ -51,6 +51,7 @@ inline int firstFreeMoment(const Steering& steering, int moments, float step)
 
 struct GridPath {
     std::vector<float> x;  // the hero's place at each moment 1..moments
+    std::vector<int> place;  // which of the grid's places that is, from the first free moment on; else -1
     float cost = 0.0f;
 };
 

@@ -116,9 +116,26 @@ public:
                     addDanger(*d, f, m, level_, placeOf(shape, j), cell(k, j));
             }
         }
+        // The lanes over the places each shot can reach, lane after lane, and in each the hero
+        // and then every guard: the order finish() adds them in at each place.
+        for (const FiringLane& lane : view_.lanes) {
+            for (int k = from; k < kMoments; ++k) {
+                const Moment m = momentOf(k);
+                if (!firing(lane, m)) continue;
+                const float heroReach = kHeroHalf.x + kLaneHalf;
+                const PlaceRange hero = placesNear(shape, lane.x - heroReach, lane.x + heroReach);
+                for (int j = hero.first; j <= hero.last; ++j) heroInLane(lane, m, placeOf(shape, j), cell(k, j));
+                for (const Vec2 g : view_.guards) {
+                    if (!(m.z + g.y < lane.gunZ)) continue;
+                    const float slotReach = kSlotHalf.x + kLaneHalf;
+                    const PlaceRange slot = placesNear(shape, lane.x - g.x - slotReach, lane.x - g.x + slotReach);
+                    for (int j = slot.first; j <= slot.last; ++j) slotInLane(lane, g, m, placeOf(shape, j), cell(k, j));
+                }
+            }
+        }
         for (int k = from; k < kMoments; ++k) {
             const Moment m = momentOf(k);
-            for (int j = 0; j < places; ++j) finish(k, m, placeOf(shape, j), cell(k, j));
+            for (int j = 0; j < places; ++j) settle(k, m, placeOf(shape, j), cell(k, j));
         }
     }
 
@@ -199,18 +216,37 @@ private:
     // What no danger decides: the firing lanes, the recruits, and the guards' price.
     void finish(int moment, const Moment& m, float x, StateCost& c) const
     {
-        const float z = m.z;
-        const float weight = m.weight;
         for (const FiringLane& lane : view_.lanes) {
-            if (lane.gunZ < z || lane.gunZ - z > kLaneRange) continue;
-            if (std::abs(x - lane.x) < kHeroHalf.x + kLaneHalf) c.total += kLanePerSecond * kStep * weight;
+            if (!firing(lane, m)) continue;
+            heroInLane(lane, m, x, c);
             for (const Vec2 g : view_.guards)
-                if (std::abs(x + g.x - lane.x) < kSlotHalf.x + kLaneHalf && z + g.y < lane.gunZ)
-                    c.total += kLaneSlotPerSecond * kStep * weight;
+                if (m.z + g.y < lane.gunZ) slotInLane(lane, g, m, x, c);
         }
+        settle(moment, m, x, c);
+    }
+
+    // Shots come down the lane at that moment: its gun is ahead, within range.
+    static bool firing(const FiringLane& lane, const Moment& m)
+    {
+        return !(lane.gunZ < m.z || lane.gunZ - m.z > kLaneRange);
+    }
+
+    static void heroInLane(const FiringLane& lane, const Moment& m, float x, StateCost& c)
+    {
+        if (std::abs(x - lane.x) < kHeroHalf.x + kLaneHalf) c.total += kLanePerSecond * kStep * m.weight;
+    }
+
+    static void slotInLane(const FiringLane& lane, Vec2 guard, const Moment& m, float x, StateCost& c)
+    {
+        if (std::abs(x + guard.x - lane.x) < kSlotHalf.x + kLaneHalf) c.total += kLaneSlotPerSecond * kStep * m.weight;
+    }
+
+    // The recruits met there, and what the guards lost and gained come to.
+    void settle(int moment, const Moment& m, float x, StateCost& c) const
+    {
         for (const auto& [rx, when] : recruits_)
             if (when == moment && std::abs(rx - x) < kReachSide) ++c.recruits;
-        c.total += (c.guards * kGuard - float(c.recruits) * kRecruit) * weight;
+        c.total += (c.guards * kGuard - float(c.recruits) * kRecruit) * m.weight;
     }
 
     bool clear(const Footprint& f, Vec2 hero) const
@@ -253,7 +289,9 @@ RunnerPlan planRunner(const RunnerView& view, float committed, const Steering& s
     plan.path = path.x;
     plan.cost = path.cost;
     for (int k = 0; k < int(path.x.size()); ++k) {
-        const StateCost c = costs.at(k, path.x[std::size_t(k)]);
+        // On the grid from the first free moment on: its place's cost is drawn already.
+        const int j = path.place[std::size_t(k)];
+        const StateCost c = j >= 0 ? cells[std::size_t(k * places + j)] : costs.at(k, path.x[std::size_t(k)]);
         plan.heroHit = plan.heroHit || c.death;
         plan.guardsLost += c.guards;
         plan.recruits += c.recruits;
