@@ -211,6 +211,7 @@ void Engine::keepAcrossLoads(SceneObject& object)
     root.survivesLoads_ = true;
     kept_.push_back(std::move(*it));
     scene_.roots.erase(it);
+    index_.rootKept();
 }
 
 // ---- life of components ----------------------------------------------------------------

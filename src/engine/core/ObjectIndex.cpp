@@ -16,7 +16,84 @@ template <class T> void eraseLast(std::vector<T*>& list, const T* item)
     if (it != list.rend()) list.erase(std::next(it).base());
 }
 
+// Where a root stands in a walk of the world: the scene's roots, then the kept ones. Clones come
+// last among the scene's, so they are looked for from the end.
+std::size_t walkPlaceOf(const Engine& engine, const SceneObject& root)
+{
+    const auto placeIn = [&](Roots roots) -> std::ptrdiff_t {
+        for (std::size_t i = roots.size(); i-- > 0;)
+            if (roots[i].get() == &root) return std::ptrdiff_t(i);
+        return -1;
+    };
+    if (const std::ptrdiff_t i = placeIn(engine.roots()); i >= 0) return std::size_t(i);
+    const std::ptrdiff_t kept = placeIn(engine.keptAcrossLoads());
+    return engine.roots().size() + std::size_t(std::max<std::ptrdiff_t>(kept, 0));
+}
+
+std::size_t childPlaceOf(const SceneObject& parent, const SceneObject& child)
+{
+    const auto children = parent.children();
+    for (std::size_t i = children.size(); i-- > 0;)
+        if (children[i].get() == &child) return i;
+    return 0;
+}
+
 }  // namespace
+
+bool ObjectIndex::walksBefore(const SceneObject& a, const SceneObject& b) const
+{
+    // Each one's line of ancestors from its root down. Trees this deep are not made: two objects
+    // further down than that are ordered by their ancestors at that depth.
+    static constexpr std::size_t kDeepest = 32;
+    const SceneObject* lineA[kDeepest];
+    const SceneObject* lineB[kDeepest];
+    const auto lineOf = [](const SceneObject& o, const SceneObject*(&line)[kDeepest]) {
+        std::size_t depth = 0;
+        for (const SceneObject* p = &o; p != nullptr; p = p->parent()) ++depth;
+        const std::size_t kept = std::min(depth, kDeepest);
+        std::size_t i = depth;
+        for (const SceneObject* p = &o; p != nullptr; p = p->parent())
+            if (--i < kept) line[i] = p;
+        return kept;
+    };
+    const std::size_t depthA = lineOf(a, lineA);
+    const std::size_t depthB = lineOf(b, lineB);
+    if (lineA[0] != lineB[0]) return walkPlaceOf(engine_, *lineA[0]) < walkPlaceOf(engine_, *lineB[0]);
+    for (std::size_t level = 1; level < std::min(depthA, depthB); ++level)
+        if (lineA[level] != lineB[level])
+            return childPlaceOf(*lineA[level - 1], *lineA[level]) < childPlaceOf(*lineA[level - 1], *lineB[level]);
+    return depthA < depthB;  // an object before what is under it
+}
+
+bool ObjectIndex::walksBefore(const Component& a, const Component& b) const
+{
+    if (&a.object() != &b.object()) return walksBefore(a.object(), b.object());
+    for (const auto& c : a.object().components()) {
+        if (c.get() == &a) return true;
+        if (c.get() == &b) return false;
+    }
+    return false;
+}
+
+// What joins goes in its place in the walk: most often the end, a clone at the root.
+template <class T> void ObjectIndex::insert(std::vector<T*>& list, T& item) const
+{
+    if (list.empty() || walksBefore(*list.back(), item)) {
+        list.push_back(&item);
+        return;
+    }
+    const auto at =
+        std::upper_bound(list.begin(), list.end(), &item, [&](const T* x, const T* y) { return walksBefore(*x, *y); });
+    list.insert(at, &item);
+}
+
+void ObjectIndex::rootKept()
+{
+    const auto objects = [&](const SceneObject* x, const SceneObject* y) { return walksBefore(*x, *y); };
+    const auto components = [&](const Component* x, const Component* y) { return walksBefore(*x, *y); };
+    for (const auto& w : words_) std::stable_sort(w->objects.begin(), w->objects.end(), objects);
+    for (const auto& t : types_) std::stable_sort(t->components.begin(), t->components.end(), components);
+}
 
 bool ObjectIndex::Words::has(std::string_view word) const
 {
@@ -83,7 +160,7 @@ void ObjectIndex::file(SceneObject& object, By by, std::string_view word)
 {
     if (((by == By::Name ? nameLengths_ : tagLengths_) & lengthBit(word)) == 0) return;
     for (const auto& w : words_)
-        if (w->by == by && w->has(word)) w->objects.push_back(&object);
+        if (w->by == by && w->has(word)) insert(w->objects, object);
 }
 
 void ObjectIndex::unfile(SceneObject& object, By by, std::string_view word)
@@ -120,7 +197,7 @@ void ObjectIndex::retagged(SceneObject& object, std::string_view before)
 void ObjectIndex::joined(Component& component)
 {
     for (const auto& t : types_)
-        if (t->type == &component.type()) t->components.push_back(&component);
+        if (t->type == &component.type()) insert(t->components, component);
 }
 
 void ObjectIndex::left(Component& component)

@@ -3,9 +3,9 @@
 // frame after frame in scenes of thousands of objects: kept as objects and components join the
 // world and leave it, and as names and tags change, so that a look costs what it finds rather than
 // what the scene holds. A list holds everything of its kind that the world holds, switched on or
-// off, in scene order as the world had it when the list was first asked for and in the order they
-// joined from then on; passing over what is off is the caller's. A list lasts as long as the
-// engine, and a span of it until the world next changes.
+// off, in the order a walk of the world meets them (SceneTree.h: the scene, then what is kept
+// across loads; an object's components in its order); passing over what is off is the caller's.
+// A list lasts as long as the engine, and a span of it until the world next changes.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -42,6 +42,8 @@ public:
     void retagged(SceneObject& object, std::string_view before);
     void joined(Component& component);
     void left(Component& component);
+    // A root has moved to the objects kept across loads: what is under it now comes last.
+    void rootKept();
 
 private:
     enum class By { Name, Tag };
@@ -59,6 +61,10 @@ private:
     Words& words(By by, std::span<const std::string_view> words);
     // Lengths of the words looked for, one bit each: most objects are passed over on that alone.
     static std::uint64_t lengthBit(std::string_view word);
+    // Whether a walk of the world meets `a` before `b`.
+    bool walksBefore(const SceneObject& a, const SceneObject& b) const;
+    bool walksBefore(const Component& a, const Component& b) const;
+    template <class T> void insert(std::vector<T*>& list, T& item) const;
     void file(SceneObject& object, By by, std::string_view word);
     void unfile(SceneObject& object, By by, std::string_view word);
 
