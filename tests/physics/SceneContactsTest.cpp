@@ -22,7 +22,7 @@ public:
     void onTriggerContact(Collider& other) override
     {
         heard.push_back(other.object().name());
-        if (oneShot) object().component<Collider>().enabled = false;
+        if (oneShot) object().component<Collider>().setEnabled(false);
         if (wakes != nullptr && !wakes->activeSelf()) wakes->setActive(true);
     }
 };
@@ -63,9 +63,9 @@ TEST_F(SceneContacts, AMeetingGoesToEveryBehaviourOnBothObjectsOnceWhileTheyOver
     tick();
     EXPECT_EQ(listener("Gate").heard.size(), 2u);
 
-    world.component<BoxCollider>("Runner").enabled = false;  // off and on while overlapping
+    world.component<BoxCollider>("Runner").setEnabled(false);  // off and on while overlapping
     tick();
-    world.component<BoxCollider>("Runner").enabled = true;
+    world.component<BoxCollider>("Runner").setEnabled(true);
     tick();
     EXPECT_EQ(listener("Gate").heard.size(), 3u);
 
@@ -129,9 +129,9 @@ TEST_F(SceneContacts, ADynamicBodyFallsAndComesToRestOnTheFloorWrittenBackToItsO
     const Vec3 crate = world.object("Crate").position();
     EXPECT_NEAR(crate.y, 0.5f, 0.02f);
     EXPECT_NEAR(crate.x, 0.0f, 0.05f);
-    EXPECT_LT(glm::length(world.component<RigidBody>("Crate").velocity), 0.05f);
+    EXPECT_LT(glm::length(world.component<RigidBody>("Crate").velocity()), 0.05f);
     EXPECT_EQ(world.object("Ghost").position(), Vec3(2, 3, 0));  // kinematic: stays where it is put
-    world.component<RigidBody>("Ghost").isKinematic = false;  // let loose
+    world.component<RigidBody>("Ghost").setKinematic(false);  // let loose
     tick(100);
     EXPECT_NEAR(world.object("Ghost").position().y, 0.5f, 0.02f);
 }
@@ -144,12 +144,12 @@ TEST_F(SceneContacts, VelocitySetByTheGameMovesTheBodyAndALockedBodyStaysUpright
             {"name": "Wall", "position": [3, 0.5, 0], "rotation": [0, 0, 30], "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]})");
     RigidBody& body = world.component<RigidBody>("Runner");
     for (int i = 0; i < 50; ++i) {
-        body.velocity = {5, 0, 0};
+        body.setVelocity({5, 0, 0});
         tick();
     }
     EXPECT_LT(world.object("Runner").position().x, 2.1f);  // stopped by the wall
     EXPECT_EQ(world.object("Runner").rotation(), kNoRotation);
-    body.velocity = {-5, 0, 0};
+    body.setVelocity({-5, 0, 0});
     tick(10);
     EXPECT_LT(world.object("Runner").position().x, 1.5f);
 }

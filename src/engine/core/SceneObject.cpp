@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace escort {
 
@@ -46,7 +47,9 @@ void SceneObject::setActive(bool active)
 {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    if (active && engine_ != nullptr && isActive()) engine_->activated(*this);
+    if (engine_ == nullptr) return;
+    engine_->physics().objectSwitched(*this);
+    if (active && isActive()) engine_->activated(*this);
 }
 
 SceneObject& SceneObject::child(std::size_t index) const
@@ -84,6 +87,7 @@ std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject& child)
 void SceneObject::moved() noexcept
 {
     ++placement_;
+    if (physicsRecord_ != ~std::uint32_t{0}) engine_->physics().objectMoved(physicsRecord_);
     for (const auto& c : children_) c->moved();
 }
 

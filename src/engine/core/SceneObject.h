@@ -110,6 +110,7 @@ private:
     friend class Engine;
     friend class TemplateLibrary;
     friend class SceneLoader;
+    friend class PhysicsSystem;
 
     void moved() noexcept;  // this object and everything under it
 
@@ -127,6 +128,9 @@ private:
     Quat localRotation_ = kNoRotation;
     Vec3 localScale_{1.0f};
     std::uint64_t placement_ = 0;
+    // Its record in the physics, while bodies or colliders on it are in the world: a move or a
+    // switch tells the physics what it touched (PhysicsSystem.h).
+    std::uint32_t physicsRecord_ = ~std::uint32_t{0};
     LifelineHandle line_ = LifelineHandle::create();
 };
 

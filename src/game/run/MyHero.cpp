@@ -81,7 +81,7 @@ void MyHero::onPhysicsTick()
     const Pointer& pointer = engine().pointer();
     if (!pointer.held) {
         lastMousePos = Vec3(0.0f);
-        rb->velocity = Vec3(0.0f);
+        rb->setVelocity(Vec3(0.0f));
         return;
     }
     const Vec3 p{pointer.position.x, pointer.position.y, 0.0f};
@@ -90,7 +90,7 @@ void MyHero::onPhysicsTick()
     const float dx = p.x - lastMousePos.x;
     lastMousePos = p;
     toDirect.x = dx * speedSide;
-    rb->velocity = toDirect;
+    rb->setVelocity(toDirect);
 }
 
 void MyHero::onLateTick()

@@ -31,6 +31,10 @@ struct Body {
     // Loose debris: a ball or a capsule of it is stepped by the debris world instead of Bullet.
     bool debris = false;
     bool inPile = false;  // stepped by the debris world
+    // In the world's lists of bodies a step looks at (PhysicsWorld.h).
+    bool listedRestless = false;
+    bool listedUnsettled = false;
+    bool listedInBullet = false;
     float mass = 1.0f;
     btVector3 inertia{0, 0, 0};  // about the centre of mass, in the body's frame
     float halfThickness = 0.0f;  // of its thinnest solid part

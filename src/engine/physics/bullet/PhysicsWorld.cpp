@@ -157,7 +157,7 @@ void PhysicsWorld::rebuildBody(std::uint32_t slot)
     b.solid = !parts_.empty();
     b.inertia = frame.inertia;
     b.halfThickness = frame.halfThickness;
-    b.proxiesAtRest = false;
+    unrest(slot);
     rigid.setWorldTransform(object * b.centerOfMass);
     rigid.setInterpolationWorldTransform(objectBefore * b.centerOfMass);
     // The new centre of mass is another point of the same spinning body.
@@ -165,7 +165,7 @@ void PhysicsWorld::rebuildBody(std::uint32_t slot)
     rigid.setLinearVelocity(rigid.getLinearVelocity() + rigid.getAngularVelocity().cross(shift));
 
     applyMotionType(b, dynamics_.gravity());
-    b.unsettled = 2;
+    unsettle(slot);
     if (b.enabled) enterDynamics(slot);
 }
 
@@ -195,6 +195,10 @@ void PhysicsWorld::enterDynamics(std::uint32_t slot)
     }
     dynamics_.enterBody(*b.rigid, b.solid);
     b.inDynamics = true;
+    if (!b.kinematic && !b.listedInBullet) {
+        b.listedInBullet = true;
+        inBullet_.push_back(slot);
+    }
 }
 
 void PhysicsWorld::leaveDynamics(std::uint32_t slot)
@@ -204,6 +208,39 @@ void PhysicsWorld::leaveDynamics(std::uint32_t slot)
     if (b.inPile) debris_.removePiece(slot);
     b.inDynamics = false;
     b.inPile = false;
+    if (b.listedInBullet) {
+        b.listedInBullet = false;
+        std::erase(inBullet_, slot);
+    }
+}
+
+void PhysicsWorld::unrest(std::uint32_t slot)
+{
+    Body& b = bodies_.at(slot);
+    b.proxiesAtRest = false;
+    if (b.listedRestless) return;
+    b.listedRestless = true;
+    restless_.push_back(slot);
+}
+
+void PhysicsWorld::unsettle(std::uint32_t slot)
+{
+    Body& b = bodies_.at(slot);
+    b.unsettled = 2;
+    if (b.listedUnsettled) return;
+    b.listedUnsettled = true;
+    unsettled_.push_back(slot);
+}
+
+// A body leaving the world leaves every list: its slot may soon hold another.
+void PhysicsWorld::unlist(std::uint32_t slot)
+{
+    Body& b = bodies_.at(slot);
+    if (b.listedRestless) std::erase(restless_, slot);
+    if (b.listedUnsettled) std::erase(unsettled_, slot);
+    if (b.listedInBullet) std::erase(inBullet_, slot);
+    std::erase(stirred_, slot);
+    b.listedRestless = b.listedUnsettled = b.listedInBullet = false;
 }
 
 BodyId PhysicsWorld::addBody(const Pose& objectPose, const BodySettings& settings)
@@ -225,6 +262,11 @@ BodyId PhysicsWorld::addBody(const Pose& objectPose, const BodySettings& setting
 
     const std::uint32_t serial = record.serial;
     const std::uint32_t slot = bodies_.insert(serial, std::move(record));
+    // Room for every body to be listed at once, taken as the world fills.
+    if (stirred_.capacity() < 2 * bodies_.slots()) {
+        for (auto* list : {&restless_, &unsettled_, &inBullet_}) list->reserve(2 * bodies_.slots());
+        stirred_.reserve(6 * bodies_.slots());
+    }
     rebuildBody(slot);
     Body& b = bodies_.at(slot);
     dynamics_.takeRoom();
@@ -242,6 +284,7 @@ void PhysicsWorld::removeBody(BodyId id)
 {
     Body& b = body(id);
     leaveDynamics(id.slot);
+    unlist(id.slot);
     if (b.enabled) dynamics_.giveBackRoom();
     for (const std::uint32_t slot : b.colliders) {
         ColliderRecord& c = colliders_.at(slot);
@@ -259,7 +302,9 @@ void PhysicsWorld::setBodyEnabled(BodyId id, bool enabled)
         dynamics_.takeRoom();
         b.enabled = true;
         if (b.kinematic) b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
-        b.unsettled = 2;
+        unsettle(id.slot);
+        // Its proxies may have been left unplaced when it was switched off.
+        if (!b.proxiesAtRest) unrest(id.slot);
         b.rigid->activate(true);
         enterDynamics(id.slot);
         for (const std::uint32_t slot : b.colliders) {
@@ -477,8 +522,8 @@ void PhysicsWorld::teleport(BodyId id, const Pose& objectPose)
     Body& b = body(id);
     const btTransform placed = toBullet(objectPose) * b.centerOfMass;
     b.rigid->setWorldTransform(placed);
-    b.proxiesAtRest = false;
-    b.unsettled = 2;
+    unrest(id.slot);
+    unsettle(id.slot);
     if (!b.kinematic) {
         b.rigid->setInterpolationWorldTransform(placed);
         b.rigid->activate(true);
@@ -501,31 +546,60 @@ bool PhysicsWorld::isAwake(BodyId id) const
 // and so are those of a kinematic body, which only a teleport moves.
 void PhysicsWorld::placeBodyProxies(float dt)
 {
-    bodies_.forEach([this, dt](Body& b) {
-        if (!b.enabled) return;
+    stirred_.clear();
+    stirred_.insert(stirred_.end(), restless_.begin(), restless_.end());
+    stirred_.insert(stirred_.end(), inBullet_.begin(), inBullet_.end());
+    debris_.collectStirred(stirred_);
+    std::sort(stirred_.begin(), stirred_.end());
+    stirred_.erase(std::unique(stirred_.begin(), stirred_.end()), stirred_.end());
+    for (const std::uint32_t slot : stirred_) {
+        Body& b = bodies_.at(slot);
+        if (!b.enabled) continue;
         const bool moving = !b.kinematic && b.rigid->isActive();
-        if (!moving && b.proxiesAtRest) return;
+        if (!moving && b.proxiesAtRest) continue;
         const btTransform object = b.objectTransform();
         // Its leaf in the trigger world reaches two steps ahead of it.
         const btVector3 ahead = b.rigid->getLinearVelocity() * (2.0f * dt);
-        for (const std::uint32_t slot : b.colliders) {
-            ColliderRecord& c = colliders_.at(slot);
-            if (!c.enabled) continue;
-            c.proxy->setWorldTransform(object * c.placement);
-            overlaps_.moved(*c.proxy, ahead);
+        for (const std::uint32_t c : b.colliders) {
+            ColliderRecord& collider = colliders_.at(c);
+            if (!collider.enabled) continue;
+            collider.proxy->setWorldTransform(object * collider.placement);
+            overlaps_.moved(*collider.proxy, ahead);
         }
         b.proxiesAtRest = !moving;
+    }
+    // Those at rest now, or switched off, wait for whatever stirs them (unrest()).
+    std::erase_if(restless_, [this](std::uint32_t slot) {
+        Body& b = bodies_.at(slot);
+        b.listedRestless = !b.proxiesAtRest && b.enabled;
+        return !b.listedRestless;
+    });
+    for (const std::uint32_t slot : stirred_) {
+        Body& b = bodies_.at(slot);
+        if (b.proxiesAtRest || !b.enabled || b.listedRestless) continue;
+        b.listedRestless = true;
+        restless_.push_back(slot);
+    }
+}
+
+// What Bullet does for the kinematic bodies it steps, for those it does not: each on its own, in
+// no particular order.
+void PhysicsWorld::settleKinematicBodies(float dt)
+{
+    std::erase_if(unsettled_, [this, dt](std::uint32_t slot) {
+        Body& b = bodies_.at(slot);
+        if (b.enabled && b.kinematic && !b.inDynamics && b.unsettled > 0) {
+            b.rigid->saveKinematicState(dt);
+            --b.unsettled;
+        }
+        b.listedUnsettled = b.enabled && b.kinematic && !b.inDynamics && b.unsettled > 0;
+        return !b.listedUnsettled;
     });
 }
 
 void PhysicsWorld::step(float dt)
 {
-    // What Bullet does for the kinematic bodies it steps, for those it does not.
-    bodies_.forEach([dt](Body& b) {
-        if (!b.enabled || !b.kinematic || b.inDynamics || b.unsettled == 0) return;
-        b.rigid->saveKinematicState(dt);
-        --b.unsettled;
-    });
+    settleKinematicBodies(dt);
     dynamics_.step(dt);
     debris_.step(dt);
     placeBodyProxies(dt);

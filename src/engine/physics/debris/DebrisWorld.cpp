@@ -216,6 +216,7 @@ void DebrisWorld::addPiece(std::uint32_t id, btRigidBody& carrier, const PieceSh
     }
     motions_.reserve(pieces_.capacity() + 1);
     awake_.reserve(pieces_.capacity());
+    stirredUp_.reserve(pieces_.capacity());
     // A piece's bounds cover a few columns of the grid: room for all of them, awake or set down.
     constexpr std::size_t kColumnsPerPiece = 6;
     awakeTable_.filed.reserve(kColumnsPerPiece * pieces_.capacity());
@@ -235,6 +236,7 @@ void DebrisWorld::removePiece(std::uint32_t id)
     }
     pieces_.pop_back();
     indexOf_[id] = kNone;
+    std::erase(stirredUp_, id);
     // Pieces are filed by index, and one has just taken another's: file them all afresh.
     downStale_ = downFiled_.size() + 1;
     // Its id may name another piece soon: nothing of its contacts may be carried over to that one.
@@ -252,7 +254,10 @@ void DebrisWorld::wake(std::uint32_t id)
     piece.velocity = piece.carrier->getLinearVelocity();
     piece.spin = piece.carrier->getAngularVelocity();
     piece.placed();
-    downStale_ += piece.setDown ? 1 : 0;
+    if (piece.setDown) {
+        ++downStale_;
+        stirredUp_.push_back(id);
+    }
     piece.setDown = false;
     piece.restingFor = 0.0f;
     piece.carrier->forceActivationState(ACTIVE_TAG);
@@ -801,6 +806,7 @@ void DebrisWorld::stirUp(std::uint32_t index)
             piece.restingFor = 0.0f;
             piece.carrier->forceActivationState(ACTIVE_TAG);
             ++downStale_;
+            stirredUp_.push_back(piece.id);
             stirring_.push_back(other);
         }
     }
@@ -822,6 +828,13 @@ void DebrisWorld::store(const Piece& piece) const
     carrier.setLinearVelocity(piece.velocity);
     carrier.setAngularVelocity(piece.spin);
     carrier.forceActivationState(piece.setDown ? ISLAND_SLEEPING : ACTIVE_TAG);
+}
+
+void DebrisWorld::collectStirred(std::vector<std::uint32_t>& ids)
+{
+    for (const std::uint32_t index : awake_) ids.push_back(pieces_[index].id);
+    ids.insert(ids.end(), stirredUp_.begin(), stirredUp_.end());
+    stirredUp_.clear();
 }
 
 void DebrisWorld::step(btScalar dt)

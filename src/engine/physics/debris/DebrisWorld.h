@@ -61,6 +61,9 @@ public:
     void moveFixed(std::uint32_t id, const btTransform& place);
 
     void step(btScalar dt);
+    // Appends the ids of the pieces awake in the last step and of those stirred up since, which
+    // may not have moved but are no longer set down.
+    void collectStirred(std::vector<std::uint32_t>& ids);
 
 private:
     struct Piece;
@@ -125,6 +128,7 @@ private:
     std::vector<Carried> carried_;  // the last step's, in a table by pair and feature
     std::vector<std::uint32_t> stirring_;  // scratch for stirUp
     std::vector<std::uint32_t> found_;  // scratch for findContacts
+    std::vector<std::uint32_t> stirredUp_;  // ids of pieces set down that were stirred up since collected
 };
 
 }  // namespace escort::physics
