@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Guarded.h"
@@ -103,6 +104,7 @@ struct PhysicsSystem::BodyEntry {
     Vec3 writtenAngularVelocity{0.0f};
     bool writtenAsleep = false;  // written back since it fell asleep
     bool dirty = false;  // marked since the last step
+    std::uint64_t visitedIn = 0;  // the last step whose write-back listed it
 };
 
 struct PhysicsSystem::ColliderEntry {
@@ -147,9 +149,8 @@ void PhysicsSystem::setGravity(Vec3 gravity)
 void PhysicsSystem::makeRoomFor(std::size_t bodies, std::size_t colliders)
 {
     if (dirtyBodies_.capacity() < bodies) {
-        dirtyBodies_.reserve(2 * bodies);
-        moving_.reserve(2 * bodies);
-        visiting_.reserve(6 * bodies);
+        for (auto* list : {&dirtyBodies_, &moving_, &synced_, &others_}) list->reserve(2 * bodies);
+        visiting_.reserve(4 * bodies);
     }
     if (dirtyColliders_.capacity() < colliders) {
         dirtyColliders_.reserve(2 * colliders);
@@ -294,6 +295,8 @@ void PhysicsSystem::remove(RigidBody& rb)
         place(collider);
     }
     world_->removeBody(entry.id);
+    // Its slot may soon hold a body that joins later: the list keeps the order of joining.
+    std::erase(moving_, slot);
     std::uint32_t* link = &followed_[record].firstBody;
     while (*link != slot) link = &bodySlots_[*link]->nextOnObject;
     *link = entry.nextOnObject;
@@ -439,7 +442,7 @@ void PhysicsSystem::syncBodies()
         if (!entry.dirty) continue;  // marked twice
         entry.dirty = false;
         syncBody(entry);
-        visiting_.push_back(slot);
+        synced_.push_back(slot);
     }
     dirtyBodies_.clear();
 }
@@ -508,14 +511,29 @@ private:
 // joined, as a pass over all of them would take them.
 void PhysicsSystem::writeBack()
 {
-    for (const std::uint32_t slot : world_->stirred()) visiting_.push_back(slot);
-    visiting_.insert(visiting_.end(), moving_.begin(), moving_.end());
+    ++steps_;
+    const auto byJoining = [this](std::uint32_t a, std::uint32_t b) {
+        return bodySlots_[a]->id.serial < bodySlots_[b]->id.serial;
+    };
+    // Most are the ones written awake last time, already in order (a body leaving takes its slot
+    // out of that list); the others are few.
+    for (const std::uint32_t slot : moving_) bodySlots_[slot]->visitedIn = steps_;
+    others_.clear();
+    const auto list = [this](std::uint32_t slot) {
+        if (!bodySlots_[slot]) return;
+        BodyEntry& entry = *bodySlots_[slot];
+        if (entry.visitedIn == steps_) return;
+        entry.visitedIn = steps_;
+        others_.push_back(slot);
+    };
+    for (const std::uint32_t slot : synced_) list(slot);
+    for (const std::uint32_t slot : world_->stirred()) list(slot);
+    synced_.clear();
+    std::sort(others_.begin(), others_.end(), byJoining);
+    visiting_.clear();
+    std::merge(
+        moving_.begin(), moving_.end(), others_.begin(), others_.end(), std::back_inserter(visiting_), byJoining);
     moving_.clear();
-    const auto gone = [this](std::uint32_t slot) { return !bodySlots_[slot]; };
-    visiting_.erase(std::remove_if(visiting_.begin(), visiting_.end(), gone), visiting_.end());
-    std::sort(visiting_.begin(), visiting_.end(),
-        [this](std::uint32_t a, std::uint32_t b) { return bodySlots_[a]->id.serial < bodySlots_[b]->id.serial; });
-    visiting_.erase(std::unique(visiting_.begin(), visiting_.end()), visiting_.end());
 
     ParentCache parents;
     for (const std::uint32_t slot : visiting_) {

@@ -99,10 +99,13 @@ private:
     // Marked since the last step.
     std::vector<std::uint32_t> dirtyBodies_;
     std::vector<std::uint32_t> dirtyColliders_;
-    // Bodies last written back awake, which one more write-back sees put to sleep; and the bodies
-    // a write-back visits, gathered.
+    // Bodies last written back awake, in the order they joined: one more write-back sees them put
+    // to sleep. The bodies synced this step, and the others a write-back visits, gathered.
     std::vector<std::uint32_t> moving_;
+    std::vector<std::uint32_t> synced_;
+    std::vector<std::uint32_t> others_;
     std::vector<std::uint32_t> visiting_;
+    std::uint64_t steps_ = 0;
     // While a write-back places a body's object, its own move is no news.
     std::uint32_t writing_ = kNone;
     std::vector<physics::ContactBegin> contacts_;

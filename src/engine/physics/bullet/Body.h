@@ -35,6 +35,7 @@ struct Body {
     bool listedRestless = false;
     bool listedUnsettled = false;
     bool listedInBullet = false;
+    std::uint64_t stirredIn = 0;  // the last step that listed it as stirred
     float mass = 1.0f;
     btVector3 inertia{0, 0, 0};  // about the centre of mass, in the body's frame
     float halfThickness = 0.0f;  // of its thinnest solid part

@@ -266,6 +266,7 @@ BodyId PhysicsWorld::addBody(const Pose& objectPose, const BodySettings& setting
     if (stirred_.capacity() < 2 * bodies_.slots()) {
         for (auto* list : {&restless_, &unsettled_, &inBullet_}) list->reserve(2 * bodies_.slots());
         stirred_.reserve(6 * bodies_.slots());
+        stirredPieces_.reserve(4 * bodies_.slots());
     }
     rebuildBody(slot);
     Body& b = bodies_.at(slot);
@@ -546,12 +547,21 @@ bool PhysicsWorld::isAwake(BodyId id) const
 // and so are those of a kinematic body, which only a teleport moves.
 void PhysicsWorld::placeBodyProxies(float dt)
 {
+    // Each once, in no particular order: a proxy's place does not depend on another's, and the
+    // overlaps found do not depend on the order they are looked for in.
+    ++steps_;
     stirred_.clear();
-    stirred_.insert(stirred_.end(), restless_.begin(), restless_.end());
-    stirred_.insert(stirred_.end(), inBullet_.begin(), inBullet_.end());
-    debris_.collectStirred(stirred_);
-    std::sort(stirred_.begin(), stirred_.end());
-    stirred_.erase(std::unique(stirred_.begin(), stirred_.end()), stirred_.end());
+    const auto list = [this](std::uint32_t slot) {
+        Body& b = bodies_.at(slot);
+        if (b.stirredIn == steps_) return;
+        b.stirredIn = steps_;
+        stirred_.push_back(slot);
+    };
+    for (const std::uint32_t slot : restless_) list(slot);
+    for (const std::uint32_t slot : inBullet_) list(slot);
+    stirredPieces_.clear();
+    debris_.collectStirred(stirredPieces_);
+    for (const std::uint32_t slot : stirredPieces_) list(slot);
     for (const std::uint32_t slot : stirred_) {
         Body& b = bodies_.at(slot);
         if (!b.enabled) continue;

@@ -73,7 +73,7 @@ public:
     // Exactly one fixed step of dt seconds.
     void step(float dt);
     // The slots of the bodies the last step may have moved, woken or put to sleep, each once, in
-    // slot order: those Bullet steps, the debris awake in it or stirred up by it, and any whose
+    // no particular order: those Bullet steps, the debris awake in it or stirred up by it, and any whose
     // overlap proxies had to be placed anew. A body not among them lies asleep where it was, or
     // only moves by teleport.
     std::span<const std::uint32_t> stirred() const { return stirred_; }
@@ -118,6 +118,8 @@ private:
     std::vector<std::uint32_t> unsettled_;
     std::vector<std::uint32_t> inBullet_;
     std::vector<std::uint32_t> stirred_;
+    std::vector<std::uint32_t> stirredPieces_;  // scratch: the debris stirred
+    std::uint64_t steps_ = 0;
 };
 
 }  // namespace escort::physics
