@@ -20,6 +20,7 @@
 // or woken and writes it after every step.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
@@ -88,8 +89,14 @@ private:
 
     Piece& pieceOf(std::uint32_t id);
     void bounds(Piece& piece, btScalar reach) const;
+    std::uint32_t columnOf(int x, int z) const;
+    void sizeGrid();
     void file(std::vector<Filed>& filed, std::uint32_t index) const;
-    void fileDown(std::uint32_t index);
+    void fileDown(std::span<const std::uint32_t> indices);
+    void refileDown();
+    void indexDown();
+    std::span<const std::uint32_t> setDownNear(const btVector3& low, const btVector3& high);
+    void listAwake();
     void fileAwake();
     void findContacts(btScalar dt);
     void touchPieces(std::uint32_t first, std::uint32_t second);
@@ -113,8 +120,15 @@ private:
     std::vector<Piece> pieces_;
     std::vector<std::uint32_t> indexOf_;  // by id: the piece's index, or kNone
     std::vector<std::uint32_t> awake_;  // indices of the pieces not set down, this step
+    std::vector<std::uint32_t> woken_;  // indices of pieces set down woken since (listAwake)
+    bool awakeListed_ = true;  // awake_ and woken_ still name the right pieces
+    std::vector<std::uint32_t> scratch_;
+    std::vector<std::uint32_t> settled_;  // set down in this step
+    std::uint32_t columns_ = 1024;  // of the grid: a power of two
     Table awakeTable_;
     std::vector<Filed> downFiled_;  // sorted
+    std::vector<std::uint32_t> downStart_;  // where each column's pieces start in downFiled_
+    bool downIndexed_ = false;  // downStart_ and downFiled_ name every piece set down where it lies
     std::vector<Filed> merging_;  // room for filing more under downFiled_
     std::size_t downStale_ = 0;  // pieces filed as set down since stirred up
     std::vector<std::uint32_t> seenBy_;  // by piece: the last look that met it
@@ -127,6 +141,8 @@ private:
     std::vector<Motion> motions_;  // the pieces', then that of what never moves
     std::vector<Carried> carried_;  // the last step's, in a table by pair and feature
     std::vector<std::uint32_t> stirring_;  // scratch for stirUp
+    std::vector<std::uint32_t> candidates_;  // scratch for setDownNear
+    std::vector<std::uint32_t> nearby_;  // scratch for stirUpAround
     std::vector<std::uint32_t> found_;  // scratch for findContacts
     std::vector<std::uint32_t> stirredUp_;  // ids of pieces set down that were stirred up since collected
 };
