@@ -401,6 +401,8 @@ void PhysicsWorld::setTrigger(ColliderId id, bool trigger)
     if (playing) takeOutOfWorlds(c);
     c.trigger = trigger;
     tagProxy(*c.proxy, {id.slot, c.bodySlot.value_or(0), c.bodySlot.has_value(), c.trigger});
+    // A trigger's stand-in in the dynamics was left where it turned one (setColliderPose).
+    if (!c.bodySlot) c.fixedSolid->setWorldTransform(c.placement);
     if (playing) enterPlay(c);
     if (c.bodySlot && c.enabled) rebuildBody(*c.bodySlot);
 }
@@ -410,9 +412,12 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& objectPose, glm::v
     ColliderRecord& c = collider(id);
     if (c.bodySlot) throw std::invalid_argument("physics: a collider on a body moves with the body");
     const bool playing = inPlay(c);
+    // Where a solid one was, for the dynamics to wake what lay on it; a trigger's stand-in there
+    // is in no world, and takes its place only when it turns solid (setTrigger).
+    const bool solid = playing && c.solid();
     btVector3 oldMin;
     btVector3 oldMax;
-    c.fixedSolid->getCollisionShape()->getAabb(c.fixedSolid->getWorldTransform(), oldMin, oldMax);
+    if (solid) c.fixedSolid->getCollisionShape()->getAabb(c.fixedSolid->getWorldTransform(), oldMin, oldMax);
 
     if (objectScale != c.scale) {
         // Out of the worlds while the shapes change, so no pair keeps a test built for the old
@@ -428,13 +433,16 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& objectPose, glm::v
     }
 
     // What code moves step after step (a bullet, a dome riding with its hero) is likely to go on
-    // the same way: its leaf in the trigger world reaches as far again ahead.
-    const btVector3 ahead = (toBullet(objectPose) * shapeOffset(c.scaled)).getOrigin() - c.placement.getOrigin();
-    c.placement = toBullet(objectPose) * shapeOffset(c.scaled);
-    c.proxy->setWorldTransform(c.placement);
-    c.fixedSolid->setWorldTransform(c.placement);
+    // the same way: its leaf in the trigger world reaches a few such steps ahead, and is moved
+    // in the tree the less often.
+    constexpr btScalar kStepsAhead = 2.0f;
+    const btTransform placed = toBullet(objectPose) * shapeOffset(c.scaled);
+    const btVector3 ahead = (placed.getOrigin() - c.placement.getOrigin()) * kStepsAhead;
+    c.placement = placed;
+    c.proxy->setWorldTransform(placed);
+    if (c.solid()) c.fixedSolid->setWorldTransform(placed);
     if (playing) overlaps_.moved(*c.proxy, ahead);
-    if (playing && c.solid()) {
+    if (solid) {
         dynamics_.placedFixed(*c.fixedSolid, oldMin, oldMax);
         debris_.moveFixed(id.slot, c.placement);
     }
