@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test play bench check clean sanitize sanitize-ci valgrind fuzz
+.PHONY: all deps configure build test play bench check clean sanitize sanitize-ci valgrind fuzz web serve-web
 FUZZ_SECONDS ?= 300
 
 all: build
@@ -58,5 +58,21 @@ valgrind: build
 fuzz: deps
 	@tools/fuzz.sh $(FUZZ_SECONDS) $(JOBS)
 
+# The game as a browser page in build-web/ (docs/web.md): the set-up first installs emscripten
+# and builds the libraries from Debian's sources once, into a cache outside the checkout.
+WEB_DIR ?= build-web
+web:
+	@prefix=$$(tools/web-deps.sh $(JOBS) | tail -n 1) && \
+	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DESCORT_WEB_PREFIX=$$prefix > $(WEB_DIR)-configure.log 2>&1 || { cat $(WEB_DIR)-configure.log; exit 1; }
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j $(JOBS)
+
+# Serves build-web/ on 127.0.0.1:PORT; HOST=0.0.0.0 serves it to a phone on the same network.
+HOST ?= 127.0.0.1
+PORT ?= 8080
+serve-web:
+	@test -f $(WEB_DIR)/index.html || { echo "no $(WEB_DIR)/index.html: run make web first" >&2; exit 1; }
+	@python3 tools/serve-web.py --root $(WEB_DIR) --host $(HOST) --port $(PORT)
+
 clean:
-	rm -rf $(BUILD_DIR) build-debug build-sanitize build-fuzz
+	rm -rf $(BUILD_DIR) build-debug build-sanitize build-fuzz $(WEB_DIR) $(WEB_DIR)-configure.log

@@ -1,7 +1,7 @@
 // The cost of a routine wake with thousands pending: the coin shower starts 5,000 at once.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/store/MemoryStore.h"
 

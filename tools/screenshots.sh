@@ -9,7 +9,8 @@ shot() { "$escort" shot --screen 540x960 "$@" > /dev/null; }
 
 # The first shooter stands on cycle 6: a save the bot has played up to it.
 save=$(mktemp -d)
-trap 'rm -rf "$save"' EXIT
+inputs=$(mktemp -d)
+trap 'rm -rf "$save" "$inputs"' EXIT
 "$escort" sim --scene runner --bot --data "$save/level6" --seconds 100 > /dev/null
 
 shot --scene runner --at 0.6 -o "$out/start.png"
@@ -19,4 +20,25 @@ shot --scene dome --bot --at 6.0 -o "$out/dome.png"
 shot --scene runner --bot --at 17.0 -o "$out/victory.png"
 # A 19.5:9 phone: the level's bar, counters and gear go with the top of the screen.
 "$escort" shot --screen 540x1170 --scene dome --bot --at 4.0 -o "$out/tall.png" > /dev/null
+
+# What a new player sees, each at 9:16 and on a 9:19.5 phone (docs/first-minute.md): cycle 3
+# from a save the bot has played up to it, the dome's first seconds, the settings.
+"$escort" sim --scene runner --bot --data "$save/level3" --seconds 38 > /dev/null
+scripts=$(dirname "$0")/../tests/run/scripts
+echo '{"t": 0.5, "tap": "Start"}' > "$inputs/start.jsonl"
+echo '{"t": 0.3, "tap": "SettingsButton"}' > "$inputs/settings.jsonl"
+for shape in 450x800 400x866; do
+  at() { "$escort" shot --screen "$shape" "$@" > /dev/null; }
+  width=${shape%x*}
+  # A drag of a quarter of the screen's width, from the middle: the hero goes one lane over.
+  printf '{"t": 0.5, "tap": "Start"}\n{"t": 1.0, "press": [%d, 600]}\n{"t": 1.2, "move": [%d, 600]}\n{"t": 1.3, "release": true}\n' \
+    $((width / 2)) $((width / 2 + width / 4)) > "$inputs/steer.jsonl"
+  at --scene runner --bot --data "$save/level3" --at 3.5 -o "$out/framing-$shape.png"
+  at --scene runner --data "$save/level3" --input "$scripts/win_cycle3.jsonl" --at 4.55 -o "$out/hit-$shape.png"
+  at --scene runner --input "$inputs/steer.jsonl" --at 2.0 -o "$out/steer-$shape.png"
+  at --scene dome --at 0.5 -o "$out/dome-start-$shape.png"
+  at --scene dome --input "$inputs/start.jsonl" --at 7.9 -o "$out/dome-low-$shape.png"
+  at --scene dome --bot --at 12.0 -o "$out/dome-grown-$shape.png"
+  at --scene runner --input "$inputs/settings.jsonl" --at 0.8 -o "$out/settings-$shape.png"
+done
 ls -l "$out"

@@ -80,14 +80,14 @@ void noteDome(Moment& moment, HeldRanges& seen)
 {
     const SceneObject* field = moment.engine().find("Runner/Field");
     const Field* dome = field != nullptr ? field->findComponent<Field>() : nullptr;
-    seen.note("dome_running", dome != nullptr && !dome->fail ? 1 : 0);
+    seen.note("dome_running", dome != nullptr && !dome->runOver ? 1 : 0);
     if (dome != nullptr) seen.note("dome_size", dome->scale);
 }
 
 void notePieces(Moment& moment, HeldRanges& seen)
 {
     int down = 0;
-    forEachComponent<Tower>(moment.engine(), [&](const Tower& tower) { down += tower.x ? 1 : 0; });
+    forEachComponent<Tower>(moment.engine(), [&](const Tower& tower) { down += tower.blastShown ? 1 : 0; });
     int moving = 0;
     forEachComponent<RigidBody>(moment.engine(), [&](const RigidBody& body) {
         if (!body.isKinematic() && glm::length(body.velocity()) > 0.2f) ++moving;

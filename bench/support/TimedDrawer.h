@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "FrameTimes.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/SceneView.h"

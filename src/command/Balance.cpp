@@ -62,7 +62,7 @@ int Balance::run()
     }
     options.runs = args.runs;
     options.seed = args.seed;
-    options.dome = !args.noDome;
+    if (args.noDome) options.leftOut.insert("dome");
     options.careless = !args.noCareless;
     const bot::BalanceReport report =
         bot::runBalance(options, [](const std::string& line) { std::cerr << "escort balance: " << line << "\n"; });

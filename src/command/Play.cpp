@@ -13,6 +13,7 @@
 #include "engine/app/WindowedPlay.h"
 #include "engine/platform/Window.h"
 #include "engine/store/SaveFile.h"
+#include "levels/LevelType.h"
 
 namespace escort::command {
 
@@ -21,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct PlayArgs {
-    std::string scene;  // none: the runner in a window; headless, a runner and a dome level
+    std::string scene;  // none: the first level type's in a window; headless, one of each
     std::string data;
     std::string frames;
     bool headless = false;
@@ -48,8 +49,8 @@ Play::Play(CLI::App& app)
 {
     CLI::App& command = options();
     command.add_option("--scene", args_.scene,
-        "Level to play: runner or dome (default: the runner in a window; "
-        "headless, one of each)");
+        "Level to play: " + levelScenesInWords() + " (default: the " + levelTypes().front().scene +
+            " in a window; headless, one of each)");
     command.add_option("--data", args_.data, "Save folder (default: the per-user data folder)");
     command.add_option("--frames", args_.frames,
         "Headless: folder for the PNG frames (default: a new one under the temporary folder)");
@@ -76,7 +77,7 @@ int Play::run()
     if (!args.headless && displayAvailable()) {
         WindowedPlayOptions options;
         options.title = "Escort";
-        options.scene = args.scene.empty() ? "runner" : args.scene;
+        options.scene = args.scene.empty() ? levelTypes().front().scene : args.scene;
         options.data = data;
         options.seed = args.seed ? *args.seed : std::random_device{}();
         if (args.quitAfter > 0.0) options.quitAfter = args.quitAfter;

@@ -17,7 +17,7 @@
 #include "engine/app/HeadlessRun.h"
 #include "engine/assets/LoadError.h"
 #include "engine/platform/Window.h"
-#include "run/SavedKeys.h"
+#include "levels/LevelType.h"
 
 namespace escort::command {
 
@@ -145,8 +145,12 @@ int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ost
     std::size_t framesWritten = 0;
     bool allKept = true;  // each level's saved state on disk at its end
     std::map<std::string, std::int32_t> saved;
-    for (std::size_t level = 0; level < options.scenes.size(); ++level) {
-        const std::string& scene = options.scenes[level];
+    std::vector<std::string> scenes = options.scenes;
+    if (scenes.empty())
+        for (const LevelType& type : levelTypes()) scenes.push_back(type.scene);
+    const std::vector<std::string_view> keys = savedKeys();
+    for (std::size_t level = 0; level < scenes.size(); ++level) {
+        const std::string& scene = scenes[level];
         RunOptions run;
         run.scene = scene;
         run.data = options.data;
@@ -201,8 +205,8 @@ int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ost
             if (!summary.results.empty() && summary.sceneLoads.size() > 1) break;
         }
 
-        out << "level " << level + 1 << " of " << options.scenes.size() << ": " << scene << ", played by the "
-            << pilot->name() << " pilot for " << std::fixed << std::setprecision(1) << game->time() << " s: ";
+        out << "level " << level + 1 << " of " << scenes.size() << ": " << scene << ", played by the " << pilot->name()
+            << " pilot for " << std::fixed << std::setprecision(1) << game->time() << " s: ";
         if (summary.results.empty()) out << "no result yet when the time was up";
         for (std::size_t i = 0; i < summary.results.size(); ++i)
             out << (i > 0 ? "; then " : "") << describe(summary.results[i]);
@@ -219,7 +223,7 @@ int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ost
                 exitCode = std::max(exitCode, 1);
             }
         }
-        for (const std::string_view key : kSavedKeys)
+        for (const std::string_view key : keys)
             if (game->store().has(key)) saved[std::string(key)] = game->store().read(key);
         allKept = allKept && game->store().onDisk();
         ++levelsPlayed;
@@ -231,7 +235,7 @@ int playHeadless(const HeadlessPlayOptions& options, std::ostream& out, std::ost
         out << "saved state in " << options.data->string() << ":";
     else
         out << "state at the end, not saved in " << options.data->string() << " (as said above):";
-    for (const std::string_view key : kSavedKeys) {
+    for (const std::string_view key : keys) {
         const auto found = saved.find(std::string(key));
         out << " " << key << "=" << (found != saved.end() ? std::to_string(found->second) : std::string("absent"));
     }

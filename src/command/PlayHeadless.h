@@ -1,6 +1,6 @@
 #pragma once
-// `escort play` on a machine without a display (a server, CI): a runner level and a dome
-// level played headless by the pilot, a handful of PNG frames of each, and what happened. It
+// `escort play` on a machine without a display (a server, CI): a level of each level type
+// played headless by the pilot, a handful of PNG frames of each, and what happened. It
 // runs on simulated time with a limit per level, so it never hangs and never waits for a key.
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 namespace escort::command {
 
 struct HeadlessPlayOptions {
-    std::vector<std::string> scenes{"runner", "dome"};
+    std::vector<std::string> scenes;  // none: one level of each level type, in their order
     std::optional<std::filesystem::path> data;  // save folder; none: saved state in memory
     // Where the PNG frames go; none: a new folder of this run's own under the temporary folder,
     // made when the first frame is drawn.

@@ -4,7 +4,7 @@
 
 #include "command/FolderCommand.h"
 #include "engine/store/SqliteStore.h"
-#include "run/SavedKeys.h"
+#include "levels/LevelType.h"
 
 namespace escort::command {
 
@@ -36,7 +36,7 @@ public:
                 return SqliteStore(file, SqliteDatabase::Opening::Immutable);
             }
         }();
-        for (const std::string_view key : kSavedKeys) {
+        for (const std::string_view key : savedKeys()) {
             std::cout << "  " << key << ": ";
             if (store.has(key))
                 std::cout << store.read(key) << "\n";

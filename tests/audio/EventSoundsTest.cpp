@@ -160,7 +160,7 @@ std::vector<Event> events()
             nullptr, ""},
         {"a spinner hit", "spinner_hit",
             [](const Engine& e) {
-                return count<Rotation>(e, [](const SceneObject&, const Rotation& r) { return r.pro; });
+                return count<Rotation>(e, [](const SceneObject&, const Rotation& r) { return r.stopped; });
             },
             nullptr, ""},
         {"a menu item popping in", "pop",
@@ -192,15 +192,20 @@ std::vector<Event> events()
          }),
             nullptr, ""},
         {"a tower blown down", "blast",
-            [](const Engine& e) { return count<Tower>(e, [](const SceneObject&, const Tower& t) { return t.x; }); },
+            [](const Engine& e) {
+                return count<Tower>(e, [](const SceneObject&, const Tower& t) { return t.blastShown; });
+            },
             nullptr, "strong"},
         {"a bystander knocked over", "knock",
-            [](const Engine& e) { return count<Bedun>(e, [](const SceneObject&, const Bedun& b) { return b.pro; }); },
+            [](const Engine& e) {
+                return count<Bedun>(e, [](const SceneObject&, const Bedun& b) { return b.struck; });
+            },
             nullptr, ""},
         {"a bonus rung climbed", "rung", ofTheDome([](const Engine& e) {
-             return count<Field>(e, [](const SceneObject&, const Field& f) { return rungOf(f.x1); });
+             return count<Field>(e, [](const SceneObject&, const Field& f) { return rungOf(f.multiplier); });
          }),
-            [](const Engine& e) { return stepOf<Field>(e, [](const Field& f) { return rungOf(f.x1) - 1; }); }, ""},
+            [](const Engine& e) { return stepOf<Field>(e, [](const Field& f) { return rungOf(f.multiplier) - 1; }); },
+            ""},
     };
 }
 

@@ -8,10 +8,12 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/app/AssetsFolder.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/audio/Mixer.h"
+#include "engine/audio/SoundMaker.h"
 #include "results/EASY.h"
 #include "support/RunEscort.h"
 #include "support/TraceReader.h"
@@ -60,27 +62,35 @@ protected:
     std::unique_ptr<SoundBank> bank_;
 };
 
-// A window makes its sounds on a thread of its own from recipes copied out of the book: the same
-// samples as the book's own bank. Stopped before it finishes, as when the window closes at once,
-// it says it is unfinished, and a window never plays from it.
-TEST_F(SmallBank, ABankMadeFromCopiedRecipesMatchesTheBooksAndAStoppedOneSaysItIsUnfinished)
+// A window makes its sounds away from its frames from recipes copied out of the book: the same
+// samples as the book's own bank, handed over once, when all are made. A making stopped before
+// it finishes, as when the window closes at once, says it is unfinished.
+TEST_F(SmallBank, SoundsMadeAwayFromTheFramesMatchTheBooksAndAStoppedMakingSaysItIsUnfinished)
 {
     std::vector<SoundRecipe> recipes;
     for (std::size_t i = 0; i < book_->size(); ++i) recipes.push_back(book_->at(i));
-    const SoundBank copied(recipes, kSampleRate, {});
-    EXPECT_TRUE(copied.complete());
-    ASSERT_EQ(copied.size(), bank_->size());
-    for (std::size_t i = 0; i < copied.size(); ++i) {
-        const auto a = copied.samples(i);
+    SoundMaker maker(recipes);
+    std::unique_ptr<SoundBank> made;
+    // A frame a millisecond, for as long as ten seconds.
+    for (int frame = 0; frame < 10000 && !made; ++frame) {
+        maker.work();
+        made = maker.takeMade();
+        if (!made) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(made);
+    EXPECT_FALSE(maker.takeMade());
+    ASSERT_EQ(made->size(), bank_->size());
+    for (std::size_t i = 0; i < made->size(); ++i) {
+        const auto a = made->samples(i);
         const auto b = bank_->samples(i);
         EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << "sound " << i;
-        EXPECT_EQ(copied.loops(i), bank_->loops(i)) << "sound " << i;
+        EXPECT_EQ(made->loops(i), bank_->loops(i)) << "sound " << i;
     }
 
-    std::stop_source closing;
-    closing.request_stop();
-    const SoundBank stopped(recipes, kSampleRate, closing.get_token());
-    EXPECT_FALSE(stopped.complete());
+    SoundBank stopped(recipes.size(), kSampleRate);
+    EXPECT_FALSE(makeSounds(
+        stopped, [&](std::size_t i) -> const SoundRecipe& { return recipes[i]; }, [] { return true; }));
+    EXPECT_TRUE(stopped.samples(0).empty());
 }
 
 // The bank keeps 16-bit samples: every sound of the game within half a step of the one made,

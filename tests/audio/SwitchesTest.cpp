@@ -53,6 +53,7 @@ TEST(Switches, SwitchedOffOnTheStartScreenSilentFromThenOnAndAfterARestartUntilO
     const std::vector<Json> first = playRunner(data, R"script({"t": 0.3, "tap": "SettingsButton"}
 {"t": 0.5, "tap": "SoundSwitch"}
 {"t": 0.7, "tap": "VibroSwitch"}
+{"t": 0.9, "tap": "Close"}
 {"t": 1.0, "tap": "Start"})script",
         8.0);
     const int soundOff = frameWritten(first, "sound", 0), vibroOff = frameWritten(first, "vibro", 0);
@@ -74,6 +75,7 @@ TEST(Switches, SwitchedOffOnTheStartScreenSilentFromThenOnAndAfterARestartUntilO
     // On again: the music comes back in the frame the switch acts, and the level is heard.
     const std::vector<Json> third = playRunner(data, R"script({"t": 0.3, "tap": "SettingsButton"}
 {"t": 0.5, "tap": "SoundSwitch"}
+{"t": 0.8, "tap": "Close"}
 {"t": 1.0, "tap": "Start"})script",
         8.0);
     const int soundOn = frameWritten(third, "sound", 1);

@@ -10,7 +10,9 @@
 #include "bot/Balance.h"
 #include "bot/BalanceChart.h"
 #include "bot/BalanceTable.h"
+#include "dome/DomeBalance.h"
 #include "engine/platform/Window.h"
+#include "run/RunnerBalance.h"
 #include "support/RunEscort.h"
 
 namespace escort::bot {
@@ -41,9 +43,12 @@ BalanceReport* SmallBalance::report = nullptr;
 
 TEST_F(SmallBalance, HasARowPerLevelWithNumbersThatCanBe)
 {
-    ASSERT_EQ(report->levels.size(), 3u);
+    ASSERT_EQ(report->parts.size(), 2u) << "the runner's and the dome's";
+    const RunnerBalance* runner = report->find<RunnerBalance>();
+    ASSERT_NE(runner, nullptr);
+    ASSERT_EQ(runner->levels().size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
-        const RunnerLevelStats& s = report->levels[i];
+        const RunnerLevelStats& s = runner->levels()[i];
         EXPECT_EQ(s.level, (std::vector<int>{1, 6, 10})[i]);
         EXPECT_EQ(s.runs, 2);
         EXPECT_GE(s.winRate, 0.0);
@@ -59,8 +64,9 @@ TEST_F(SmallBalance, HasARowPerLevelWithNumbersThatCanBe)
             EXPECT_GE(s.reward, s.spent);  // each won run pays spent times spent
         }
     }
-    ASSERT_TRUE(report->dome.has_value());
-    const DomeStats& d = *report->dome;
+    const DomeBalance* dome = report->find<DomeBalance>();
+    ASSERT_NE(dome, nullptr);
+    const DomeStats& d = dome->stats();
     EXPECT_GE(d.winRate, 0.0);
     EXPECT_LE(d.winRate, 1.0);
     EXPECT_GE(d.rung, 0.0);

@@ -5,6 +5,7 @@
 
 #include "bot/Sight.h"
 #include "engine/view/Renderers.h"
+#include "levels/LevelType.h"
 #include "support/TestWorld.h"
 
 namespace escort::bot {
@@ -56,13 +57,17 @@ protected:
 
 TEST_F(SightTest, TellsWhichLevelIsOnScreen)
 {
-    EXPECT_EQ(Sight::levelOnScreen(world.engine), LevelKind::Runner);
+    const auto onScreen = [](const Engine& engine) {
+        const LevelType* type = levelTypeOnScreen(engine);
+        return type != nullptr ? type->scene : std::string("none");
+    };
+    EXPECT_EQ(onScreen(world.engine), "runner");
     TestWorld dome;
     dome.load(R"({"objects": [{"name": "Field", "components": [{"type": "MeshRenderer", "mesh": "sphere"}]}]})");
-    EXPECT_EQ(Sight::levelOnScreen(dome.engine), LevelKind::Dome);
+    EXPECT_EQ(onScreen(dome.engine), "dome");
     TestWorld empty;
     empty.load(R"({"objects": [{"name": "Light"}]})");
-    EXPECT_EQ(Sight::levelOnScreen(empty.engine), LevelKind::None);
+    EXPECT_EQ(onScreen(empty.engine), "none");
 }
 
 TEST_F(SightTest, ARecruitSeenRunningIsAGuardFromThenOnAndNeverARecruitAgain)

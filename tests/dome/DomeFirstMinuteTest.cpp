@@ -23,7 +23,7 @@ TEST(DomeFirstMinute, ADomeThatIsNotSteeredLastsEightSecondsAndFailsBeforeTheLad
         float failedAt = 0.0f;
         for (int frame = 1; frame <= 60 * 40 && failedAfter < 0.0; ++frame) {
             world.frames(1);
-            if (!dome || dome->fail) {
+            if (!dome || dome->runOver) {
                 failedAfter = frame / 60.0;
                 failedAt = world.object("Runner").position().z;
             }

@@ -48,8 +48,8 @@ TEST(DomeScenario, TheBotTakesPickupsClimbsTheLadderCompletesAndTakesTheReward)
         if (dome == nullptr || dome->isDestroyed()) continue;
         const Field& field = dome->component<Field>();
         coins = field.money;
-        multiplier = field.x1;
-        if (field.x1 == 1) {
+        multiplier = field.multiplier;
+        if (field.multiplier == 1) {
             sizeAtLadder = field.scale;
             pickups = pickupsTaken(run.engine());
         }

@@ -96,7 +96,7 @@ TEST_F(DomeLevel, ARunThatTakesNoPickupFailsLongBeforeTheLadder)
     float failedAt = 0.0f;
     for (int frame = 0; frame < 60 * 30 && failedAt == 0.0f; ++frame) {
         world->frames(1, 1.0 / 60.0);
-        if (!dome || dome->fail) failedAt = world->object("Runner").position().z;
+        if (!dome || dome->runOver) failedAt = world->object("Runner").position().z;
     }
     ASSERT_NE(failedAt, 0.0f) << "the dome never failed";
     EXPECT_LT(failedAt, firstPanelZ() - 100.0f) << failedAt;
@@ -139,8 +139,8 @@ TEST(DomeTemplates, MeetTheDomeOnceEach)
     EXPECT_FALSE(coin.component<MeshRenderer>().enabled);
     EXPECT_FALSE(person.component<Animator>().enabled);
     EXPECT_FALSE(person.component<BoxCollider>().isEnabled());
-    EXPECT_TRUE(person.component<Bedun>().pro);
-    EXPECT_TRUE(tower.component<Tower>().x);
+    EXPECT_TRUE(person.component<Bedun>().struck);
+    EXPECT_TRUE(tower.component<Tower>().blastShown);
     EXPECT_EQ(tower.findChild("Base"), nullptr);
     EXPECT_EQ(tower.findChild("Bazooka"), nullptr);
     EXPECT_EQ(world.engine.faultCount(), 0u);

@@ -107,12 +107,12 @@ TEST_F(Dome, TheFirstFrameSetsTheLevelUpAndTakesTheRestColourFromTheNamedRendere
     EXPECT_EQ(dome->levelNum, 12);
     EXPECT_EQ(dome->scale, 4.0f);
     EXPECT_EQ(world.object("Field").localScale(), Vec3(4.0f));
-    EXPECT_EQ(dome->x1, 1);
+    EXPECT_EQ(dome->multiplier, 1);
     EXPECT_EQ(dome->fill, 0.0f);
-    EXPECT_FALSE(dome->fail);
-    EXPECT_FALSE(dome->pobeda);
-    EXPECT_EQ(dome->colCupol, kRest);
-    EXPECT_EQ(dome->meshCupol.get(), &world.component<MeshRenderer>("Field"));
+    EXPECT_FALSE(dome->runOver);
+    EXPECT_FALSE(dome->victoryMode);
+    EXPECT_EQ(dome->restColour, kRest);
+    EXPECT_EQ(dome->skin.get(), &world.component<MeshRenderer>("Field"));
     EXPECT_EQ(world.component<MeshRenderer>("Rest").color, kRest);  // never blended
 }
 
@@ -124,7 +124,7 @@ TEST_F(Dome, GrowsByPointSevenPerPickupAtOnceAndCountsCoins)
     for (int i = 0; i < 4; ++i) touch("FieldPatron(Clone)");
     EXPECT_FLOAT_EQ(dome->scale, 7.5f);
     EXPECT_EQ(world.object("Field").localScale(), Vec3(dome->scale));
-    EXPECT_TRUE(dome->otbitie);
+    EXPECT_TRUE(dome->growthBlink);
 
     touch("FieldPatron");  // a template's own name is no pickup
     touch("CoinPatron(Clone)");
@@ -145,16 +145,16 @@ TEST_F(Dome, APersonItTouchesFreezesItsAnimatorAndBoxCollider)
 TEST_F(Dome, ABulletOnlyStartsTheHitBlinkWhichEnds0Point4SecondsLater)
 {
     touch("Bullet(Clone)");
-    EXPECT_TRUE(dome->probitie);
+    EXPECT_TRUE(dome->hitBlink);
     tick();  // the first tick that sees it starts the first blink routine
     tick(19);
-    EXPECT_TRUE(dome->probitie);
+    EXPECT_TRUE(dome->hitBlink);
     tick();
-    EXPECT_FALSE(dome->probitie);
+    EXPECT_FALSE(dome->hitBlink);
     EXPECT_EQ(dome->scale, 4.0f);
     EXPECT_EQ(dome->money, 0);
-    EXPECT_FALSE(dome->fail);
-    EXPECT_EQ(dome->x + dome->z + dome->y, 0);
+    EXPECT_FALSE(dome->runOver);
+    EXPECT_EQ(dome->failLatch + dome->completionLatch + dome->victoryLatch, 0);
     EXPECT_TRUE(domeThere());
     EXPECT_TRUE(results().empty());
 }
@@ -174,9 +174,9 @@ TEST_F(Dome, EachTickBlendsItsOwnMaterialInTheOrderTheFlagsGive)
     };
     for (const Case& c : cases) {
         Field& f = *dome;
-        f.meshCupol->color = kOwn;
-        f.probitie = c.hit;
-        f.otbitie = c.growth;
+        f.skin->color = kOwn;
+        f.hitBlink = c.hit;
+        f.growthBlink = c.growth;
         Color expected = kOwn;
         for (const Color& target : c.towards) expected = lerp(expected, target, 0.2f);
         f.onPhysicsTick();
@@ -210,8 +210,8 @@ TEST_F(Dome, TheBarShowsTheFillBeforeEachRiseAndStopsInVictoryMode)
 
     panel();
     tick();
-    EXPECT_TRUE(dome->pobeda);
-    EXPECT_EQ(dome->y, 1);
+    EXPECT_TRUE(dome->victoryMode);
+    EXPECT_EQ(dome->victoryLatch, 1);
     tick(5);
     EXPECT_FLOAT_EQ(bar.fill, 0.0016f);
     EXPECT_FLOAT_EQ(dome->fill, 0.0024f);
@@ -221,7 +221,7 @@ TEST_F(Dome, ADomeThatNeverReachesTheLadderAndStaysBigIsNeverEnded)
 {
     world.runFor(40.0, 50);
     EXPECT_TRUE(domeThere());
-    EXPECT_FALSE(dome->fail);
+    EXPECT_FALSE(dome->runOver);
     EXPECT_GT(world.component<FillImage>("Bar").fill, 1.0f);  // shown as a full bar
     EXPECT_EQ(heroAnimator().triggers().count("dead"), 0u);
     EXPECT_TRUE(results().empty());
@@ -231,11 +231,11 @@ TEST_F(Dome, ThreePointSixCountsAsSmallAndFailsTheLevelOnce)
 {
     dome->scale = 3.6001f;
     tick();
-    EXPECT_EQ(dome->x, 0);
+    EXPECT_EQ(dome->failLatch, 0);
     dome->scale = 3.6f;
     dome->onPhysicsTick();
-    EXPECT_TRUE(dome->fail);
-    EXPECT_EQ(dome->x, 1);
+    EXPECT_TRUE(dome->runOver);
+    EXPECT_EQ(dome->failLatch, 1);
     EXPECT_EQ(results(), result(false, 0.1, 0, 0.0));
     EXPECT_EQ(heroAnimator().triggers().count("dead"), 1u);
     EXPECT_TRUE(domeThere());  // removed at the end of the frame
@@ -255,9 +255,9 @@ TEST_F(Dome, ShrinkingOnTheLadderCompletesWithFireworksAndTheDomeGone)
     dome->scale = 3.0f;
     touch("CoinPatron(Clone)");  // coins after victory mode still count
     dome->onPhysicsTick();
-    EXPECT_EQ(dome->z, 1);
-    EXPECT_EQ(dome->x, 0);  // the failure stays barred
-    EXPECT_TRUE(dome->fail);
+    EXPECT_EQ(dome->completionLatch, 1);
+    EXPECT_EQ(dome->failLatch, 0);  // the failure stays barred
+    EXPECT_TRUE(dome->runOver);
     EXPECT_EQ(heroAnimator().triggers().last(), "dead");
     EXPECT_TRUE(world.object("Salut").activeSelf());
     EXPECT_EQ(results(), result(true, 1.0, 1, 2.0));
@@ -276,9 +276,9 @@ TEST_F(Dome, TheTopRungCompletesWithEgleAndKeepsTheDome)
         panel(i % 2 ? "Panel" : "Panel2");
         tick();
     }
-    EXPECT_EQ(dome->x1, 25);
-    EXPECT_EQ(dome->z, 1);
-    EXPECT_TRUE(dome->fail);
+    EXPECT_EQ(dome->multiplier, 25);
+    EXPECT_EQ(dome->completionLatch, 1);
+    EXPECT_TRUE(dome->runOver);
     EXPECT_EQ(results(), result(true, 1.0, 3, 25.0));
     EXPECT_EQ(heroAnimator().triggers().count("egle"), 1u);
     EXPECT_EQ(heroAnimator().triggers().count("dead"), 0u);
@@ -288,8 +288,8 @@ TEST_F(Dome, TheTopRungCompletesWithEgleAndKeepsTheDome)
     dome->scale = 1.0f;
     tick(10);
     EXPECT_TRUE(domeThere());
-    EXPECT_EQ(dome->z, 1);
-    EXPECT_EQ(dome->x, 0);
+    EXPECT_EQ(dome->completionLatch, 1);
+    EXPECT_EQ(dome->failLatch, 0);
     EXPECT_EQ(heroAnimator().triggers().count("egle"), 1u);
     EXPECT_EQ(heroAnimator().triggers().count("dead"), 0u);
     EXPECT_EQ(results().size(), 1u);
@@ -299,10 +299,10 @@ TEST_F(Dome, SmallAtTheTopInOneTickTakesOnlyTheShrinkCompletion)
 {
     panel();
     tick();
-    dome->x1 = 25;
+    dome->multiplier = 25;
     dome->scale = 3.5f;
     dome->onPhysicsTick();
-    EXPECT_EQ(dome->z, 1);
+    EXPECT_EQ(dome->completionLatch, 1);
     EXPECT_EQ(heroAnimator().triggers().count("dead"), 1u);
     EXPECT_EQ(heroAnimator().triggers().count("egle"), 0u);
     EXPECT_TRUE(world.object("Salut").activeSelf());
@@ -315,14 +315,14 @@ TEST_F(Dome, TwoPanelsBetweenTwoTicksStillEnterVictoryMode)
 {
     panel("Panel");
     panel("Panel2");
-    EXPECT_EQ(dome->x1, 3);
+    EXPECT_EQ(dome->multiplier, 3);
     tick();
-    EXPECT_TRUE(dome->pobeda);
-    EXPECT_EQ(dome->y, 1);
+    EXPECT_TRUE(dome->victoryMode);
+    EXPECT_EQ(dome->victoryLatch, 1);
     dome->scale = 3.6f;
     dome->onPhysicsTick();
-    EXPECT_EQ(dome->x, 0);
-    EXPECT_EQ(dome->z, 1);
+    EXPECT_EQ(dome->failLatch, 0);
+    EXPECT_EQ(dome->completionLatch, 1);
     EXPECT_TRUE(world.object("Salut").activeSelf());
     EXPECT_EQ(results(), result(true, 1.0, 0, 3.0));
 }

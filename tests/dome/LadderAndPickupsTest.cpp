@@ -43,7 +43,7 @@ TEST_F(Ladder, NineHeroContactsClimbFrom1To25AndATenthStaysAtTheTop)
     std::vector<std::int32_t> rungs;
     for (int i = 0; i < 10; ++i) {
         enter("hero");
-        rungs.push_back(dome->x1);
+        rungs.push_back(dome->multiplier);
     }
     EXPECT_EQ(rungs, (std::vector<std::int32_t>{2, 3, 5, 7, 10, 12, 15, 20, 25, 25}));
     // The rung each stands on, as the ladder's sound climbs and the balance counts them.
@@ -58,17 +58,17 @@ TEST_F(Ladder, AValueOffTheLadderStaysAndOnlyTheExactNameHeroClimbs)
 {
     enter("Hero");
     enter("runner");
-    EXPECT_EQ(dome->x1, 1);
+    EXPECT_EQ(dome->multiplier, 1);
     for (const std::int32_t off : {4, 0, -3, 24, 100}) {
-        dome->x1 = off;
+        dome->multiplier = off;
         enter("hero");
-        EXPECT_EQ(dome->x1, off);
+        EXPECT_EQ(dome->multiplier, off);
     }
     // A panel without its dome stops at the reference, leaving nothing changed.
-    dome->x1 = 1;
+    dome->multiplier = 1;
     EXPECT_THROW(enter("hero", "Lost"), Fault);
     enter("runner", "Lost");  // not the hero: the dome is never looked at
-    EXPECT_EQ(dome->x1, 1);
+    EXPECT_EQ(dome->multiplier, 1);
 }
 
 TEST_F(Ladder, PanelsAfterTheDomeShrankAwayLetTheHeroPassWithoutAFault)
@@ -159,7 +159,7 @@ TEST(FieldShrink, LowersTheDomeAtItsRatePerSecondOfScaledTimeUntilTheRunIsOver)
     EXPECT_NEAR(dome.scale, 5.5f, 1e-4f);
 
     world.engine.clock().setScale(1.0f);
-    dome.fail = true;
+    dome.runOver = true;
     world.frames(50, 0.02);
     EXPECT_NEAR(dome.scale, 5.5f, 1e-4f);
 }

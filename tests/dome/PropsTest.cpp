@@ -74,7 +74,7 @@ TEST(Tower, StandsKinematicThenTheDomeReleasesTheFirst32PiecesAndAllBodies)
         EXPECT_EQ(piece.component<RigidBody>().useGravity(), released) << i;
     }
     EXPECT_TRUE(world.object("Tower/Blast").activeSelf());
-    EXPECT_TRUE(tower.x);
+    EXPECT_TRUE(tower.blastShown);
     world.frames(1, 0.02);
     EXPECT_EQ(world.engine.find("Tower/Base"), nullptr);
     EXPECT_EQ(world.engine.find("Tower/Bazooka"), nullptr);
@@ -136,7 +136,7 @@ TEST_F(Bystander, StandsStillUntilTheBoxSetsHimWalkingForward)
     EXPECT_EQ(position(), Vec3(0, 0, 0));
 
     bedun->onTriggerContact(colliderOf(world, "box"));
-    EXPECT_TRUE(bedun->pro2);
+    EXPECT_TRUE(bedun->walking);
     world.frames(10, 0.02);
     EXPECT_NEAR(position().z, 10 * 5 * 0.02f, 1e-4f);
     EXPECT_EQ(position().x, 0.0f);
@@ -145,9 +145,9 @@ TEST_F(Bystander, StandsStillUntilTheBoxSetsHimWalkingForward)
 TEST_F(Bystander, StruckByTheDomeGoesLimpAndFadesByTheFractionEachTick)
 {
     bedun->onTriggerContact(colliderOf(world, "field"));  // not the dome
-    EXPECT_FALSE(bedun->pro);
+    EXPECT_FALSE(bedun->struck);
     bedun->onTriggerContact(colliderOf(world, "Field"));
-    EXPECT_TRUE(bedun->pro);
+    EXPECT_TRUE(bedun->struck);
     EXPECT_FALSE(world.component<RigidBody>("Stickman_heads_sphere/Hips").isKinematic());
     EXPECT_FALSE(world.component<RigidBody>("Stickman_heads_sphere/Head").isKinematic());
     EXPECT_FALSE(world.component<Animator>("Stickman_heads_sphere").enabled);
@@ -164,7 +164,7 @@ TEST_F(Bystander, StruckThenReachedByTheBoxNeverWalks)
 {
     bedun->onTriggerContact(colliderOf(world, "Field"));
     bedun->onTriggerContact(colliderOf(world, "box"));
-    EXPECT_TRUE(bedun->pro2);
+    EXPECT_TRUE(bedun->walking);
     world.frames(20, 0.02);
     EXPECT_EQ(position(), Vec3(0, 0, 0));
 }
@@ -189,9 +189,9 @@ std::vector<int> firingTicks(int period, int ticks)
       {"name": "Bullet", "active": false, "scale": 0.3}]})");
     world.frames(1, 0.0);  // first-frame hook only: no time passes
     Bazuka& bazuka = world.component<Bazuka>("Emitter");
-    EXPECT_GE(bazuka.y, 80);
-    EXPECT_LT(bazuka.y, 150);
-    bazuka.y = period;
+    EXPECT_GE(bazuka.period, 80);
+    EXPECT_LT(bazuka.period, 150);
+    bazuka.period = period;
 
     std::vector<int> fired;
     std::size_t seen = world.engine.roots().size();
@@ -208,7 +208,7 @@ std::vector<int> firingTicks(int period, int ticks)
             seen = world.engine.roots().size();
         }
     }
-    EXPECT_EQ(bazuka.x, ticks);
+    EXPECT_EQ(bazuka.ticks, ticks);
     return fired;
 }
 
@@ -225,7 +225,7 @@ TEST(Bazuka, DrawsItsPeriodFrom80To149)
         TestWorld world(gameAssets(), seed);
         world.load(R"({"objects": [{"name": "E", "components": [{"type": "Bazuka", "patron": [{"ref": "E"}]}]}]})");
         world.frames(1, 0.0);
-        drawn.insert(world.component<Bazuka>("E").y);
+        drawn.insert(world.component<Bazuka>("E").period);
     }
     EXPECT_EQ(*drawn.begin(), 80);
     EXPECT_EQ(*drawn.rbegin(), 149);

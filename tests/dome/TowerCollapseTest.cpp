@@ -64,7 +64,7 @@ TEST(TowerCollapse, AKnockedTowerFallsWithinASecondAndLiesOnTheRoad)
     TestWorld world;
     world.load(knockedTower(""));
     world.runFor(0.02, 50);
-    ASSERT_TRUE(world.component<Tower>("Tower").x) << "the dome has met the tower";
+    ASSERT_TRUE(world.component<Tower>("Tower").blastShown) << "the dome has met the tower";
     const Pile standing = pileOf(world);
     EXPECT_GT(standing.highest, 7.8f);
 

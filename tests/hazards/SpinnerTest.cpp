@@ -35,7 +35,7 @@ protected:
 TEST_F(Spinner, TurnsAboutItsOwnXOrYAxisAt720DegreesASecond)
 {
     struct Case {
-        bool cil;
+        bool aboutY;
         double frameTime;
         Vec3 ownAxis;
         float degrees;
@@ -43,10 +43,10 @@ TEST_F(Spinner, TurnsAboutItsOwnXOrYAxisAt720DegreesASecond)
     for (const Case c : {Case{false, 0.125, {1, 0, 0}, 90}, Case{true, 0.125, {0, 1, 0}, 90},
              Case{false, 0.05, {1, 0, 0}, 36}, Case{false, 0.25, {1, 0, 0}, 180}}) {
         blade->setRotation(start);
-        spin->cil = c.cil;
+        spin->aboutY = c.aboutY;
         world.frames(1, c.frameTime);
         const Quat expected = start * glm::angleAxis(glm::radians(c.degrees), c.ownAxis);
-        EXPECT_LT(degreesBetween(blade->rotation(), expected), 0.05f) << c.cil << " " << c.frameTime;
+        EXPECT_LT(degreesBetween(blade->rotation(), expected), 0.05f) << c.aboutY << " " << c.frameTime;
     }
 }
 
@@ -62,13 +62,13 @@ TEST_F(Spinner, HalfASecondIsOneFullTurn)
 TEST_F(Spinner, ASlotStopsItForGoodAndOtherTagsLeaveItSpinning)
 {
     for (const char* tag : {"HeroMax", "Hero", "ymn", "Slot"}) touch(tag);
-    EXPECT_FALSE(spin->pro);
+    EXPECT_FALSE(spin->stopped);
     EXPECT_TRUE(world.component<BoxCollider>("Blade").isEnabled());
     world.frames(1, 0.125);
     EXPECT_NEAR(degreesBetween(blade->rotation(), start), 90.0f, 0.05f);
 
     ASSERT_TRUE(touch("slot"));
-    EXPECT_TRUE(spin->pro);
+    EXPECT_TRUE(spin->stopped);
     EXPECT_FALSE(world.component<BoxCollider>("Blade").isEnabled());
     const Quat stoppedAt = blade->rotation();
     world.frames(10, 0.1);
@@ -78,14 +78,14 @@ TEST_F(Spinner, ASlotStopsItForGoodAndOtherTagsLeaveItSpinning)
 
 TEST_F(Spinner, WithProRotItNeverTurnsButASlotStillStopsIt)
 {
-    spin->proRot = true;
-    for (const bool cil : {false, true}) {
-        spin->cil = cil;
+    spin->neverSpins = true;
+    for (const bool aboutY : {false, true}) {
+        spin->aboutY = aboutY;
         world.frames(5, 0.1);
         EXPECT_EQ(blade->rotation(), start);
     }
     ASSERT_TRUE(touch("slot"));
-    EXPECT_TRUE(spin->pro);
+    EXPECT_TRUE(spin->stopped);
     EXPECT_FALSE(world.component<BoxCollider>("Blade").isEnabled());
 }
 

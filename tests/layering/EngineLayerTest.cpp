@@ -47,14 +47,24 @@ TEST(EngineLayer, TheEngineNamesNoGameWordAndIncludesNoGameHeader)
                       << " (docs/architecture.md)";
 }
 
-// The check itself, on a small engine with one planted word and one planted include.
+// The ground the engine stands on: objects, components, the frame loop and time reach up into
+// no other folder of the engine. The hub (engine/Engine.h) brings them the rest.
+TEST(EngineLayer, TheCoreAndTimeStandOnNothingButEachOther)
+{
+    const std::set<std::string> ground{"core", "time"};
+    for (const char* folder : {"core", "time"})
+        for (const Offence& o : includesAbove(kRepository / "src" / "engine" / folder, ground, kRepository))
+            ADD_FAILURE() << describe(o) << ": the engine's ground includes nothing above it (docs/engine.md)";
+}
+
+// The checks themselves, on a small engine with one planted word and planted includes.
 TEST(EngineLayer, APlantedGameWordOrGameIncludeIsFound)
 {
     const fs::path root = fs::temp_directory_path() / ("escort-layering-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "src" / "engine" / "core");
     fs::create_directories(root / "src" / "game" / "squad");
-    std::ofstream(root / "src" / "engine" / "core" / "Planted.cpp") << R"cpp(#include "engine/core/Engine.h"
+    std::ofstream(root / "src" / "engine" / "core" / "Planted.cpp") << R"cpp(#include "engine/core/World.h"
 #include "squad/BotScript.h"
 #include "../../squad/BotScript.h"
 #include <string>
@@ -65,6 +75,8 @@ const char* longer = "HeroMaxed";
 const char* raw = R"x(ohranik)x";
 const char quote = '"';
 const char* after = "after a quote \" and a character";
+#include "engine/Engine.h"
+#include "engine/physics/Collider.h"
 )cpp";
     const std::vector<Offence> found =
         offencesIn(root / "src" / "engine", root / "src", {"HeroMax", "ohranik", "and a character"}, root);
@@ -76,6 +88,14 @@ const char* after = "after a quote \" and a character";
             R"(src/engine/core/Planted.cpp:9: names "ohranik")",
             R"(src/engine/core/Planted.cpp:2: includes "squad/BotScript.h")",
             R"(src/engine/core/Planted.cpp:3: includes "../../squad/BotScript.h")",
+        }));
+    said.clear();
+    for (const Offence& o : includesAbove(root / "src" / "engine" / "core", {"core", "time"}, root))
+        said.push_back(describe(o));
+    EXPECT_EQ(said,
+        (std::vector<std::string>{
+            R"(src/engine/core/Planted.cpp:12: includes "engine/Engine.h")",
+            R"(src/engine/core/Planted.cpp:13: includes "engine/physics/Collider.h")",
         }));
     fs::remove_all(root);
 }

@@ -118,4 +118,21 @@ std::vector<Offence> offencesIn(
     return found;
 }
 
+std::vector<Offence> includesAbove(
+    const fs::path& folder, const std::set<std::string>& ground, const fs::path& repository)
+{
+    std::vector<Offence> found;
+    for (const fs::path& file : sourcesUnder(folder)) {
+        const std::string name = fs::relative(file, repository).generic_string();
+        for (const Literal& l : namesIn(textOf(file)).includes) {
+            if (l.text.rfind("engine/", 0) != 0) continue;
+            const std::string rest = l.text.substr(std::string("engine/").size());
+            const std::size_t slash = rest.find('/');
+            if (slash == std::string::npos || ground.count(rest.substr(0, slash)) == 0)
+                found.push_back({name, l.line, l.text, true});
+        }
+    }
+    return found;
+}
+
 }  // namespace escort::test

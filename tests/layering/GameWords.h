@@ -38,6 +38,11 @@ struct Offence {
 std::vector<Offence> offencesIn(const std::filesystem::path& engine, const std::filesystem::path& sources,
     const std::set<std::string>& words, const std::filesystem::path& repository);
 
+// Every #include of an engine header under `folder` that stands outside `ground`: one of the
+// engine's folders ("engine/physics/...") not named there, or the engine's hub ("engine/Engine.h").
+std::vector<Offence> includesAbove(
+    const std::filesystem::path& folder, const std::set<std::string>& ground, const std::filesystem::path& repository);
+
 // The entries of a list kept beside the check, a line each: words quoted as in C++, then
 // perhaps a // comment.
 std::vector<std::vector<std::string>> readList(const std::filesystem::path& file);

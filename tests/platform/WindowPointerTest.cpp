@@ -1,7 +1,7 @@
 // The window's events as the pointer the game reads: button 0 or a finger, down, moved, up.
 #include <gtest/gtest.h>
 
-#include "engine/app/WindowedPlay.h"
+#include "engine/input/Pointer.h"
 
 namespace escort {
 namespace {

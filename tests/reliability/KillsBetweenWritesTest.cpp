@@ -12,11 +12,11 @@
 
 #include "Budget.h"
 #include "PlayOn.h"
+#include "engine/Engine.h"
 #include "engine/app/AssetsFolder.h"
 #include "engine/app/DataFolder.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/assets/SceneLoader.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Fault.h"
 #include "results/EASY.h"
 #include "results/TAKE_MONEY.h"

@@ -144,7 +144,7 @@ TEST(PoseTable, AStateTakesItsOwnPoseAndAChangeOfStateBlendsIntoItSmoothly)
     in.stateTime = stateBlendSeconds;
     EXPECT_FLOAT_EQ(figurePose(in).lean, 10.0f + stateBlendSeconds) << "the blend is over";
 
-    EXPECT_EQ(PoseTable::instance().find("test bowing")->falls, nullptr);
+    EXPECT_EQ(PoseTable::instance().fallRuleOf("test bowing"), nullptr);
     EXPECT_EQ(PoseTable::instance().find("Test bowing"), nullptr);
     PoseTable empty;
     EXPECT_EQ(empty.poseOf("test bowing")(in, 1.0f).lean, 0.0f) << "with nothing registered, figures just stand";

@@ -259,8 +259,9 @@ bool slumping(Engine&)
     ++slumpRuleAsked;
     return slumpRuleHolds;
 }
-const bool slumpRegistered = render::registerPose(
-    "test slump", [](const render::PoseInput&, float) { return render::FigurePose{}; }, &slumping);
+const bool slumpRegistered =
+    render::registerPose("test slump", [](const render::PoseInput&, float) { return render::FigurePose{}; }) &&
+    render::registerFallRule("test slump", &slumping);
 
 TEST(SceneView, AFigureInAFallingStateFallsWhileItsRuleHoldsAndLiesStillWhenItStops)
 {

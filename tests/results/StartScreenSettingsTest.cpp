@@ -21,6 +21,7 @@ TEST(StartScreenSettings, SixPressesOnTheSoundSwitchBeforeStartAreSixFlipsEachSt
         options.trace = &trace;
         options.input = {tapOn(0.5, "SettingsButton")};
         for (int i = 0; i < 6; ++i) options.input.push_back(tapOn(1.0 + 0.5 * i, "SoundSwitch"));
+        options.input.push_back(tapOn(4.2, "Close"));
         options.input.push_back(tapOn(4.5, "Start"));
         HeadlessRun run(options);
         run.runFor(5.0);
@@ -38,6 +39,39 @@ TEST(StartScreenSettings, SixPressesOnTheSoundSwitchBeforeStartAreSixFlipsEachSt
         }
         EXPECT_EQ(run.store().read("sound"), 1) << scene;
         EXPECT_EQ(run.engine().clock().scale(), 1.0f) << scene << ": START went";
+    }
+}
+
+// The open panel closes by its cross, by the gear, or by a tap anywhere off it; that tap only
+// closes it, and presses nothing under it. A tap on the panel itself, between its switches,
+// leaves it open.
+TEST(StartScreenSettings, TheOpenPanelClosesByItsCrossTheGearOrATapOffItAndThatTapPressesNothing)
+{
+    for (const char* scene : {"runner", "dome"}) {
+        RunOptions options;
+        options.scene = scene;
+        options.screen = {400, 866};
+        options.input = {tapOn(0.3, "SettingsButton"), tapOn(0.6, "Close"), tapOn(0.9, "SettingsButton"),
+            tapOn(1.2, "Panel"), tapOn(1.5, "SettingsButton"), tapOn(1.8, "SettingsButton"), tapOn(2.1, "Start"),
+            tapOn(2.4, "Start")};
+        HeadlessRun run(options);
+        const SceneObject& panel = *run.engine().find("Settings/SettingsButton/Panel");
+        struct Moment {
+            double t;
+            bool open;
+            float timeScale;
+            const char* after;
+        };
+        const Moment moments[] = {{0.5, true, 0.0f, "the gear"}, {0.8, false, 0.0f, "the cross"},
+            {1.1, true, 0.0f, "the gear again"}, {1.4, true, 0.0f, "a tap on the panel"},
+            {1.7, false, 0.0f, "the gear once more"}, {2.0, true, 0.0f, "the gear to open it"},
+            {2.3, false, 0.0f, "a tap on START, off the panel"}, {2.6, false, 1.0f, "START, the panel closed"}};
+        for (const Moment& m : moments) {
+            run.runFor(m.t - run.time());
+            EXPECT_EQ(panel.activeSelf(), m.open) << scene << ", after " << m.after;
+            EXPECT_EQ(run.engine().clock().scale(), m.timeScale) << scene << ", after " << m.after;
+        }
+        EXPECT_EQ(run.engine().faultCount(), 0u) << scene;
     }
 }
 

@@ -84,7 +84,7 @@ TEST_F(EndGate, ABulletThenAnObstacleFailTheLevelOnce)
     ASSERT_TRUE(reach("Sphere(Clone)"));
     EXPECT_FALSE(figure().enabled);
     EXPECT_EQ(hero->speedHero, 0.0f);
-    EXPECT_EQ(gate->x, 1);
+    EXPECT_EQ(gate->failLatch, 1);
     reach("proig");
     reach("Sphere(Clone)");
     EXPECT_EQ(results(), std::vector<nlohmann::json>{failed()});
@@ -191,7 +191,7 @@ TEST_F(EndGate, ACompletedLevelIsNotCompletedAgainNorFailedAfterwards)
     EXPECT_EQ(world.store.read("levelScore"), 8);
     EXPECT_EQ(world.store.read("levelNumScore"), 4);
     EXPECT_EQ(reports(), (std::vector<std::string>{"start Level 7", "complete Level 7"}));
-    EXPECT_EQ(gate->x, 0);
+    EXPECT_EQ(gate->failLatch, 0);
     EXPECT_TRUE(figure().enabled);
 }
 
@@ -203,7 +203,7 @@ TEST_F(EndGate, OtherContactsDoNothing)
         reach(name, tag);
     EXPECT_TRUE(results().empty());
     EXPECT_EQ(hero->speedHero, 8.0f);
-    EXPECT_EQ(gate->x, 0);
+    EXPECT_EQ(gate->failLatch, 0);
 }
 
 TEST_F(EndGate, WithoutAFinishMenuNothingIsLatchedSavedOrReported)
@@ -211,7 +211,7 @@ TEST_F(EndGate, WithoutAFinishMenuNothingIsLatchedSavedOrReported)
     start(7, 3, false);
     reach("proig");
     EXPECT_EQ(hero->speedHero, 0.0f);  // the steps before the facade keep their effect
-    EXPECT_EQ(gate->x, 0);  // so the next deadly contact tries again
+    EXPECT_EQ(gate->failLatch, 0);  // so the next deadly contact tries again
     reach("Finish", "ymn");
     EXPECT_EQ(world.store.read("levelScore"), 7);
     EXPECT_EQ(reports(), (std::vector<std::string>{"start Level 7"}));

@@ -46,7 +46,7 @@ Census count(SceneObject& layout)
     visit(layout, [&](SceneObject& o) {
         if (o.name() == "ohranik") ++c.recruits;
         if (o.tag() == "ymn") ++c.finishes;
-        if (auto* r = o.findComponent<Rotation>()) ++(r->cil ? c.bars : c.wheels);
+        if (auto* r = o.findComponent<Rotation>()) ++(r->aboutY ? c.bars : c.wheels);
         if (o.name() == "proig" && !o.findComponent<Rotation>() && !o.findComponent<Zluk>()) ++c.walls;
         if (o.findComponent<strelok>()) ++c.shooters;
         if (o.findComponent<KuchaZluk>()) ++c.mobs;
@@ -99,7 +99,7 @@ TEST(RunnerLayouts, EachOfTheFirstCyclesBringsOneNewThing)
                     EXPECT_GE(std::abs(o.position().x) - half, 2.2f) << "a wall of cycle 2 at x " << o.position().x;
                 }
             }
-            if (auto* r = o.findComponent<Rotation>()) ++(r->cil ? s.bars : s.wheels);
+            if (auto* r = o.findComponent<Rotation>()) ++(r->aboutY ? s.bars : s.wheels);
             if (o.findComponent<strelok>()) ++s.shooters;
             if (o.findComponent<KuchaZluk>()) ++s.mobs;
         });
@@ -183,8 +183,8 @@ TEST(RunnerLayouts, TheSquadIsWiredSlotBySlotAndRunsAheadOfTheHero)
             EXPECT_TRUE(slot.component<BoxCollider>().isTrigger());
             const ohrannik& probe = slot.component<ohrannik>();
             EXPECT_EQ(probe.bs.get(), &squad);
-            EXPECT_EQ(probe.num, i);
-            EXPECT_EQ(probe.ryd, first);
+            EXPECT_EQ(probe.slot, i);
+            EXPECT_EQ(probe.firstColumn, first);
             SceneObject& place = *squad.place(first, i);
             places.insert(&place);
             EXPECT_EQ(place.position(), slot.position()) << first << " " << i;

@@ -6,7 +6,7 @@
 // stops only the hook it happens in.
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Guarded.h"
 #include "engine/physics/Collider.h"
 

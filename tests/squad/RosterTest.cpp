@@ -107,9 +107,9 @@ TEST_F(Roster, LosingTheLastGuardOfAColumnMovesNobody)
     squad.hit(kSecond, 0, wall);
     EXPECT_EQ(bs().posBot_2, 0);
     EXPECT_EQ(squad.label(), "3");
-    bs().Ynichtozhenie(0, kSecond);
-    bs().Ynichtozhenie(3, kFirst);
-    bs().Ynichtozhenie(-1, kFirst);
+    bs().loseGuard(0, kSecond);
+    bs().loseGuard(3, kFirst);
+    bs().loseGuard(-1, kFirst);
     EXPECT_EQ(bs().posBot, 3);
     EXPECT_EQ(squad.world.engine.faultCount(), 0u);
 }
@@ -124,9 +124,9 @@ TEST_F(Roster, TheFourthBulletCostsTheGuardOfThatSlotAndNoOtherBulletDoes)
         squadAfter.push_back(bs().posBot);
     }
     EXPECT_EQ(squadAfter, (std::vector<int>{6, 6, 6, 5, 5, 5}));
-    EXPECT_EQ(squad.slotCollider(kFirst, 0).component<ohrannik>().pul, 6);
+    EXPECT_EQ(squad.slotCollider(kFirst, 0).component<ohrannik>().bulletHits, 6);
     // The count belongs to the collider: the guard that moved up into slot 0 is not at risk.
-    EXPECT_EQ(squad.slotCollider(kFirst, 1).component<ohrannik>().pul, 0);
+    EXPECT_EQ(squad.slotCollider(kFirst, 1).component<ohrannik>().bulletHits, 0);
     // A bullet model that is not a copy is no bullet.
     SceneObject& model = hazard("Sphere");
     for (int i = 0; i < 4; ++i) squad.hit(kFirst, 1, model);

@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/TemplateLibrary.h"
-#include "engine/core/Engine.h"
 #include "engine/store/MemoryStore.h"
 #include "support/TraceReader.h"
 

@@ -88,11 +88,26 @@ TEST_F(Anchors, ItemsGoWithTheSideTheyNameAndNothingMovesAtNineBySixteen)
         show(s.pixels);
         const Vec2 spare = (s.canvas - Vec2(kDesignCanvasWidth, kDesignCanvasHeight)) * 0.5f;
         for (const Case& c : cases) {
-            const Vec2 expected = c.at916 + c.perSpare * spare;
+            Vec2 expected = c.at916 + c.perSpare * spare;
+            if (c.perSpare.y > 0.0f) expected.y -= topSafeBand(s.canvas);
             EXPECT_NEAR(placed(c.path).x, expected.x, 1e-3f) << s.name << " " << c.path;
             EXPECT_NEAR(placed(c.path).y, expected.y, 1e-3f) << s.name << " " << c.path;
         }
     }
+}
+
+// A status bar and a camera cut-out take the top of a tall phone: what keeps to the top stands
+// under them there, and nowhere else moves for them.
+TEST(TopSafeBand, NoneAtNineBySixteenOrWiderAndSixUnitsFromNineByNineteenAndAHalf)
+{
+    struct Case {
+        const char* name;
+        Vec2 pixels;
+        float band;
+    };
+    const Case cases[] = {{"9:16", {1080, 1920}, 0.0f}, {"3:4", {600, 800}, 0.0f}, {"9:18", {450, 900}, 3.75f},
+        {"9:19.5", {400, 866}, 6.0f}, {"9:21", {360, 840}, 6.0f}};
+    for (const Case& c : cases) EXPECT_NEAR(topSafeBand(canvasSize(c.pixels)), c.band, 1e-3f) << c.name;
 }
 
 TEST_F(Anchors, AnItemIsDrawnWhereItIsTappedOnATallPhone)

@@ -28,12 +28,15 @@ namespace {
 struct Shape {
     const char* name;
     glm::ivec2 pixels;
+    float statusBar;  // canvas units along the top that a tall phone's status bar and camera cut-out take
 };
 void PrintTo(const Shape& s, std::ostream* os)
 {
     *os << s.name;
 }
-const Shape kShapes[] = {{"9:16", {450, 800}}, {"9:19.5", {400, 866}}, {"9:21", {360, 840}}, {"3:4", {600, 800}}};
+// About 40 px of a 400 px wide phone at 9:19.5 and 9:21.
+const Shape kShapes[] = {
+    {"9:16", {450, 800}, 0.0f}, {"9:19.5", {400, 866}, 6.0f}, {"9:21", {360, 840}, 6.0f}, {"3:4", {600, 800}, 0.0f}};
 
 // Ordinary values of a player some way into the game, so counts and numbers show their size.
 const std::map<std::string, std::int32_t> kSave{
@@ -110,6 +113,15 @@ protected:
             std::string(std::get<0>(GetParam()).name) + " at " + std::get<1>(GetParam()).name + ", " + screenName;
         const auto problems = layoutProblems(screen);
         EXPECT_TRUE(problems.empty()) << where << ":" << joined(problems);
+        const float clear = screen.screen.max.y - std::get<1>(GetParam()).statusBar;
+        for (const DrawnPicture& p : screen.pictures) {
+            if (p.opacity < 0.05f || !p.rect.inside(screen.screen, 0.0f)) continue;
+            EXPECT_LE(p.rect.max.y, clear) << where << ": a " << p.picture << " under the status bar";
+        }
+        for (const DrawnLabel& l : screen.labels) {
+            if (l.opacity < 0.05f) continue;
+            EXPECT_LE(l.ink.max.y, clear) << where << ": \"" << l.text << "\" under the status bar";
+        }
         for (const std::string& thing : shows) {
             const bool shown = std::any_of(screen.labels.begin(), screen.labels.end(),
                                    [&](const DrawnLabel& l) { return l.text == thing; }) ||
@@ -135,7 +147,7 @@ TEST_P(LayoutCheck, StartSettingsPlayAndVictoryAreRight)
     const std::vector<std::string> start =
         scene.hasStart ? std::vector<std::string>{"START", "hand", "icon_gear"} : std::vector<std::string>{"icon_gear"};
     for (double t = 0.2; t < 1.25; t += 0.15) expectRight("start at " + std::to_string(t), screens.readAt(t), start);
-    expectRight("settings open", screens.readAt(1.5), {"icon_sound_on", "icon_vibro_off"});
+    expectRight("settings open", screens.readAt(1.5), {"icon_sound_on", "icon_vibro_off", "SOUND", "VIBRATE", "cross"});
     expectRight("play", screens.readAt(3.0), {"4321"});
     // The result shows 1 s after the call; the badge has popped in by 1.1 s into it and goes at
     // 1.35 s, the reward has counted up and the continue button popped in by 1.8 s.
@@ -152,7 +164,12 @@ TEST_P(LayoutCheck, DefeatIsRight)
     std::vector<InputEvent> input;
     if (scene.hasStart) input.push_back(tapOn(0.5, "Start"));
     Screens screens(scene.name, shape.pixels, input);
-    screens.at(1.0, [] { EASY::Fail(0.1f); });
+    // The dome level is lost the way it is in play, by its dome wearing out (which calls
+    // EASY::Fail itself and stops the run); the others through the facade.
+    if (SceneObject* dome = screens.run().engine().find("Runner/Field"))
+        screens.at(1.0, [dome] { dome->component<Field>().scale = 3.5f; });
+    else
+        screens.at(1.0, [] { EASY::Fail(0.1f); });
     expectRight("defeat", screens.readAt(2.5), {"DEFEAT", "LEVEL FAILED", "RETRY", "skull"});
     EXPECT_EQ(screens.run().engine().faultCount(), 0u);
 }

@@ -3,8 +3,8 @@
 // same frames, in the same steps, give the same game and the same trace.
 #include <cstdint>
 
+#include "engine/Engine.h"
 #include "engine/app/Recording.h"
-#include "engine/core/Engine.h"
 
 namespace escort {
 

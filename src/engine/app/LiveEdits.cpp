@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <sstream>
 
+#include "engine/Engine.h"
 #include "engine/app/AssetCheck.h"
 #include "engine/assets/LoadError.h"
-#include "engine/core/Engine.h"
 
 namespace escort {
 

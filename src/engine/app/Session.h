@@ -11,10 +11,10 @@
 #include <ostream>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/app/DataFolder.h"
 #include "engine/app/RunOutcome.h"
-#include "engine/core/Engine.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace escort {

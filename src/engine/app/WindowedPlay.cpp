@@ -17,6 +17,7 @@
 #include "engine/debug/Overlay.h"
 #include "engine/input/ScriptedFinger.h"
 #include "engine/input/TapTargets.h"
+#include "engine/platform/FrameHandOff.h"
 #include "engine/platform/Window.h"
 #include "engine/render/BakedFont.h"
 #include "engine/render/Renderer.h"
@@ -133,23 +134,6 @@ bool displayAvailable()
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
-void applyToPointer(const platform::WindowEvent& event, Pointer& pointer)
-{
-    switch (event.type) {
-    case platform::WindowEventType::PointerDown:
-        if (event.button == 0) press(pointer, event.position);
-        return;
-    case platform::WindowEventType::PointerMove:
-        move(pointer, event.position);
-        return;
-    case platform::WindowEventType::PointerUp:
-        if (event.button == 0) release(pointer, event.position);
-        return;
-    default:
-        return;
-    }
-}
-
 namespace {
 
 // The recording's start: what the game reads before its first frame.
@@ -180,136 +164,184 @@ SessionOptions windowSession(const WindowedPlayOptions& options, Vec2 screen)
         .saved = {}};
 }
 
-}  // namespace
+// The font comes baked with the game, else from the cache folder: baking it is most of a
+// start-up.
+render::RendererSettings drawingSettings()
+{
+    render::RendererSettings drawing;
+    drawing.shippedFont = shippedUiFont();
+    if (const auto cache = render::defaultCacheFolder()) drawing.fontCache = *cache / "ui-font.bin";
+    return drawing;
+}
 
-int playInWindow(const WindowedPlayOptions& options)
+platform::WindowSettings windowSettings(const WindowedPlayOptions& options)
 {
     platform::WindowSettings settings;
     settings.title = options.title;
     settings.size = options.windowSize;
-    platform::Window window(settings);
-    // The font comes baked with the game, else from the cache folder: baking it is most of a
-    // start-up.
-    render::RendererSettings drawing;
-    drawing.shippedFont = shippedUiFont();
-    if (const auto cache = render::defaultCacheFolder()) drawing.fontCache = *cache / "ui-font.bin";
-    render::Renderer renderer(drawing);
+    return settings;
+}
 
-    Session game(windowSession(options, Vec2(window.drawableSize())));
-    for (const auto& notice : game.outcome().notices) std::cerr << notice << "\n";
-    Engine& engine = game.engine();
-    // Sound and pulses start with the window; the sounds are made once the first frame is shown.
-    FeedbackDevices feedback(engine.audio(), engine.pulses(), !options.mute, std::cerr);
-    // Frames of a fixed length are one tick of 1/N s each, as `escort sim --fps N` steps; the
-    // wall clock's are counted in milliseconds (FramePlay.h).
-    FrameTicks ticks(options.replay ? options.replay->start.ticksPerSecond
-            : options.fixedFps      ? *options.fixedFps
-                                    : 1000);
-    std::unique_ptr<PlayRecorder> recorder;
-    if (options.record && !options.replay)
-        recorder = std::make_unique<PlayRecorder>(
-            options.data, startOf(options, game, window.drawableSize(), ticks.perSecond()), std::cerr);
-    game.loadScene(options.replay ? options.replay->start.scene : options.scene);
-    WindowDrawer drawer(window, renderer);
-    engine.setDrawer(&drawer);
-    std::unique_ptr<LiveEdits> edits;
-    if (options.watchAssets) edits = std::make_unique<LiveEdits>(engine, game.assets(), &std::cerr);
+// Frames of a fixed length are one tick of 1/N s each, as `escort sim --fps N` steps; the wall
+// clock's are counted in milliseconds (FramePlay.h).
+std::int64_t ticksPerSecond(const WindowedPlayOptions& options)
+{
+    return options.replay ? options.replay->start.ticksPerSecond : options.fixedFps ? *options.fixedFps : 1000;
+}
 
-    std::vector<platform::WindowEvent> events;
-    ScriptedFinger script(options.input);
-    ScriptedMouse mouse(engine, window);
-    const double clockTicks = double(SDL_GetPerformanceFrequency());
-    const Uint64 started = SDL_GetPerformanceCounter();
-    FrameClock frames(double(started) / clockTicks);
-    bool hidden = false, unfocused = false;
-    std::optional<glm::ivec2> resized;  // reaches the game with its next frame
-    std::size_t replayed = 0;  // frames of the recording played
-    double played = 0.0;  // seconds of game run, by the frames' own lengths
-    // One frame a call, false once the game should end: a desktop loops on it; a phone's or a
-    // browser's main loop would call it once for each frame it shows.
-    const auto playOneFrame = [&]() -> bool {
+// Everything a game in a window holds from its first frame to its last, one frame a call.
+class WindowedGame final : public platform::FramePlayer {
+public:
+    explicit WindowedGame(const WindowedPlayOptions& options)
+        : options_(options),
+          window_(windowSettings(options)),
+          renderer_(drawingSettings()),
+          game_(windowSession(options, Vec2(window_.drawableSize()))),
+          engine_(game_.engine()),
+          ticks_(ticksPerSecond(options)),
+          drawer_(window_, renderer_),
+          script_(options.input),
+          mouse_(engine_, window_),
+          clockTicks_(double(SDL_GetPerformanceFrequency()))
+    {
+        for (const auto& notice : game_.outcome().notices) std::cerr << notice << "\n";
+        feedback_.emplace(engine_.audio(), engine_.pulses(), !options.mute, std::cerr);
+        if (options.record && !options.replay)
+            recorder_ = std::make_unique<PlayRecorder>(
+                options.data, startOf(options, game_, window_.drawableSize(), ticks_.perSecond()), std::cerr);
+        game_.loadScene(options.replay ? options.replay->start.scene : options.scene);
+        engine_.setDrawer(&drawer_);
+        if (options.watchAssets) edits_ = std::make_unique<LiveEdits>(engine_, game_.assets(), &std::cerr);
+        // The clock starts once the level has loaded: loading is not the first frame's.
+        started_ = SDL_GetPerformanceCounter();
+        frames_ = FrameClock(double(started_) / clockTicks_);
+    }
+
+    bool playFrame() override
+    {
+        try {
+            return playOneFrame();
+        } catch (const std::exception& e) {
+            if (recorder_) recorder_->stoppedBy(e, played_);
+            throw;
+        }
+    }
+
+    void finish() override
+    {
+        if (recorder_) recorder_->end();
+    }
+
+    Cost lastCost() const override { return cost_; }
+
+private:
+    bool playOneFrame()
+    {
+        const WindowedPlayOptions& options = options_;
         bool playing = true;
-        Pointer& pointer = engine.pointer();
+        Pointer& pointer = engine_.pointer();
         startFrame(pointer);
-        if (!options.replay) script.play(played, mouse);
-        window.pollEvents(events);
-        for (const platform::WindowEvent& event : events) {
+        if (!options.replay) script_.play(played_, mouse_);
+        window_.pollEvents(events_);
+        for (const platform::WindowEvent& event : events_) {
             if (event.type == platform::WindowEventType::Quit) playing = false;
-            if (event.type == platform::WindowEventType::Resized) resized = event.size;
-            if (event.type == platform::WindowEventType::OverlayKey) drawer.overlay().toggle();
+            if (event.type == platform::WindowEventType::Resized) resized_ = event.size;
+            if (event.type == platform::WindowEventType::OverlayKey) drawer_.overlay().toggle();
             // Away while out of sight or out of focus; a window shown again, or a finger put down
             // on it, has its player back, whether or not the desktop gave it the focus again.
-            if (event.type == platform::WindowEventType::Hidden) hidden = true;
-            if (event.type == platform::WindowEventType::FocusLost) unfocused = true;
-            if (event.type == platform::WindowEventType::Shown) hidden = unfocused = false;
+            if (event.type == platform::WindowEventType::Hidden) hidden_ = true;
+            if (event.type == platform::WindowEventType::FocusLost) unfocused_ = true;
+            if (event.type == platform::WindowEventType::Shown) hidden_ = unfocused_ = false;
             if (event.type == platform::WindowEventType::FocusGained ||
                 event.type == platform::WindowEventType::PointerDown)
-                unfocused = false;
+                unfocused_ = false;
             // A finger on the overlay's panels is the designer's, not the game's.
-            if (debug::Overlay* overlay = drawer.overlayIfMade(); overlay && overlay->take(event)) continue;
+            if (debug::Overlay* overlay = drawer_.overlayIfMade(); overlay && overlay->take(event)) continue;
             if (!options.replay) applyToPointer(event, pointer);
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        if (hidden || unfocused)
-            frames.goAway();
+        if (hidden_ || unfocused_)
+            frames_.goAway();
         else
-            frames.comeBack(double(now) / clockTicks);
+            frames_.comeBack(double(now) / clockTicks_);
         // Away from the player the game stands: no frame, its clock stopped where it was.
-        const std::optional<double> real = frames.frame(double(now) / clockTicks);
+        const std::optional<double> real = frames_.frame(double(now) / clockTicks_);
         if (!real) {
-            SDL_Delay(50);
-            if (options.quitAfter && !options.fixedFps && double(now - started) / clockTicks >= *options.quitAfter)
+            platform::restBetweenFrames(0.05);
+            if (options.quitAfter && !options.fixedFps && double(now - started_) / clockTicks_ >= *options.quitAfter)
                 playing = false;
             return playing;
         }
         // What reaches the game this frame, as the recording keeps it and a replay gives it back.
         PlayedFrame frame;
         if (options.replay) {
-            if (replayed >= options.replay->frames.size() ||
-                (options.replayUntil && played >= *options.replayUntil - 1e-9))
+            if (replayed_ >= options.replay->frames.size() ||
+                (options.replayUntil && played_ >= *options.replayUntil - 1e-9))
                 return false;
-            frame = options.replay->frames[replayed++];
-            if (frame.editsReloaded) engine.reloadSceneFromEditedFiles();
+            frame = options.replay->frames[replayed_++];
+            if (frame.editsReloaded) engine_.reloadSceneFromEditedFiles();
         } else {
-            frame.ticks = options.fixedFps ? 1 : ticks.take(*real);
+            frame.ticks = options.fixedFps ? 1 : ticks_.take(*real);
             frame.pointer = pointer;
-            frame.screen = std::exchange(resized, std::nullopt);
-            frame.editsReloaded = edits && edits->betweenFrames();
-            if (edits) drawer.setProblems(edits->problems());
-            if (recorder) recorder->add(frame);
+            frame.screen = std::exchange(resized_, std::nullopt);
+            frame.editsReloaded = edits_ && edits_->betweenFrames();
+            if (edits_) drawer_.setProblems(edits_->problems());
+            if (recorder_) recorder_->add(frame);
         }
-        playFrame(engine, frame, ticks.perSecond());
-        game.stopIfTraceFailed();
-        played += frameSeconds(frame.ticks, ticks.perSecond());
-        game.outcome().frames += 1;
-        game.outcome().seconds = played;
-        if (recorder) recorder->afterFrame(game.outcome(), played);
-        if (debug::Overlay* overlay = drawer.overlayIfMade()) {
-            const double spent = double(SDL_GetPerformanceCounter() - now) / clockTicks;
-            overlay->addFrameTime(
-                {float((spent - drawer.drawSeconds()) * 1000.0), float(drawer.drawSeconds() * 1000.0)});
-        }
-        window.present();
-        feedback.update();
+        escort::playFrame(engine_, frame, ticks_.perSecond());
+        game_.stopIfTraceFailed();
+        played_ += frameSeconds(frame.ticks, ticks_.perSecond());
+        game_.outcome().frames += 1;
+        game_.outcome().seconds = played_;
+        if (recorder_) recorder_->afterFrame(game_.outcome(), played_);
+        const double spent = double(SDL_GetPerformanceCounter() - now) / clockTicks_;
+        cost_ = {spent - drawer_.drawSeconds(), drawer_.drawSeconds()};
+        if (debug::Overlay* overlay = drawer_.overlayIfMade())
+            overlay->addFrameTime({float(cost_.simulation * 1000.0), float(cost_.drawing * 1000.0)});
+        window_.present();
+        feedback_->update();
         // A recording shown in a window keeps to its own frames' lengths.
-        const double length = options.replay ? frameSeconds(frame.ticks, ticks.perSecond()) : 1.0 / 60.0;
+        const double length = options.replay ? frameSeconds(frame.ticks, ticks_.perSecond()) : 1.0 / 60.0;
         // Without vsync, keep to about 60 frames a second rather than spinning; frames of a
         // fixed length run as fast as they can be drawn.
         if (!options.fixedFps && (options.replay || SDL_GL_GetSwapInterval() == 0)) {
-            const double spent = double(SDL_GetPerformanceCounter() - now) / clockTicks;
-            if (spent < length) SDL_Delay(Uint32((length - spent) * 1000.0));
+            const double spent = double(SDL_GetPerformanceCounter() - now) / clockTicks_;
+            if (spent < length) platform::restBetweenFrames(length - spent);
         }
-        const double elapsed = options.fixedFps ? played : double(now - started) / clockTicks;
+        const double elapsed = options.fixedFps ? played_ : double(now - started_) / clockTicks_;
         if (options.quitAfter && elapsed >= *options.quitAfter) playing = false;
         return playing;
-    };
-    try {
-        while (playOneFrame()) { }
-    } catch (const std::exception& e) {
-        if (recorder) recorder->stoppedBy(e, played);
-        throw;
     }
-    if (recorder) recorder->end();
+
+    const WindowedPlayOptions options_;
+    platform::Window window_;
+    render::Renderer renderer_;
+    Session game_;
+    Engine& engine_;
+    // Sound and pulses start with the window; the sounds are made once the first frame is shown.
+    std::optional<FeedbackDevices> feedback_;
+    FrameTicks ticks_;
+    std::unique_ptr<PlayRecorder> recorder_;
+    WindowDrawer drawer_;
+    std::unique_ptr<LiveEdits> edits_;
+    std::vector<platform::WindowEvent> events_;
+    ScriptedFinger script_;
+    ScriptedMouse mouse_;
+    const double clockTicks_;
+    Uint64 started_ = 0;
+    FrameClock frames_{0.0};
+    bool hidden_ = false, unfocused_ = false;
+    std::optional<glm::ivec2> resized_;  // reaches the game with its next frame
+    std::size_t replayed_ = 0;  // frames of the recording played
+    double played_ = 0.0;  // seconds of game run, by the frames' own lengths
+    Cost cost_;
+};
+
+}  // namespace
+
+int playInWindow(const WindowedPlayOptions& options)
+{
+    platform::handFramesOver(std::make_unique<WindowedGame>(options));
     return 0;
 }
 

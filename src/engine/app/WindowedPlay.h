@@ -56,8 +56,4 @@ bool displayAvailable();
 // and TraceNotWritten when the trace cannot be written.
 int playInWindow(const WindowedPlayOptions& options);
 
-// What one window event does to the pointer the game reads: a press, a move, a release of
-// button 0 (the finger).
-void applyToPointer(const platform::WindowEvent& event, Pointer& pointer);
-
 }  // namespace escort

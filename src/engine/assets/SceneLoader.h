@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/assets/LoadError.h"
-#include "engine/core/Scene.h"
+#include "engine/assets/Scene.h"
 
 namespace escort {
 

@@ -10,22 +10,18 @@ FeedbackDevices::FeedbackDevices(Audio& audio, Pulses& pulses, bool sound, std::
     // A broken recipe stays silent; `escort check` names what is wrong with it.
     for (const LoadError& e : audio_.book().readAll())
         notices << "escort: " << e.what() << ": this sound stays silent\n";
-    for (std::size_t i = 0; i < audio_.book().size(); ++i) recipes_.push_back(audio_.book().at(i));
+    std::vector<SoundRecipe> recipes;
+    for (std::size_t i = 0; i < audio_.book().size(); ++i) recipes.push_back(audio_.book().at(i));
+    if (!recipes.empty()) maker_ = std::make_unique<SoundMaker>(std::move(recipes));
 }
 
 void FeedbackDevices::update()
 {
-    if (recipes_.empty() || device_ != nullptr) return;
-    if (!maker_.joinable()) {
-        maker_ = std::jthread([this](std::stop_token stop) {
-            // At the game's own priority: a lower one is starved on a busy device, and the sounds
-            // would come seconds late. The first frame is already shown.
-            bank_ = std::make_unique<SoundBank>(recipes_, kSampleRate, stop);
-            if (bank_->complete()) made_.store(true, std::memory_order_release);
-        });
-        return;
-    }
-    if (!made_.load(std::memory_order_acquire)) return;
+    if (!maker_) return;
+    maker_->work();
+    bank_ = maker_->takeMade();
+    if (!bank_) return;
+    maker_.reset();
     mixer_ = std::make_unique<Mixer>(*bank_);
     device_ = std::make_unique<AudioDevice>(*mixer_, notices_);
     if (device_->open()) audio_.setOutput(mixer_.get());
@@ -33,7 +29,7 @@ void FeedbackDevices::update()
 
 FeedbackDevices::~FeedbackDevices()
 {
-    maker_ = {};
+    maker_.reset();
     audio_.setOutput(nullptr);
     pulses_.setMotor(nullptr);
     // The device stops calling the mixer before either goes.

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <ostream>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -12,6 +10,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/Pulses.h"
 #include "engine/audio/SoundBank.h"
+#include "engine/audio/SoundMaker.h"
 
 namespace escort {
 
@@ -20,8 +19,8 @@ namespace escort {
 // Without `sound` (the player's --mute) no sound device is opened at all.
 //
 // Making the sounds takes longer than drawing the first frame, so they are begun once that
-// frame is shown, on a thread of their own, and the sound card opens on the
-// first update() after they are made. The music asked for before then starts as the card
+// frame is shown, away from the frames (SoundMaker.h), and the sound card opens on the first
+// update() after they are made. The music asked for before then starts as the card
 // opens; an effect played before then is not heard.
 class FeedbackDevices {
 public:
@@ -38,13 +37,11 @@ private:
     Audio& audio_;
     Pulses& pulses_;
     std::ostream& notices_;
-    std::vector<SoundRecipe> recipes_;  // the book's, copied: the game may read more into it
-    std::unique_ptr<SoundBank> bank_;  // the maker's until `made_`
-    std::atomic<bool> made_{false};
+    std::unique_ptr<SoundBank> bank_;
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<AudioDevice> device_;
     HapticMotor motor_;
-    std::jthread maker_;  // last, so it is stopped and joined before the rest goes
+    std::unique_ptr<SoundMaker> maker_;  // last, so it is stopped before the rest goes
 };
 
 }  // namespace escort

@@ -60,6 +60,11 @@ HapticMotor::~HapticMotor()
     if (started_) SDL_QuitSubSystem(kSubsystems);
 }
 
+bool HapticMotor::present() const noexcept
+{
+    return haptic_ != nullptr || controller_ != nullptr;
+}
+
 void HapticMotor::pulse(Pulse strength) noexcept
 {
     const Rumble r = rumbleOf(strength);

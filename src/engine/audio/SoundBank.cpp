@@ -1,9 +1,9 @@
 #include "engine/audio/SoundBank.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <thread>
+
+#include "engine/audio/SoundMaker.h"
 
 namespace escort {
 namespace {
@@ -19,41 +19,16 @@ std::vector<std::int16_t> sixteenBit(const std::vector<float>& made)
 
 }  // namespace
 
-// The recipes are made on every core at once: a window opens that much sooner. Each sound is
-// made alone, so the samples are the same however the work is shared out.
-template <class RecipeAt> void SoundBank::make(std::size_t count, RecipeAt recipeAt, std::stop_token stop)
+SoundBank::SoundBank(std::size_t count, int sampleRate) : sounds_(count), sampleRate_(sampleRate) { }
+
+SoundBank::SoundBank(const SoundBook& book, int sampleRate) : SoundBank(book.size(), sampleRate)
 {
-    sounds_.resize(count);
-    std::atomic<bool> stopped{false};
-    const auto share = [&](std::size_t first, std::size_t step) {
-        for (std::size_t i = first; i < count; i += step) {
-            if (stop.stop_requested()) {
-                stopped = true;
-                return;
-            }
-            const SoundRecipe& recipe = recipeAt(i);
-            sounds_[i] = {sixteenBit(renderSound(recipe, sampleRate_)), recipe.loop};
-        }
-    };
-    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    {
-        std::vector<std::jthread> helpers;
-        for (std::size_t w = 1; w < std::min(workers, count); ++w) helpers.emplace_back(share, w, workers);
-        share(0, workers);
-    }
-    complete_ = !stopped;
+    makeSounds(*this, [&](std::size_t i) -> const SoundRecipe& { return book.at(i); });
 }
 
-SoundBank::SoundBank(const SoundBook& book, int sampleRate) : sampleRate_(sampleRate)
+void SoundBank::make(std::size_t index, const SoundRecipe& recipe)
 {
-    make(book.size(), [&](std::size_t i) -> const SoundRecipe& { return book.at(i); }, {});
-}
-
-SoundBank::SoundBank(const std::vector<SoundRecipe>& recipes, int sampleRate, std::stop_token stop)
-    : sampleRate_(sampleRate)
-{
-    make(
-        recipes.size(), [&](std::size_t i) -> const SoundRecipe& { return recipes[i]; }, std::move(stop));
+    sounds_[index] = {sixteenBit(renderSound(recipe, sampleRate_)), recipe.loop};
 }
 
 }  // namespace escort

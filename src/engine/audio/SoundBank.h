@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stop_token>
 #include <vector>
 
 #include "engine/audio/SoundBook.h"
@@ -20,14 +19,16 @@ public:
     // A stored sample's value is its number times this.
     static constexpr float kSampleStep = 1.0f / 32767.0f;
 
+    // Every recipe of the book made here and now (SoundMaker.h: on every core where there are
+    // threads).
     explicit SoundBank(const SoundBook& book, int sampleRate = kSampleRate);
-    // From recipes copied out of a book, in its order, for a thread that makes them away from
-    // the book. Once `stop` is asked for, no further recipe is begun and the bank stays
-    // unfinished.
-    SoundBank(const std::vector<SoundRecipe>& recipes, int sampleRate, std::stop_token stop);
+    // Room for `count` sounds, silent until make() makes each: a bank filled away from the
+    // frames (SoundMaker.h).
+    SoundBank(std::size_t count, int sampleRate);
 
-    // Every recipe made: false only for a bank stopped early.
-    bool complete() const noexcept { return complete_; }
+    // The sound at `index` made from its recipe. Each is made alone, so the samples are the same
+    // whoever makes them and in whatever order.
+    void make(std::size_t index, const SoundRecipe& recipe);
 
     std::size_t size() const noexcept { return sounds_.size(); }
     std::span<const std::int16_t> samples(std::size_t sound) const noexcept { return sounds_[sound].samples; }
@@ -39,11 +40,9 @@ private:
         std::vector<std::int16_t> samples;
         bool loop = false;
     };
-    template <class RecipeAt> void make(std::size_t count, RecipeAt recipeAt, std::stop_token stop);
 
     std::vector<Rendered> sounds_;
     int sampleRate_;
-    bool complete_ = true;
 };
 
 }  // namespace escort

@@ -1,15 +1,20 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/core/World.h"
 
 namespace escort {
 
+World& Component::world() const
+{
+    World* world = object_ != nullptr ? object_->world() : nullptr;
+    if (world == nullptr) missingReference("a component outside a running scene");
+    return *world;
+}
+
 Engine& Component::engine() const
 {
-    Engine* engine = object_ != nullptr ? object_->engine() : nullptr;
-    if (engine == nullptr) missingReference("a component outside a running scene");
-    return *engine;
+    return world().engine();
 }
 
 void Behaviour::invoke(std::string_view method, float delay)
@@ -18,12 +23,12 @@ void Behaviour::invoke(std::string_view method, float delay)
     if (thunk == nullptr)
         throw Fault("unknown method", type().name + " has no method " + std::string(method) + " to call by name");
     const auto it = type().methods.find(method);
-    engine().scheduler().callAfter(*this, thunk, it->first, delay);
+    world().scheduler().callAfter(*this, thunk, it->first, delay);
 }
 
 void Behaviour::startRoutine(Routine routine)
 {
-    engine().scheduler().start(*this, std::move(routine), engine());
+    world().scheduler().start(*this, std::move(routine), world());
 }
 
 void Behaviour::startRoutine(std::string_view name)

@@ -13,6 +13,7 @@ namespace escort {
 class Collider;
 class Engine;
 class SceneObject;
+class World;
 struct TypeInfo;
 
 // A part attached to a scene object. Built-in components (colliders, bodies, renderers,
@@ -26,7 +27,9 @@ public:
     Component& operator=(const Component&) = delete;
 
     SceneObject& object() const noexcept { return *object_; }
-    // The engine of the object; a template's components have none.
+    // The world of the object, and the engine that world is; a template's components have
+    // neither.
+    World& world() const;
     Engine& engine() const;
     const TypeInfo& type() const noexcept { return *type_; }
     LifelineHandle lifeline() const noexcept { return line_; }
@@ -40,7 +43,7 @@ protected:
     virtual void detach() { }
 
 private:
-    friend class Engine;
+    friend class World;
     friend class SceneObject;
     friend class ComponentRegistry;
 
@@ -78,7 +81,7 @@ public:
     bool hasStarted() const noexcept { return started_; }
 
 private:
-    friend class Engine;
+    friend class World;
     bool started_ = false;
 };
 

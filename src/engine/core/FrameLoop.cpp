@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Guarded.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/input/Taps.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/core/World.h"
 
 namespace escort {
 
@@ -27,7 +25,7 @@ bool ticks(const Behaviour& b)
 
 // Behaviours created since the last phase boundary join the tick list in their place in the
 // order. Joining only between phases keeps a phase's iteration stable while hooks clone.
-void Engine::joinPending()
+void World::joinPending()
 {
     if (joining_.empty()) return;
     std::sort(joining_.begin(), joining_.end(), byOrder);
@@ -45,7 +43,7 @@ void Engine::joinPending()
 
 // First-frame hooks of every behaviour that is ready: its object active and itself enabled.
 // Others wait until they are. Behaviours made by these hooks are started in the same pass.
-void Engine::startPending()
+void World::startPending()
 {
     joinPending();
     if (pendingStart_.empty()) return;
@@ -68,7 +66,7 @@ void Engine::startPending()
     joinPending();
 }
 
-template <class Hook> void Engine::tickAll(const char* hookName, Hook&& hook)
+template <class Hook> void World::tickAll(const char* hookName, Hook&& hook)
 {
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -77,12 +75,12 @@ template <class Hook> void Engine::tickAll(const char* hookName, Hook&& hook)
     }
 }
 
-void Engine::runFrame(double realSeconds)
+void World::runFrame(double realSeconds)
 {
     // 1. Input: first-frame hooks of what is new, then taps and UI presses. The frame time is
     //    taken after them, so a time scale set by a first-frame hook or a tap holds this frame.
     startPending();
-    if (pointer_.wentDown) dispatchTaps(*this);
+    takeInput();
 
     // 2. Time.
     clock_.advance(realSeconds);
@@ -93,7 +91,7 @@ void Engine::runFrame(double realSeconds)
         startPending();
         clock_.beginPhysicsTick();
         tickAll("physics tick", [](Behaviour& b) { b.onPhysicsTick(); });
-        physics_->step(clock_.fixedStep());
+        stepPhysics(clock_.fixedStep());
         clock_.endPhysicsTick();
     }
 
@@ -109,7 +107,7 @@ void Engine::runFrame(double realSeconds)
     tickAll("late tick", [](Behaviour& b) { b.onLateTick(); });
 
     // 7. Drawing.
-    if (drawer_ != nullptr) drawer_->draw(*this);
+    draw();
 
     // 8. Removal of what was destroyed this frame.
     removeDestroyed();
@@ -117,7 +115,7 @@ void Engine::runFrame(double realSeconds)
     // 9. A requested reload of the current scene.
     if (reloadRequested_) {
         reloadRequested_ = false;
-        reloadRequested();
+        loadAgain();
     }
     clock_.endFrame();
 }

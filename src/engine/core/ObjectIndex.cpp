@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneTree.h"
+#include "engine/core/World.h"
 
 namespace escort {
 
@@ -18,16 +18,16 @@ template <class T> void eraseLast(std::vector<T*>& list, const T* item)
 
 // Where a root stands in a walk of the world: the scene's roots, then the kept ones. Clones come
 // last among the scene's, so they are looked for from the end.
-std::size_t walkPlaceOf(const Engine& engine, const SceneObject& root)
+std::size_t walkPlaceOf(const World& world, const SceneObject& root)
 {
     const auto placeIn = [&](Roots roots) -> std::ptrdiff_t {
         for (std::size_t i = roots.size(); i-- > 0;)
             if (roots[i].get() == &root) return std::ptrdiff_t(i);
         return -1;
     };
-    if (const std::ptrdiff_t i = placeIn(engine.roots()); i >= 0) return std::size_t(i);
-    const std::ptrdiff_t kept = placeIn(engine.keptAcrossLoads());
-    return engine.roots().size() + std::size_t(std::max<std::ptrdiff_t>(kept, 0));
+    if (const std::ptrdiff_t i = placeIn(world.roots()); i >= 0) return std::size_t(i);
+    const std::ptrdiff_t kept = placeIn(world.keptAcrossLoads());
+    return world.roots().size() + std::size_t(std::max<std::ptrdiff_t>(kept, 0));
 }
 
 std::size_t childPlaceOf(const SceneObject& parent, const SceneObject& child)
@@ -58,7 +58,7 @@ bool ObjectIndex::walksBefore(const SceneObject& a, const SceneObject& b) const
     };
     const std::size_t depthA = lineOf(a, lineA);
     const std::size_t depthB = lineOf(b, lineB);
-    if (lineA[0] != lineB[0]) return walkPlaceOf(engine_, *lineA[0]) < walkPlaceOf(engine_, *lineB[0]);
+    if (lineA[0] != lineB[0]) return walkPlaceOf(world_, *lineA[0]) < walkPlaceOf(world_, *lineB[0]);
     for (std::size_t level = 1; level < std::min(depthA, depthB); ++level)
         if (lineA[level] != lineB[level])
             return childPlaceOf(*lineA[level - 1], *lineA[level]) < childPlaceOf(*lineA[level - 1], *lineB[level]);
@@ -118,7 +118,7 @@ ObjectIndex::Words& ObjectIndex::words(By by, std::span<const std::string_view> 
         (by == By::Name ? nameLengths_ : tagLengths_) |= lengthBit(word);
     }
     // What the world holds already, in scene order; what joins later is filed as it joins.
-    visitWorld(engine_, Walk::Everything, [&](SceneObject& object) {
+    visitWorld(world_, Walk::Everything, [&](SceneObject& object) {
         if (made->has(by == By::Name ? object.name() : object.tag())) made->objects.push_back(&object);
     });
     words_.push_back(std::move(made));
@@ -141,7 +141,7 @@ std::span<Component* const> ObjectIndex::ofType(const TypeInfo& type)
         if (t->type == &type) return t->components;
     auto made = std::make_unique<Types>();
     made->type = &type;
-    visitWorld(engine_, Walk::Everything, [&](SceneObject& object) {
+    visitWorld(world_, Walk::Everything, [&](SceneObject& object) {
         for (const auto& c : object.components())
             if (&c->type() == &type) made->components.push_back(c.get());
     });

@@ -16,13 +16,13 @@
 namespace escort {
 
 class Component;
-class Engine;
+class World;
 class SceneObject;
 struct TypeInfo;
 
 class ObjectIndex {
 public:
-    explicit ObjectIndex(const Engine& engine) : engine_(engine) { }
+    explicit ObjectIndex(const World& world) : world_(world) { }
     ObjectIndex(const ObjectIndex&) = delete;
     ObjectIndex& operator=(const ObjectIndex&) = delete;
 
@@ -68,7 +68,7 @@ private:
     void file(SceneObject& object, By by, std::string_view word);
     void unfile(SceneObject& object, By by, std::string_view word);
 
-    const Engine& engine_;
+    const World& world_;
     std::vector<std::unique_ptr<Words>> words_;
     std::vector<std::unique_ptr<Types>> types_;
     std::uint64_t nameLengths_ = 0;

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/Engine.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/core/World.h"
 
 namespace escort {
 
@@ -15,25 +14,25 @@ SceneObject::~SceneObject()
     line_.end();
 }
 
-// The engine keeps lists of objects by name and tag (ObjectIndex.h): a live object tells it.
+// The world keeps lists of objects by name and tag (ObjectIndex.h): a live object tells it.
 void SceneObject::setName(std::string name)
 {
-    if (engine_ == nullptr) {
+    if (world_ == nullptr) {
         name_ = std::move(name);
         return;
     }
     const std::string before = std::exchange(name_, std::move(name));
-    engine_->index().renamed(*this, before);
+    world_->index().renamed(*this, before);
 }
 
 void SceneObject::setTag(std::string tag)
 {
-    if (engine_ == nullptr) {
+    if (world_ == nullptr) {
         tag_ = std::move(tag);
         return;
     }
     const std::string before = std::exchange(tag_, std::move(tag));
-    engine_->index().retagged(*this, before);
+    world_->index().retagged(*this, before);
 }
 
 bool SceneObject::isActive() const noexcept
@@ -47,9 +46,9 @@ void SceneObject::setActive(bool active)
 {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    if (engine_ == nullptr) return;
-    engine_->physics().objectSwitched(*this);
-    if (active && isActive()) engine_->activated(*this);
+    if (world_ == nullptr) return;
+    world_->switched(*this);
+    if (active && isActive()) world_->activated(*this);
 }
 
 SceneObject& SceneObject::child(std::size_t index) const
@@ -87,7 +86,7 @@ std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject& child)
 void SceneObject::moved() noexcept
 {
     ++placement_;
-    if (physicsRecord_ != ~std::uint32_t{0}) engine_->physics().objectMoved(physicsRecord_);
+    if (followRecord_ != kNotFollowed) world_->follower()->moved(followRecord_);
     for (const auto& c : children_) c->moved();
 }
 
@@ -157,6 +156,11 @@ void SceneObject::setRotation(Quat world)
     moved();
 }
 
+Engine* SceneObject::engine() const noexcept
+{
+    return world_ != nullptr ? &world_->engine() : nullptr;
+}
+
 Vec3 SceneObject::lossyScale() const
 {
     Vec3 s = localScale_;
@@ -179,7 +183,7 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component)
     component->object_ = this;
     components_.push_back(std::move(component));
     Component& added = *components_.back();
-    if (engine_ != nullptr) engine_->componentAdded(added);
+    if (world_ != nullptr) world_->componentAdded(added);
     return added;
 }
 

@@ -14,6 +14,7 @@
 namespace escort {
 
 class Engine;
+class World;
 
 // One object of a scene: a name, a tag, its own active flag, a place in the hierarchy, a
 // transform and an ordered list of components. Objects own their children and components.
@@ -96,9 +97,16 @@ public:
     template <class T> T& component() const;
     template <class T> std::vector<T*> findComponents() const;
 
-    // The engine this object lives in; templates live in none.
-    Engine* engine() const noexcept { return engine_; }
-    bool isLive() const noexcept { return engine_ != nullptr; }
+    // The record the world's follower keeps of this object (World::follower, the physics), while
+    // it follows it: then every move of the object, or of what is above it, is told to it.
+    static constexpr std::uint32_t kNotFollowed = ~std::uint32_t{0};
+    std::uint32_t followRecord() const noexcept { return followRecord_; }
+    void setFollowRecord(std::uint32_t record) noexcept { followRecord_ = record; }
+
+    // The world this object lives in, and the engine that world is; templates live in none.
+    World* world() const noexcept { return world_; }
+    Engine* engine() const noexcept;
+    bool isLive() const noexcept { return world_ != nullptr; }
     bool isTemplate() const noexcept { return isTemplate_; }
     bool isDestroyed() const noexcept { return destroyPending_; }
 
@@ -107,10 +115,9 @@ public:
     std::string path() const;
 
 private:
-    friend class Engine;
+    friend class World;
     friend class TemplateLibrary;
     friend class SceneLoader;
-    friend class PhysicsSystem;
 
     void moved() noexcept;  // this object and everything under it
 
@@ -121,16 +128,14 @@ private:
     bool destroyPending_ = false;
     bool survivesLoads_ = false;
     SceneObject* parent_ = nullptr;
-    Engine* engine_ = nullptr;
+    World* world_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = kNoRotation;
     Vec3 localScale_{1.0f};
     std::uint64_t placement_ = 0;
-    // Its record in the physics, while bodies or colliders on it are in the world: a move or a
-    // switch tells the physics what it touched (PhysicsSystem.h).
-    std::uint32_t physicsRecord_ = ~std::uint32_t{0};
+    std::uint32_t followRecord_ = kNotFollowed;
     LifelineHandle line_ = LifelineHandle::create();
 };
 

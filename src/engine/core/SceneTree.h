@@ -8,8 +8,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 
 namespace escort {
 
@@ -84,17 +84,17 @@ template <class Wanted> SceneObject* findInRoots(Roots roots, Walk walk, Wanted&
     return nullptr;
 }
 
-// Over everything an engine runs: the scene's roots, then the objects kept across loads.
-template <class Visit> void visitWorld(const Engine& engine, Walk walk, Visit&& visit)
+// Over everything a world holds: the scene's roots, then the objects kept across loads.
+template <class Visit> void visitWorld(const World& world, Walk walk, Visit&& visit)
 {
-    for (const Roots roots : {engine.roots(), engine.keptAcrossLoads()})
+    for (const Roots roots : {world.roots(), world.keptAcrossLoads()})
         for (const auto& root : roots)
             if (detail::walkTree(*root, walk, visit)) return;
 }
 
-template <class Wanted> SceneObject* findInWorld(const Engine& engine, Walk walk, Wanted&& wanted)
+template <class Wanted> SceneObject* findInWorld(const World& world, Walk walk, Wanted&& wanted)
 {
-    for (const Roots roots : {engine.roots(), engine.keptAcrossLoads()})
+    for (const Roots roots : {world.roots(), world.keptAcrossLoads()})
         if (SceneObject* found = findInRoots(roots, walk, wanted)) return found;
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/core/SceneTree.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/CameraMath.h"

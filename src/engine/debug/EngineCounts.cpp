@@ -1,5 +1,6 @@
 #include "engine/debug/EngineCounts.h"
 
+#include "engine/Engine.h"
 #include "engine/core/SceneTree.h"
 #include "engine/physics/PhysicsSystem.h"
 

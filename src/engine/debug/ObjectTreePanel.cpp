@@ -2,7 +2,7 @@
 
 #include <imgui.h>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/TypeInfo.h"
 
 namespace escort::debug {

@@ -6,7 +6,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/debug/ColliderOutlines.h"
 
 namespace escort::debug {

@@ -39,4 +39,21 @@ void tap(Pointer& pointer, Vec2 at)
     pointer.wentDown = true;
 }
 
+void applyToPointer(const platform::WindowEvent& event, Pointer& pointer)
+{
+    switch (event.type) {
+    case platform::WindowEventType::PointerDown:
+        if (event.button == 0) press(pointer, event.position);
+        return;
+    case platform::WindowEventType::PointerMove:
+        move(pointer, event.position);
+        return;
+    case platform::WindowEventType::PointerUp:
+        if (event.button == 0) release(pointer, event.position);
+        return;
+    default:
+        return;
+    }
+}
+
 }  // namespace escort

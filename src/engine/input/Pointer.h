@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/platform/WindowEvent.h"
 
 namespace escort {
 
@@ -29,5 +30,8 @@ void release(Pointer& pointer, Vec2 at);
 // A scripted tap: down at the point as a press of its own, held before or not. Whoever taps
 // lets go in the next frame.
 void tap(Pointer& pointer, Vec2 at);
+// What one window event does: a press, a move, a release of button 0 (the finger); the rest
+// of what the window says is not the pointer's.
+void applyToPointer(const platform::WindowEvent& event, Pointer& pointer);
 
 }  // namespace escort

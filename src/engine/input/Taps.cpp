@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Guarded.h"
 #include "engine/core/SceneTree.h"
 #include "engine/input/TapCollider.h"

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Guarded.h"
 #include "engine/core/SceneTree.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/bullet/PhysicsWorld.h"
@@ -168,7 +169,7 @@ void PhysicsSystem::makeRoomFor(std::size_t bodies, std::size_t colliders)
 
 std::uint32_t PhysicsSystem::follow(SceneObject& object)
 {
-    if (object.physicsRecord_ != kNone) return object.physicsRecord_;
+    if (object.followRecord() != kNone) return object.followRecord();
     std::uint32_t record;
     if (!freeFollowed_.empty()) {
         record = freeFollowed_.back();
@@ -178,7 +179,7 @@ std::uint32_t PhysicsSystem::follow(SceneObject& object)
         followed_.emplace_back();
     }
     followed_[record] = Followed{&object, kNone, kNone};
-    object.physicsRecord_ = record;
+    object.setFollowRecord(record);
     return record;
 }
 
@@ -186,7 +187,7 @@ void PhysicsSystem::unfollowIfBare(std::uint32_t record)
 {
     Followed& f = followed_[record];
     if (f.firstBody != kNone || f.firstCollider != kNone) return;
-    f.object->physicsRecord_ = kNone;
+    f.object->setFollowRecord(kNone);
     f.object = nullptr;
     freeFollowed_.push_back(record);
 }
@@ -225,7 +226,7 @@ void PhysicsSystem::colliderChanged(std::uint32_t slot) noexcept
     dirtyColliders_.push_back(slot);
 }
 
-void PhysicsSystem::objectMoved(std::uint32_t record) noexcept
+void PhysicsSystem::moved(std::uint32_t record) noexcept
 {
     const Followed& f = followed_[record];
     for (std::uint32_t b = f.firstBody; b != kNone; b = bodySlots_[b]->nextOnObject)
@@ -235,10 +236,10 @@ void PhysicsSystem::objectMoved(std::uint32_t record) noexcept
         if (writing_ == kNone || colliderSlots_[c]->body != writing_) colliderChanged(c);
 }
 
-void PhysicsSystem::objectSwitched(const SceneObject& top) noexcept
+void PhysicsSystem::switched(const SceneObject& top) noexcept
 {
     visitTree(top, Walk::Everything, [this](const SceneObject& object) {
-        if (object.physicsRecord_ != kNone) objectMoved(object.physicsRecord_);
+        if (object.followRecord() != kNone) moved(object.followRecord());
     });
 }
 

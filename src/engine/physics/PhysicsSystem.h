@@ -7,6 +7,7 @@
 
 #include "engine/core/Lifeline.h"
 #include "engine/core/Math.h"
+#include "engine/core/World.h"
 #include "engine/physics/bullet/PhysicsTypes.h"
 
 namespace escort {
@@ -33,7 +34,7 @@ class SceneObject;
 // collider nobody touches and the world leaves alone costs nothing a step, however many there
 // are. Marked things are taken up in the order the bodies joined and the colliders' slots, so
 // the world hears of them in the same order whoever marked them.
-class PhysicsSystem {
+class PhysicsSystem final : public ObjectFollower {
 public:
     explicit PhysicsSystem(Engine& engine);
     ~PhysicsSystem();
@@ -52,8 +53,8 @@ public:
     // or off, all under `top`.
     void bodyChanged(std::uint32_t slot) noexcept;
     void colliderChanged(std::uint32_t slot) noexcept;
-    void objectMoved(std::uint32_t record) noexcept;
-    void objectSwitched(const SceneObject& top) noexcept;
+    void moved(std::uint32_t record) noexcept override;
+    void switched(const SceneObject& top) noexcept override;
 
     void step(float seconds);
 

@@ -1,13 +1,11 @@
 #include "engine/platform/Window.h"
 
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 
-#include <array>
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/GraphicsDrivers.h"
 #include "engine/render/Gl.h"
 
 namespace escort::platform {
@@ -48,28 +46,6 @@ void startVideo(bool headless)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw GraphicsUnavailable("SDL video is already running on another driver");
     }
-}
-
-// Holds one more reference to every GL driver library the context brought in, so they stay
-// loaded until the process ends. Mesa's drivers (and the LLVM inside llvmpipe) are slow to load
-// and do not all survive being unloaded and loaded again; and memory they keep would read as
-// leaked to a leak checker once their code is gone.
-void keepGraphicsDriversLoaded()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            const std::string_view path = info->dlpi_name != nullptr ? info->dlpi_name : "";
-            constexpr std::array<std::string_view, 6> drivers = {
-                "/dri/", "_dri.so", "libEGL", "libGLX", "libgallium", "libLLVM"};
-            for (const std::string_view driver : drivers) {
-                if (path.find(driver) == std::string_view::npos) continue;
-                // Already loaded: this only takes a reference, never loads anything new.
-                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-                break;
-            }
-            return 0;
-        },
-        nullptr);
 }
 
 }  // namespace

@@ -79,15 +79,21 @@ void putStamp(Writer& out, const FontStamp& stamp)
     out.put(stamp.recipe);
 }
 
-bool sameStamp(Reader& in, const FontStamp& stamp)
+// The stamp the file carries, if it is the one wanted: that stamp whole, or with no font file to
+// compare with, only the recipe.
+bool stampWanted(Reader& in, const std::optional<FontStamp>& stamp, std::uint32_t recipeWanted)
 {
     std::string path;
     std::uint64_t size = 0;
     std::int64_t modified = 0;
     std::uint32_t recipe = 0;
-    return in.get(path) && in.get(size) && in.get(modified) && in.get(recipe) && path == stamp.path &&
-        size == stamp.size && modified == stamp.modified && recipe == stamp.recipe;
+    if (!in.get(path) || !in.get(size) || !in.get(modified) || !in.get(recipe)) return false;
+    if (!stamp) return recipe == recipeWanted;
+    return path == stamp->path && size == stamp->size && modified == stamp->modified && recipe == stamp->recipe;
 }
+
+std::optional<BakedFont> readWithStamp(
+    const fs::path& file, const std::optional<FontStamp>& stamp, std::uint32_t recipe);
 
 }  // namespace
 
@@ -105,12 +111,25 @@ std::optional<FontStamp> stampOf(const fs::path& font, std::uint32_t recipe)
 
 std::optional<BakedFont> readBakedFont(const fs::path& file, const FontStamp& stamp)
 {
+    return readWithStamp(file, stamp, stamp.recipe);
+}
+
+std::optional<BakedFont> readShippedFont(const fs::path& file, std::uint32_t recipe)
+{
+    return readWithStamp(file, std::nullopt, recipe);
+}
+
+namespace {
+
+std::optional<BakedFont> readWithStamp(
+    const fs::path& file, const std::optional<FontStamp>& stamp, std::uint32_t recipe)
+{
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     const std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Reader read(data);
     char magic[sizeof kMagic];
-    if (!read.get(magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 || !sameStamp(read, stamp)) {
+    if (!read.get(magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 || !stampWanted(read, stamp, recipe)) {
         return std::nullopt;
     }
     BakedFont font;
@@ -146,6 +165,8 @@ std::optional<BakedFont> readBakedFont(const fs::path& file, const FontStamp& st
     if (!read.atEnd()) return std::nullopt;
     return font;
 }
+
+}  // namespace
 
 void writeBakedFont(const fs::path& file, const FontStamp& stamp, const BakedFont& font)
 {

@@ -50,6 +50,9 @@ std::optional<FontStamp> stampOf(const std::filesystem::path& font, std::uint32_
 // The font baked from exactly that stamp, or none: no file, another stamp, or a file that is
 // cut short or makes no sense.
 std::optional<BakedFont> readBakedFont(const std::filesystem::path& file, const FontStamp& stamp);
+// For a game shipped with the baked letters and not the font file (a browser's): the font baked
+// by that recipe from whatever font file, or none.
+std::optional<BakedFont> readShippedFont(const std::filesystem::path& file, std::uint32_t recipe);
 
 // Best effort, written whole or not at all (a file of its own, then renamed into place): a
 // cache that cannot be written only means baking again next time.

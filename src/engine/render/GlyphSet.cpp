@@ -116,6 +116,9 @@ GlyphSet::GlyphSet(const std::string& fontPath, AtlasBuilder& atlas, const std::
         if (baked && baked->asciiKerning.size() == asciiCount * asciiCount) break;
         baked.reset();
     }
+    // Shipped without the font file itself, the baked letters are all there is to go by.
+    if (!baked && !stamp && !shippedFile.empty()) baked = readShippedFont(shippedFile, GlyphSet::bakeRecipe);
+    if (baked && baked->asciiKerning.size() != asciiCount * asciiCount) baked.reset();
     if (!baked) {
         baked = bakeFont(fontPath);
         if (stamp && !cacheFile.empty()) writeBakedFont(cacheFile, *stamp, *baked);

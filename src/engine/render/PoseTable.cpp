@@ -23,9 +23,21 @@ PoseFunction PoseTable::poseOf(std::string_view state) const
     return otherwise_ != nullptr ? otherwise_ : &standing;
 }
 
-bool registerPose(std::string state, PoseFunction pose, FallRule falls)
+FallRule PoseTable::fallRuleOf(std::string_view state) const
 {
-    PoseTable::instance().add({std::move(state), pose, falls});
+    const FallingState* falling = falls_.find(state);
+    return falling != nullptr ? falling->falls : nullptr;
+}
+
+bool registerPose(std::string state, PoseFunction pose)
+{
+    PoseTable::instance().add({std::move(state), pose});
+    return true;
+}
+
+bool registerFallRule(std::string state, FallRule falls)
+{
+    PoseTable::instance().addFallRule({std::move(state), falls});
     return true;
 }
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/Engine.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/ClipTable.h"
@@ -88,10 +88,10 @@ void SceneView::moveOn(const Animator& animator, FigureMotion& motion, const Mat
     }
     // In a state with a fall rule the figure falls while the rule holds and lies as it fell
     // while it does not; any other state stands it up again.
-    const StatePose* state = PoseTable::instance().find(animator.state);
-    if (state == nullptr || state->falls == nullptr)
+    const FallRule falls = PoseTable::instance().fallRuleOf(animator.state);
+    if (falls == nullptr)
         motion.fallTime = 0.0f;
-    else if (holds(state->falls))
+    else if (holds(falls))
         motion.fallTime += dt;
 }
 

@@ -35,16 +35,16 @@ void Scheduler::callAfterUnscaled(Behaviour& owner, MethodThunk method, std::str
     push(unscaled_, {clock_.runTime() + seconds, nextOrder_++, &owner, owner.lifeline(), nullptr, method, name});
 }
 
-void Scheduler::start(Behaviour& owner, Routine routine, Engine& engine)
+void Scheduler::start(Behaviour& owner, Routine routine, World& world)
 {
     Routine::Handle handle = routine.release();
     if (!handle) return;
     ++started_;
     handle.promise().owner = &owner;
-    resume(handle, owner, engine);
+    resume(handle, owner, world);
 }
 
-void Scheduler::resume(Routine::Handle routine, Behaviour& owner, Engine& engine)
+void Scheduler::resume(Routine::Handle routine, Behaviour& owner, World& world)
 {
     routine.resume();
     if (!routine.done()) return;  // waiting again
@@ -54,32 +54,32 @@ void Scheduler::resume(Routine::Handle routine, Behaviour& owner, Engine& engine
     routine.destroy();
     if (thrown)
         runGuarded(
-            engine, [&] { return owner.type().name + " routine"; }, [&] { std::rethrow_exception(thrown); });
+            world, [&] { return owner.type().name + " routine"; }, [&] { std::rethrow_exception(thrown); });
 }
 
-void Scheduler::run(Step& step, Engine& engine)
+void Scheduler::run(Step& step, World& world)
 {
     if (!step.ownerLine.alive()) {
         if (step.routine) step.routine.destroy();
         return;
     }
     if (step.routine) {
-        resume(step.routine, *step.owner, engine);
+        resume(step.routine, *step.owner, world);
         return;
     }
     runGuarded(
-        engine, [&] { return step.owner->type().name + " delayed call " + std::string(step.name); },
+        world, [&] { return step.owner->type().name + " delayed call " + std::string(step.name); },
         [&] { step.method(*step.owner); });
 }
 
-void Scheduler::runDue(Engine& engine)
+void Scheduler::runDue(World& world)
 {
     const std::uint64_t scheduledBefore = nextOrder_;
-    runDueIn(heap_, clock_.now(), scheduledBefore, engine);
-    runDueIn(unscaled_, clock_.runTime(), scheduledBefore, engine);
+    runDueIn(heap_, clock_.now(), scheduledBefore, world);
+    runDueIn(unscaled_, clock_.runTime(), scheduledBefore, world);
 }
 
-void Scheduler::runDueIn(std::vector<Step>& heap, double now, std::uint64_t scheduledBefore, Engine& engine)
+void Scheduler::runDueIn(std::vector<Step>& heap, double now, std::uint64_t scheduledBefore, World& world)
 {
     now += Clock::kDueTolerance;
     while (!heap.empty() && heap.front().due <= now) {
@@ -89,7 +89,7 @@ void Scheduler::runDueIn(std::vector<Step>& heap, double now, std::uint64_t sche
         if (step.order >= scheduledBefore)
             later_.push_back(std::move(step));
         else
-            run(step, engine);
+            run(step, world);
     }
     for (Step& s : later_) push(heap, std::move(s));
     later_.clear();

@@ -11,7 +11,7 @@
 namespace escort {
 
 class Behaviour;
-class Engine;
+class World;
 using MethodThunk = void (*)(Behaviour&);
 
 // Delayed calls and routine wakes, in one min-heap ordered by due time, then by the order
@@ -33,10 +33,10 @@ public:
     void callAfterUnscaled(Behaviour& owner, MethodThunk method, std::string_view name, float seconds);
 
     // Runs at once up to the routine's first wait.
-    void start(Behaviour& owner, Routine routine, Engine& engine);
+    void start(Behaviour& owner, Routine routine, World& world);
 
     // The routine phase: everything due by now, in order.
-    void runDue(Engine& engine);
+    void runDue(World& world);
 
     // Drops what belongs to destroyed objects (their routines end with them).
     void dropEnded();
@@ -59,9 +59,9 @@ private:
         return a.due != b.due ? a.due > b.due : a.order > b.order;
     }
     static void push(std::vector<Step>& heap, Step step);
-    void runDueIn(std::vector<Step>& heap, double now, std::uint64_t scheduledBefore, Engine& engine);
-    void resume(Routine::Handle routine, Behaviour& owner, Engine& engine);
-    void run(Step& step, Engine& engine);
+    void runDueIn(std::vector<Step>& heap, double now, std::uint64_t scheduledBefore, World& world);
+    void resume(Routine::Handle routine, Behaviour& owner, World& world);
+    void run(Step& step, World& world);
 
     const Clock& clock_;
     std::vector<Step> heap_;  // due in scaled time

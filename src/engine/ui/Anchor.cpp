@@ -44,7 +44,8 @@ Json FieldTraits<ScreenPoint>::dump(const ScreenPoint& v)
 
 Vec2 Anchor::shift(Vec2 canvas) const
 {
-    return {to.x * 0.5f * (canvas.x - kDesignCanvasWidth), to.y * 0.5f * (canvas.y - kDesignCanvasHeight)};
+    const Vec2 shift{to.x * 0.5f * (canvas.x - kDesignCanvasWidth), to.y * 0.5f * (canvas.y - kDesignCanvasHeight)};
+    return to.y > 0.0f ? shift - Vec2(0.0f, topSafeBand(canvas)) : shift;
 }
 
 }  // namespace escort

@@ -25,7 +25,8 @@ template <> struct FieldTraits<ScreenPoint> {
 // Holds a canvas item, and everything under it, at its 9:16 distance from a side or a corner
 // of the screen. Canvases grow past the 9:16 design on taller and wider screens; an item
 // anchored to "top_left" goes with that corner, one anchored to "top" with the top edge, and
-// an item without an anchor stays where it is, around the middle. Nothing moves at 9:16.
+// an item without an anchor stays where it is, around the middle. Nothing moves at 9:16. On a
+// taller phone the top edge is measured from under its safe band (CanvasSpace.h).
 class Anchor final : public Component {
 public:
     ScreenPoint to;

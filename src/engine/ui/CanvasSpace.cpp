@@ -19,6 +19,13 @@ Vec2 canvasSize(Vec2 screen)
     return {kDesignCanvasWidth, kDesignCanvasWidth * pixels.y / pixels.x};
 }
 
+float topSafeBand(Vec2 canvas)
+{
+    constexpr float kBandPerSpareUnit = 0.3f;
+    constexpr float kWidestBand = 6.0f;
+    return std::clamp((canvas.y - kDesignCanvasHeight) * kBandPerSpareUnit, 0.0f, kWidestBand);
+}
+
 Vec2 screenToCanvas(Vec2 pixels, Vec2 screen)
 {
     const Vec2 size = canvasSize(screen);

@@ -15,6 +15,11 @@ inline constexpr float kDesignCanvasHeight = 100.0f;
 // that in both directions on every other shape.
 Vec2 canvasSize(Vec2 screen);
 
+// The band along the top of a phone taller than 9:16 that its status bar and camera cut-out
+// take, in canvas units: none at 9:16 and on wider screens, growing with the spare height to
+// 6 units (about 40 px across a 400 px wide phone) from 9:19.5 on.
+float topSafeBand(Vec2 canvas);
+
 // Canvas space and screen pixels (origin top left, y down).
 Vec2 screenToCanvas(Vec2 pixels, Vec2 screen);
 Vec2 canvasToScreen(Vec2 canvas, Vec2 screen);

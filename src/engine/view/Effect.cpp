@@ -1,6 +1,6 @@
 #include "engine/view/Effect.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 namespace escort {
 

@@ -5,10 +5,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "bot/DomePlanner.h"
-#include "bot/RunnerPlanner.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/input/TapTargets.h"
+#include "levels/LevelType.h"
 
 namespace escort::bot {
 
@@ -40,7 +39,7 @@ std::string AutoPlayer::name() const
 
 void AutoPlayer::newScene()
 {
-    sight_.forget();
+    for (auto& [scene, sight] : sights_) sight->forget();
     seen_.clear();
     tapped_.clear();
     intents_.clear();
@@ -116,41 +115,36 @@ float AutoPlayer::wobble(double now)
     return drift_;
 }
 
+LevelSight* AutoPlayer::sightFor(const std::string& scene)
+{
+    std::unique_ptr<LevelSight>& sight = sights_[scene];
+    if (!sight) {
+        const LevelType* type = levelTypeOf(scene);
+        if (type != nullptr && type->sight) sight = type->sight();
+    }
+    return sight.get();
+}
+
 void AutoPlayer::play(HeadlessRun& run, double now)
 {
-    Engine& engine = run.engine();
-    const LevelKind kind = Sight::levelOnScreen(engine);
+    const Engine& engine = run.engine();
+    const LevelType* type = levelTypeOnScreen(engine);
     Steering steering;
     steering.reaction = float(personality_.reaction);
-    bool started = false;
-    float heroX = 0.0f;
-    std::optional<RunnerView> runner;
-    std::optional<DomeView> dome;
-    if (kind == LevelKind::Runner) {
-        runner = sight_.glanceAtRunner(engine, now);
-        started = runner->started;
-        heroX = runner->hero.x;
-    } else if (kind == LevelKind::Dome) {
-        dome = sight_.glanceAtDome(engine, now);
-        started = dome->started;
-        heroX = dome->hero.x;
-    }
-    if (!started || skill_ == Skill::NoSteering) {  // not yet running, or the run is over
+    LevelSight* sight = type != nullptr ? sightFor(type->scene) : nullptr;
+    const LevelLook look = sight != nullptr ? sight->look(engine, now) : LevelLook{};
+    if (!look.started || skill_ == Skill::NoSteering) {  // not yet running, or the run is over
         finger_->lift(now, moves_);
         return;
     }
+    const float heroX = look.heroX;
     if (now >= nextThought_) {
         nextThought_ = now + personality_.thinkEvery;
         float target = 0.0f;
         if (skill_ == Skill::Careless)
             target = wander(now);
-        else if (runner) {
-            sight_.describe(*runner);
-            target = planRunner(*runner, decided_, steering).target;
-        } else {
-            sight_.describe(engine, *dome);
-            target = planDome(*dome, decided_, steering).target;
-        }
+        else
+            target = sight->plan(decided_, steering);
         decided_ = target;
         const float noise = std::normal_distribution<float>(0.0f, personality_.aimNoise)(random_);
         intents_.emplace_back(now + personality_.reaction, std::clamp(target + noise, steering.left, steering.right));

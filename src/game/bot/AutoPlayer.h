@@ -7,14 +7,15 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bot/Finger.h"
+#include "bot/LevelSight.h"
 #include "bot/Personality.h"
-#include "bot/Sight.h"
 #include "engine/app/Pilot.h"
 
 namespace escort::bot {
@@ -41,11 +42,14 @@ private:
     float wander(double now);
     float wobble(double now);
 
+    // The sight of each level type met so far, by its scene; none for a type the bot cannot play.
+    LevelSight* sightFor(const std::string& scene);
+
     Skill skill_;
     std::mt19937_64 random_;
     Personality personality_;
     bool seeded_ = false;
-    Sight sight_;
+    std::map<std::string, std::unique_ptr<LevelSight>> sights_;
     std::optional<Finger> finger_;
     std::uint64_t sceneLoads_ = ~std::uint64_t(0);
     std::map<std::string, double> seen_;  // controls on screen, since when

@@ -1,75 +1,88 @@
 #pragma once
-// Balance runs: the autoplay bot plays runner layouts and the dome level many times at varied
-// seeds, and what came of each run is summed up per level for the designers.
+// Balance runs: the autoplay bot plays each level type's levels many times at varied seeds, and
+// what came of each run is summed up per level for the designers. Each level type plays and
+// reports its own part (levels/LevelType.h); the table, the CSV and the chart put the parts
+// together.
 
-#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "bot/Personality.h"
-#include "dome/Ladder.h"
+#include "engine/app/HeadlessRun.h"
 
 namespace escort::bot {
 
-// One runner level played once.
-struct RunnerRun {
-    bool won = false;
-    int recruited = 0;  // guards taken into the squad
-    int lost = 0;  // guards lost to hazards
-    int spent = 0;  // guards spent at the finish
-    long reward = 0;  // money times multiplier; 0 for a lost level
-    double seconds = 0;  // from the start tap to the result
-};
-
-// The dome level played once.
-struct DomeRun {
-    bool won = false;
-    int rung = 0;  // panels of the ladder passed, 0 to 9
-    int coins = 0;
-    int multiplier = 0;  // as handed to the result; 0 for a lost level
-    long reward = 0;
-    int pickups = 0;  // dome pickups taken, those laid by hand too
-    float sizeAtLadder = 0.0f;  // the dome's size at the first panel; 0 if it never got there
-    double seconds = 0;  // from the start tap to the result
-};
-
-// Plays runner cycle `level` (1 to 10) from a fresh save with the given seed.
-RunnerRun playRunnerLevel(int level, std::uint64_t seed, Skill skill);
-DomeRun playDomeLevel(std::uint64_t seed, Skill skill);
-
-struct RunnerLevelStats {
-    int level = 0;
-    int runs = 0;
-    double winRate = 0, carelessWinRate = 0, noSteeringWinRate = 0;
-    double recruited = 0, lost = 0, spent = 0, reward = 0;  // means over the bot's runs
-};
-
-struct DomeStats {
-    int runs = 0;
-    double winRate = 0, carelessWinRate = 0, noSteeringWinRate = 0;
-    // The shortest and the longest a run that is never steered lasts, from the start tap.
-    double noSteeringLasted[2] = {0, 0};
-    double rung = 0, coins = 0, multiplier = 0, reward = 0, pickups = 0;
-    std::array<int, kLadder.size()> rungs{};  // won bot runs by the rung they ended on (1 to 9: x2 to x25)
-    int lostRuns = 0;
-};
+class AutoPlayer;
+class ChartSheet;
+struct ChartPanel;
 
 struct BalanceOptions {
-    std::vector<int> levels{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    std::vector<int> levels{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};  // the runner's layouts to play
     int runs = 20;
     std::uint64_t seed = 1;
-    bool dome = true;
+    std::set<std::string> leftOut;  // level types not played, by their scenes
     bool careless = true;  // also measure how a careless player fares
     bool noSteering = true;  // ... and one who never steers
 };
 
+// One row of the CSV: a level's label and how often it was won, then the level type's own
+// columns by name.
+struct BalanceRow {
+    std::string level;  // "4", "dome"
+    int runs = 0;
+    double winRate = 0, carelessWinRate = 0, noSteeringWinRate = 0;
+    std::map<std::string, double> columns;
+};
+
+// A colour of the chart's key and what it stands for.
+struct ChartKeyEntry {
+    glm::vec4 colour{1.0f};
+    std::string words;
+};
+
+// A level type's part of a balance run.
+class BalancePart {
+public:
+    virtual ~BalancePart() = default;
+
+    // Plays its levels as the options ask; `say` hears of each level as it is done.
+    virtual void play(const BalanceOptions& options, const std::function<void(const std::string&)>& say) = 0;
+
+    // Its lines of the table.
+    virtual void printTable(std::ostream& out, const BalanceOptions& options) const = 0;
+    // Its columns of the CSV, beyond those every row has, in order; and its rows.
+    virtual std::vector<std::string> columns() const = 0;
+    virtual std::vector<BalanceRow> rows() const = 0;
+    // Its entries of the chart's key, its panels, and each panel drawn.
+    virtual std::vector<ChartKeyEntry> chartKey() const { return {}; }
+    virtual int chartPanels() const = 0;
+    virtual void drawPanel(int panel, ChartSheet& sheet, const ChartPanel& at, const BalanceOptions& options) const = 0;
+};
+
 struct BalanceReport {
     BalanceOptions options;
-    std::vector<RunnerLevelStats> levels;
-    std::optional<DomeStats> dome;
+    struct Played {
+        std::string scene;
+        std::unique_ptr<BalancePart> part;
+    };
+    std::vector<Played> parts;  // in the level types' order
+
+    // The part of that kind, if it was played.
+    template <class Part> const Part* find() const
+    {
+        for (const Played& p : parts)
+            if (const auto* found = dynamic_cast<const Part*>(p.part.get())) return found;
+        return nullptr;
+    }
 };
 
 // Plays everything the options ask for; `progress` hears of each level as it is done.
@@ -77,5 +90,12 @@ BalanceReport runBalance(const BalanceOptions& options, const std::function<void
 
 // "3-7", "4" or "1,3,5-6" into levels; throws std::invalid_argument for anything else.
 std::vector<int> parseLevels(const std::string& text);
+
+// For a level type's part: a run of its scene at a seed, from a fresh save in memory; and the
+// run stepped with the player until its first result or the limit (true on a result), with
+// `everyFrame` after each frame.
+RunOptions balanceRun(const std::string& scene, std::uint64_t seed);
+bool playUntilResult(HeadlessRun& run, AutoPlayer& player, double limit, const std::function<void()>& everyFrame);
+std::optional<LevelResult> firstResult(const HeadlessRun& run);
 
 }  // namespace escort::bot

@@ -1,7 +1,7 @@
 #pragma once
 // A balance report as a picture, drawn by the game's own renderer, for designers who would
-// rather look than read: the win rate of each runner layout (the bot's and a careless
-// player's), the guards each run recruited, lost and spent, and where the dome runs ended.
+// rather look than read: the key, then each level type's panels in turn (the runner's win
+// rates and guards, where the dome runs ended).
 
 #include <glm/glm.hpp>
 #include <string>

@@ -151,11 +151,15 @@ float Footprint::separation(Vec2 otherCentre, Vec2 otherHalf) const
     return glm::length(glm::max(outside, Vec2(0.0f))) - radius;
 }
 
-LevelKind Sight::levelOnScreen(Engine& engine)
+bool Sight::runnerOnScreen(const Engine& engine)
 {
-    if (firstShown(engine.index().named("Field"sv), drawn) != nullptr) return LevelKind::Dome;
     const SceneObject* hero = firstShown(engine.index().tagged("HeroMax"sv), [](const SceneObject&) { return true; });
-    return hero != nullptr && hero->parent() != nullptr ? LevelKind::Runner : LevelKind::None;
+    return hero != nullptr && hero->parent() != nullptr;
+}
+
+bool Sight::domeOnScreen(const Engine& engine)
+{
+    return firstShown(engine.index().named("Field"sv), drawn) != nullptr;
 }
 
 void Sight::forget()
@@ -216,7 +220,7 @@ void Sight::lookAtDanger(
     view.dangers.push_back(d);
 }
 
-RunnerView Sight::glanceAtRunner(Engine& engine, double now)
+RunnerView Sight::glanceAtRunner(const Engine& engine, double now)
 {
     RunnerView view;
     glimpsed_.clear();
@@ -254,7 +258,7 @@ RunnerView Sight::glanceAtRunner(Engine& engine, double now)
     return view;
 }
 
-void Sight::describe(RunnerView& view) const
+void Sight::describeRunner(const Engine&, RunnerView& view) const
 {
     if (!heroSeen_) return;
     for (const Glimpse& g : glimpsed_) {
@@ -296,14 +300,14 @@ void Sight::describe(RunnerView& view) const
     }
 }
 
-RunnerView Sight::lookAtRunner(Engine& engine, double now)
+RunnerView Sight::lookAtRunner(const Engine& engine, double now)
 {
     RunnerView view = glanceAtRunner(engine, now);
-    describe(view);
+    describeRunner(engine, view);
     return view;
 }
 
-DomeView Sight::glanceAtDome(Engine& engine, double now)
+DomeView Sight::glanceAtDome(const Engine& engine, double now)
 {
     DomeView view;
     const SceneObject* hero = firstShown(engine.index().named("hero"sv), [](const SceneObject&) { return true; });
@@ -323,7 +327,7 @@ DomeView Sight::glanceAtDome(Engine& engine, double now)
 
 // The pickups are found by the component that makes them pickups, and seen as what they look
 // like: the two kinds of pickup the road is laid with, drawn, and not yet left behind.
-void Sight::describe(Engine& engine, DomeView& view) const
+void Sight::describeDome(const Engine& engine, DomeView& view) const
 {
     if (!heroSeen_) return;
     static const TypeInfo& pickup = *ComponentRegistry::instance().find(std::type_index(typeid(FieldPatron)));
@@ -336,10 +340,10 @@ void Sight::describe(Engine& engine, DomeView& view) const
     }
 }
 
-DomeView Sight::lookAtDome(Engine& engine, double now)
+DomeView Sight::lookAtDome(const Engine& engine, double now)
 {
     DomeView view = glanceAtDome(engine, now);
-    describe(engine, view);
+    describeDome(engine, view);
     return view;
 }
 

@@ -14,26 +14,25 @@
 #include <vector>
 
 #include "bot/Seen.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 namespace escort::bot {
 
-enum class LevelKind { None, Runner, Dome };
-
 class Sight {
 public:
-    // What kind of level is on screen: a dome to ride, a hero with a squad to lead, or neither.
-    static LevelKind levelOnScreen(Engine& engine);
+    // Whether the screen shows a hero with a squad to lead (a runner level), or a dome to ride.
+    static bool runnerOnScreen(const Engine& engine);
+    static bool domeOnScreen(const Engine& engine);
 
     // `now` is the real time of the look, in seconds; motion is measured between glances. A
-    // glance gives the hero and whether he runs; describe() adds the rest of that frame's view.
-    RunnerView glanceAtRunner(Engine& engine, double now);
-    void describe(RunnerView& view) const;
-    DomeView glanceAtDome(Engine& engine, double now);
-    void describe(Engine& engine, DomeView& view) const;
+    // glance gives the hero and whether he runs; describing adds the rest of that frame's view.
+    RunnerView glanceAtRunner(const Engine& engine, double now);
+    void describeRunner(const Engine& engine, RunnerView& view) const;
+    DomeView glanceAtDome(const Engine& engine, double now);
+    void describeDome(const Engine& engine, DomeView& view) const;
     // A glance and its whole view.
-    RunnerView lookAtRunner(Engine& engine, double now);
-    DomeView lookAtDome(Engine& engine, double now);
+    RunnerView lookAtRunner(const Engine& engine, double now);
+    DomeView lookAtDome(const Engine& engine, double now);
 
     // A new scene: nothing seen before it means anything now.
     void forget();

@@ -1,6 +1,6 @@
 #include "dome/Bazuka.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 namespace escort {
 
@@ -10,18 +10,18 @@ const bool registered = registerComponent<Bazuka>("Bazuka");
 
 void Bazuka::describe(TypeBuilder<Bazuka>& t)
 {
-    t.field("patron", &Bazuka::patron).field("x", &Bazuka::x).field("y", &Bazuka::y);
+    t.field("patron", &Bazuka::patron).field("x", &Bazuka::ticks).field("y", &Bazuka::period);
 }
 
 void Bazuka::onFirstFrame()
 {
-    y = engine().random().range(80, 150);
+    period = engine().random().range(80, 150);
 }
 
 void Bazuka::onPhysicsTick()
 {
-    x += 1;
-    if (x % y == 0) engine().clone(*at(patron, 0), object().position(), object().rotation());
+    ticks += 1;
+    if (ticks % period == 0) engine().clone(*at(patron, 0), object().position(), object().rotation());
 }
 
 }  // namespace escort

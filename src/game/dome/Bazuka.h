@@ -14,8 +14,8 @@ namespace escort {
 class Bazuka final : public Behaviour {
 public:
     std::vector<ObjectRef> patron;  // entry 0: the bullet template
-    std::int32_t x = 0;  // physics ticks since the start
-    std::int32_t y = 0;  // firing period in physics ticks
+    std::int32_t ticks = 0;  // physics ticks since the start
+    std::int32_t period = 0;  // firing period in physics ticks
 
     static void describe(TypeBuilder<Bazuka>& t);
 

@@ -1,7 +1,7 @@
 #include "dome/Bedun.h"
 
+#include "engine/Engine.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 
 namespace escort {
@@ -14,8 +14,8 @@ void Bedun::describe(TypeBuilder<Bedun>& t)
 {
     t.field("moveVecHero", &Bedun::moveVecHero, Access::Runtime)
         .field("speedHero", &Bedun::speedHero)
-        .field("pro", &Bedun::pro)
-        .field("pro2", &Bedun::pro2)
+        .field("pro", &Bedun::struck)
+        .field("pro2", &Bedun::walking)
         .field("rg", &Bedun::rg)
         .field("chvet", &Bedun::chvet)
         .field("colBeg", &Bedun::colBeg, Access::Private)
@@ -33,23 +33,23 @@ void Bedun::onFirstFrame()
 void Bedun::onPhysicsTick()
 {
     // A struck bystander only fades; he never walks again.
-    if (pro) {
+    if (struck) {
         meshCupol->color = lerp(meshCupol->color, colBeg, lerpTime);
         return;
     }
-    if (pro2) object().translate(moveVecHero * speedHero * engine().clock().frameTime());
+    if (walking) object().translate(moveVecHero * speedHero * engine().clock().frameTime());
 }
 
 void Bedun::onTriggerContact(Collider& other)
 {
     const std::string& name = other.object().name();
     if (name == "Field") {
-        if (!pro) engine().audio().play(knockSound);
+        if (!struck) engine().audio().play(knockSound);
         for (const Ref<RigidBody>& body : rg) body->setKinematic(false);
-        pro = true;
+        struck = true;
         object().component<Animator>().enabled = false;
     }
-    if (name == "box") pro2 = true;
+    if (name == "box") walking = true;
 }
 
 }  // namespace escort

@@ -18,8 +18,8 @@ class Bedun final : public Behaviour {
 public:
     Vec3 moveVecHero{0.0f, 0.0f, 1.0f};
     float speedHero = 0.0f;
-    bool pro = false;  // struck by the dome
-    bool pro2 = false;  // set walking
+    bool struck = false;  // struck by the dome
+    bool walking = false;  // set walking
     std::vector<Ref<RigidBody>> rg;
     ObjectRef chvet;
     Color colBeg;

@@ -1,7 +1,7 @@
 #include "dome/BonusPanel.h"
 
 #include "dome/Ladder.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/physics/Collider.h"
 
 namespace escort {
@@ -22,9 +22,9 @@ void BonusPanel::onTriggerContact(Collider& other)
     // the panels left, and there is no multiplier to raise. A panel left without its dome in
     // the scene still stops at the reference.
     if (field.wasSet() && !field) return;
-    const std::int32_t before = field->x1;
-    field->x1 = nextRung(before);
-    if (field->x1 != before) engine().audio().play(rungSound, rungOf(field->x1) - 1);
+    const std::int32_t before = field->multiplier;
+    field->multiplier = nextRung(before);
+    if (field->multiplier != before) engine().audio().play(rungSound, rungOf(field->multiplier) - 1);
 }
 
 }  // namespace escort

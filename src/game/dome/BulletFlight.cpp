@@ -1,6 +1,6 @@
 #include "dome/BulletFlight.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 namespace escort {
 

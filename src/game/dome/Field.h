@@ -20,29 +20,32 @@ namespace escort {
 // when the multiplier reaches the top rung.
 class Field final : public Behaviour {
 public:
+    // The scenes know several fields by other names, kept in describe: "fail", "x", "z", "y",
+    // "x1", "pobeda", "salut", "colCupol", "migColor", "migColor2", "meshCupol", "probitie",
+    // "otbitie" (docs/architecture.md, the glossary).
     float scale = 0.0f;
-    bool fail = false;
-    std::int32_t x = 0;  // failure latch
-    std::int32_t z = 0;  // completion latch
-    std::int32_t y = 0;  // victory latch
-    std::int32_t x1 = 1;  // multiplier, raised by the bonus panels
+    bool runOver = false;  // set by the failure and by either completion: the bar stops
+    std::int32_t failLatch = 0;  // the failure runs while 0
+    std::int32_t completionLatch = 0;  // a completion runs while 0
+    std::int32_t victoryLatch = 0;  // victory mode is entered while 0
+    std::int32_t multiplier = 1;  // raised by the bonus panels
     std::int32_t money = 0;
-    bool pobeda = false;  // victory mode: the ladder has been reached
+    bool victoryMode = false;  // the ladder has been reached: no failure from here on
     ObjectRef hero;
     Ref<TextLabel> moneyText;
-    ObjectRef salut;
+    ObjectRef fireworks;
     Ref<FillImage> bar;
     float fill = 0.0f;
     std::int32_t levelNum = 0;
-    Wait waitMig{0.4f};  // one wait, shared by every blink routine
-    Color colCupol;
-    Color migColor;
-    Color migColor2;
-    Ref<MeshRenderer> meshCupol;
+    Wait blinkWait{0.4f};  // one wait, shared by every blink routine
+    Color restColour;
+    Color growthColour;
+    Color hitColour;
+    Ref<MeshRenderer> skin;  // the scene names a renderer for the rest colour; then the dome's own
     Ref<TextLabel> levelText;
     float lerpTime = 0.0f;
-    bool probitie = false;  // hit blink: a bullet entered the dome
-    bool otbitie = false;  // growth blink: a dome pickup was taken
+    bool hitBlink = false;  // a bullet entered the dome
+    bool growthBlink = false;  // a dome pickup was taken
     SoundName pickupSound;
     SoundName coinSound;
     SoundName bulletSound;  // a bullet entering the dome
@@ -53,8 +56,9 @@ public:
     void onPhysicsTick() override;
     void onTriggerContact(Collider& other) override;
 
-    Routine Miganie();
-    Routine Miganie2();
+    // The blink routines, "Miganie" and "Miganie2": each ends its blink after the shared wait.
+    Routine endHitBlink();
+    Routine endGrowthBlink();
 
     // The dome's size at which it counts as small.
     static constexpr float kSmall = 3.6f;

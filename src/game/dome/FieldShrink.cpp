@@ -1,6 +1,6 @@
 #include "dome/FieldShrink.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 namespace escort {
 
@@ -16,7 +16,7 @@ void FieldShrink::describe(TypeBuilder<FieldShrink>& t)
 void FieldShrink::onPhysicsTick()
 {
     Field& dome = *field;
-    if (dome.fail) return;
+    if (dome.runOver) return;
     dome.scale -= rate * engine().clock().frameTime();
     dome.object().setLocalScale(Vec3(dome.scale));
 }

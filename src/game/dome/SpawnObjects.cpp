@@ -1,6 +1,6 @@
 #include "dome/SpawnObjects.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 namespace escort {
 

@@ -1,6 +1,6 @@
 #include "dome/Tower.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/physics/Collider.h"
 
 namespace escort {
@@ -16,7 +16,7 @@ void Tower::describe(TypeBuilder<Tower>& t)
         .field("vzrBash", &Tower::vzrBash)
         .field("bazuka", &Tower::bazuka)
         .field("rg", &Tower::rg)
-        .field("x", &Tower::x)
+        .field("x", &Tower::blastShown)
         .field("blastSound", &Tower::blastSound)
         .field("blastPulse", &Tower::blastPulse);
 }
@@ -37,9 +37,9 @@ void Tower::onTriggerContact(Collider& other)
         piece.component<RigidBody>().setUseGravity(true);
     }
     // A second meeting loosens the pieces again but shows no second blast.
-    if (!x) {
+    if (!blastShown) {
         vzrBash->setActive(true);
-        x = true;
+        blastShown = true;
         engine().audio().play(blastSound);
         engine().pulses().pulse(blastPulse);
     }

@@ -20,7 +20,7 @@ public:
     ObjectRef vzrBash;  // the blast
     ObjectRef bazuka;  // the bazooka on top
     std::vector<Ref<RigidBody>> rg;
-    bool x = false;  // the blast has been shown
+    bool blastShown = false;  // the blast has been shown
     SoundName blastSound;
     Pulse blastPulse = Pulse::None;
 

@@ -1,6 +1,7 @@
 #include "dome/TowerBlast.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
+#include "run/CameraKick.h"
 
 namespace escort {
 
@@ -13,7 +14,8 @@ void TowerBlast::describe(TypeBuilder<TowerBlast>& t)
     t.field("pieces", &TowerBlast::pieces)
         .field("fall", &TowerBlast::fall)
         .field("tip", &TowerBlast::tip)
-        .field("spread", &TowerBlast::spread);
+        .field("spread", &TowerBlast::spread)
+        .field("kick", &TowerBlast::kick);
 }
 
 // Once, when the tower first shows its blast: the pieces were loosened in the same contact.
@@ -31,6 +33,7 @@ void TowerBlast::onFirstFrame()
         body->setVelocity(glm::cross(spin, offset) + (out > 1e-4f ? spread / out * across : Vec3(0.0f)));
         body->setAngularVelocity(spin);
     }
+    if (CameraKick* eye = kick > 0.0f ? CameraKick::find(engine()) : nullptr) eye->kick(kick);
 }
 
 }  // namespace escort

@@ -20,6 +20,7 @@ public:
     Vec3 fall{0.0f, 0.0f, 1.0f};  // the way the tower falls, in the tower's own axes
     float tip = 0.0f;  // radians a second the tower starts to turn about its foot
     float spread = 0.0f;  // units a second outward from the tower's middle
+    float kick = 0.0f;  // how hard the blast shakes the camera (run/CameraKick.h), world units
 
     static void describe(TypeBuilder<TowerBlast>& t);
 

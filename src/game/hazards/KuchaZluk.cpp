@@ -1,6 +1,6 @@
 #include "hazards/KuchaZluk.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/physics/Collider.h"
 
 namespace escort {

@@ -1,6 +1,6 @@
 #include "hazards/Patron.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/view/Renderers.h"
 

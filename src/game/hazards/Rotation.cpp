@@ -1,6 +1,6 @@
 #include "hazards/Rotation.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/physics/Collider.h"
 
 namespace escort {
@@ -12,16 +12,16 @@ constexpr float kDegreesPerSecond = 720.0f;
 
 void Rotation::onFrameTick()
 {
-    if (pro || proRot) return;
+    if (stopped || neverSpins) return;
     const float turn = kDegreesPerSecond * engine().clock().frameTime();
-    object().rotate(cil ? Vec3(0.0f, turn, 0.0f) : Vec3(turn, 0.0f, 0.0f));
+    object().rotate(aboutY ? Vec3(0.0f, turn, 0.0f) : Vec3(turn, 0.0f, 0.0f));
 }
 
 void Rotation::onTriggerContact(Collider& other)
 {
     if (other.object().tag() != "slot") return;
     object().component<BoxCollider>().setEnabled(false);
-    pro = true;
+    stopped = true;
     engine().audio().play(hitSound);
 }
 

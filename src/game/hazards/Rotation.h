@@ -10,16 +10,16 @@ namespace escort {
 // first slot collider touches it, then it stands still for good.
 class Rotation final : public Behaviour {
 public:
-    bool pro = false;  // stopped
-    bool cil = false;  // true: spins about its own Y axis
-    bool proRot = false;  // never spins while set
+    bool stopped = false;  // stopped
+    bool aboutY = false;  // true: spins about its own Y axis
+    bool neverSpins = false;  // never spins while set
     SoundName hitSound;
 
     static void describe(TypeBuilder<Rotation>& t)
     {
-        t.field("pro", &Rotation::pro)
-            .field("cil", &Rotation::cil)
-            .field("proRot", &Rotation::proRot)
+        t.field("pro", &Rotation::stopped)
+            .field("cil", &Rotation::aboutY)
+            .field("proRot", &Rotation::neverSpins)
             .field("hitSound", &Rotation::hitSound);
     }
 

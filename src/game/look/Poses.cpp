@@ -5,7 +5,6 @@
 
 #include "engine/render/PoseTable.h"
 #include "look/People.h"
-#include "results/LevelLost.h"
 
 namespace escort::look {
 
@@ -187,13 +186,8 @@ FigurePose atEaseOrMoving(const PoseInput& in, float time)
     return moving(in, atEase(Person(in.kind), time, in.phase));
 }
 
-bool levelLostNow(Engine&)
-{
-    return levelLost();
-}
-
 const bool registered = render::registerPose("egle", &egle) && render::registerPose("dance", &dance) &&
-    render::registerPose("bita", &bita) && render::registerPose("dead", &dead, &levelLostNow) &&
+    render::registerPose("bita", &bita) && render::registerPose("dead", &dead) &&
     render::registerOtherPose(&atEaseOrMoving);
 
 }  // namespace

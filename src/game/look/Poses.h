@@ -1,8 +1,9 @@
 #pragma once
 // How the people of the game stand, run, dance, swing the bat and fall, by the animator states
 // the game triggers: "egle" runs, "dance" dances, "bita" swings the bat, "dead" is a ready stance
-// that falls where the level has been lost; any other state (the animator's starting "idle")
-// stands at ease. Standing states walk, then run, as the figure moves over the ground.
+// that falls while its fall rule holds (the game's own, results/LevelLost.cpp: a lost level);
+// any other state (the animator's starting "idle") stands at ease. Standing states walk, then
+// run, as the figure moves over the ground.
 // Registered with the drawing's pose table (render/PoseTable.h).
 
 namespace escort::look {

@@ -1,6 +1,6 @@
 #include "results/EASY.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "results/FINISH_MENU.h"
 #include "results/FeedbackSwitches.h"
 #include "results/ResultLine.h"
@@ -17,6 +17,7 @@ void result(bool completed, float delay, std::int32_t money, float multiplier)
     traceResult(menuObject.engine()->trace(), completed, delay, money, multiplier);
     FINISH_MENU& menu = menuObject.component<FINISH_MENU>();
     menu.level_lost = !completed;
+    menu.level_ended = true;
     menu.startRoutine(menu.Finish2(completed, delay, money, multiplier));
 }
 }  // namespace

@@ -1,6 +1,6 @@
 #include "results/FINISH_MENU.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/view/Camera.h"
 #include "results/FINISH_MENU_OBJECT.h"

@@ -38,6 +38,8 @@ public:
     // Whether the last result handed over was a failure, from the call on, before its delay:
     // figures told "dead" fall from then (results/LevelLost.h). Not a scene field.
     bool level_lost = false;
+    // Whether a result has been handed over since the scene loaded, won or lost. Not a scene field.
+    bool level_ended = false;
 
     static void describe(TypeBuilder<FINISH_MENU>& t);
 

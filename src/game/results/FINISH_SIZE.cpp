@@ -1,6 +1,6 @@
 #include "results/FINISH_SIZE.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 namespace escort {
 

@@ -1,6 +1,6 @@
 #include "results/FeedbackSwitches.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "results/SavedKeys.h"
 
 namespace escort {

@@ -7,4 +7,7 @@ namespace escort {
 // a new one, and there is none at all until its first frame.
 bool levelLost();
 
+// Whether the level on screen has ended, won or lost: its finish menu has been handed a result.
+bool levelEnded();
+
 }  // namespace escort

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/WholeNumbers.h"
 #include "engine/ui/Widgets.h"
 #include "results/FINISH_MENU.h"

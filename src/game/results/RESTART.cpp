@@ -1,6 +1,6 @@
 #include "results/RESTART.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/WholeNumbers.h"
 #include "engine/input/TapCollider.h"
 #include "results/FINISH_SIZE.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace escort {
@@ -15,5 +16,9 @@ inline constexpr std::string_view kLevelKey = "level";
 // The settings panel's switches: 1 on, 0 off.
 inline constexpr std::string_view kVibroKey = "vibro";
 inline constexpr std::string_view kSoundKey = "sound";
+
+// The shared keys, in the order the tools print them; each level type's own follow
+// (levels/LevelType.h).
+inline constexpr std::array<std::string_view, 4> kSharedKeys{kMoneyKey, kLevelKey, kVibroKey, kSoundKey};
 
 }  // namespace escort

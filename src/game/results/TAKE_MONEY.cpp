@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/WholeNumbers.h"
 #include "engine/ui/Canvas.h"
 #include "results/FINISH_MENU.h"
@@ -42,7 +42,7 @@ void TAKE_MONEY::describe(TypeBuilder<TAKE_MONEY>& t)
         .field("spraying", &TAKE_MONEY::spraying, Access::Private)
         .field("save_number", &TAKE_MONEY::save_number, Access::Private)
         .field("is_3d", &TAKE_MONEY::is_3d, Access::Private)
-        .field("ostatok_dobavlen", &TAKE_MONEY::ostatok_dobavlen, Access::Private)
+        .field("ostatok_dobavlen", &TAKE_MONEY::remainderSaved, Access::Private)
         .field("coins_home", &TAKE_MONEY::coins_home, Access::Runtime)
         .method<&TAKE_MONEY::Delay>("Delay")
         .method<&TAKE_MONEY::Restart>("Restart");
@@ -153,10 +153,10 @@ void TAKE_MONEY::arrive(const ObjectRef& lil_coin)
     {
         // The first coin's two shares are one arrival: saved together.
         std::optional<StoreBatch> together;
-        if (!ostatok_dobavlen) together.emplace(store);
+        if (!remainderSaved) together.emplace(store);
         store.write(kMoneyKey, addSaturated(store.read(kMoneyKey), reward / kShares));
-        if (!ostatok_dobavlen) {
-            ostatok_dobavlen = true;
+        if (!remainderSaved) {
+            remainderSaved = true;
             store.write(kMoneyKey, addSaturated(store.read(kMoneyKey), reward % kShares));
         }
     }

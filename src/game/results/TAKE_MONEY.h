@@ -51,7 +51,7 @@ private:
     bool spraying = false;
     std::int32_t save_number = 0;
     bool is_3d = true;
-    bool ostatok_dobavlen = false;
+    bool remainderSaved = false;  // "ostatok_dobavlen": the first coin home saved the rest of the reward
     std::int32_t coins_home = 0;  // of this shower: how high the next coin's sound climbs
 };
 

@@ -1,6 +1,6 @@
 #include "results/sound_vibro.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/ui/Widgets.h"
 #include "results/FeedbackSwitches.h"

@@ -1,9 +1,11 @@
 #include "run/MyHero.h"
 
+#include <optional>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
+#include "engine/input/Drag.h"
 #include "run/GAManager.h"
 #include "run/SavedKeys.h"
 
@@ -78,18 +80,13 @@ void MyHero::onPhysicsTick()
 
     object().translate(moveVecHero * speedHero * engine().clock().frameTime());
 
-    const Pointer& pointer = engine().pointer();
-    if (!pointer.held) {
-        lastMousePos = Vec3(0.0f);
+    // The side speed follows how far the finger slid since the last tick, not the frame time.
+    const std::optional<float> slid = slideAcross(engine().pointer(), lastMousePos);
+    if (!slid) {
         rb->setVelocity(Vec3(0.0f));
         return;
     }
-    const Vec3 p{pointer.position.x, pointer.position.y, 0.0f};
-    // A zero last position marks the first tick of a press, so its side speed is always 0.
-    if (glm::dot(lastMousePos, lastMousePos) < 1e-10f) lastMousePos = p;
-    const float dx = p.x - lastMousePos.x;
-    lastMousePos = p;
-    toDirect.x = dx * speedSide;
+    toDirect.x = *slid * speedSide;
     rb->setVelocity(toDirect);
 }
 

@@ -1,7 +1,7 @@
 #include "run/gibel.h"
 
+#include "engine/Engine.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
 #include "engine/core/WholeNumbers.h"
 #include "engine/physics/Collider.h"
 #include "results/EASY.h"
@@ -32,7 +32,7 @@ void gibel::fail()
     cel->component<Animator>().enabled = false;  // the hero freezes in his pose
     mh->speedHero = 0.0f;
     EASY::Fail(kResultAfter);
-    x = 1;
+    failLatch = 1;
     GAManager::instance->OnLevelFail(mh->level);
 }
 

@@ -21,7 +21,7 @@ class gibel final : public Behaviour {
 public:
     Ref<MyHero> mh;
     ObjectRef cel;  // the figure that dances at the finish
-    std::int32_t x = 0;  // 1 once the level has failed
+    std::int32_t failLatch = 0;  // 1 once the level has failed
     Ref<BotScript> bs;
     bool completed = false;  // set by the completion; the game's own state
 
@@ -29,7 +29,7 @@ public:
     {
         t.field("mh", &gibel::mh)
             .field("cel", &gibel::cel)
-            .field("x", &gibel::x)
+            .field("x", &gibel::failLatch)
             .field("bs", &gibel::bs)
             .field("completed", &gibel::completed, Access::Runtime);
     }
@@ -37,7 +37,7 @@ public:
     void onTriggerContact(Collider& other) override;
 
 private:
-    bool ended() const { return x != 0 || completed; }
+    bool ended() const { return failLatch != 0 || completed; }
     void fail();
     void complete();
     std::int32_t cycleStored(const KeyValueStore& store) const;

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 
 namespace escort {
@@ -124,14 +124,14 @@ bool BotScript::leave(int x, bool firstColumn, bool spent)
     return true;
 }
 
-void BotScript::Ynichtozhenie(int x, bool cetnost_pos)
+void BotScript::loseGuard(int slot, bool firstColumn)
 {
-    leave(x, cetnost_pos, false);
+    leave(slot, firstColumn, false);
 }
 
-void BotScript::Ynichtozhenie2(int x, bool cetnost_pos)
+void BotScript::spendGuard(int slot, bool firstColumn)
 {
-    if (!leave(x, cetnost_pos, true)) return;
+    if (!leave(slot, firstColumn, true)) return;
     ++scoreFinal;
     engine().audio().play(countSound, scoreFinal - 1);
 }

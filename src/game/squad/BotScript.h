@@ -51,11 +51,11 @@ public:
     // The recruiting trigger: takes in objects named "ohranik".
     void onTriggerContact(Collider& other) override;
 
-    // The guard in slot x of column 1 (cetnost_pos true) or column 2 is lost: it freezes and
-    // stays behind, the guards behind it close ranks.
-    void Ynichtozhenie(int x, bool cetnost_pos);
-    // The guard in slot x is spent at the finish: it dances, and it counts.
-    void Ynichtozhenie2(int x, bool cetnost_pos);
+    // The guard in `slot` of column 1 (or 2) is lost: it freezes and stays behind, the guards
+    // behind it close ranks.
+    void loseGuard(int slot, bool firstColumn);
+    // The guard in `slot` is spent at the finish: it dances, and it counts.
+    void spendGuard(int slot, bool firstColumn);
 
     // The formation place of a slot (0 to 11) of column 1 or 2.
     const ObjectRef& place(bool firstColumn, std::int32_t slot) const;

@@ -14,12 +14,12 @@ constexpr std::int32_t kBulletsAGuardTakes = 3;
 void ohrannik::onTriggerContact(Collider& other)
 {
     const SceneObject& what = other.object();
-    if (what.name() == "proig") bs->Ynichtozhenie(num, ryd);
+    if (what.name() == "proig") bs->loseGuard(slot, firstColumn);
     if (what.name() == "Sphere(Clone)") {
-        if (pul == kBulletsAGuardTakes) bs->Ynichtozhenie(num, ryd);
-        ++pul;
+        if (bulletHits == kBulletsAGuardTakes) bs->loseGuard(slot, firstColumn);
+        ++bulletHits;
     }
-    if (what.tag() == "ymn") bs->Ynichtozhenie2(num, ryd);
+    if (what.tag() == "ymn") bs->spendGuard(slot, firstColumn);
 }
 
 }  // namespace escort

@@ -14,18 +14,18 @@ namespace escort {
 class ohrannik final : public Behaviour {
 public:
     Ref<BotScript> bs;
-    std::int32_t num = 0;
-    bool ryd = false;  // true: column 1
+    std::int32_t slot = 0;
+    bool firstColumn = false;  // true: column 1
     // Bullets counted by this slot collider; the fourth costs the guard of the slot, and no
     // other does. It belongs to the collider, not to the guard, and is never reset.
-    std::int32_t pul = 0;
+    std::int32_t bulletHits = 0;
 
     static void describe(TypeBuilder<ohrannik>& t)
     {
         t.field("bs", &ohrannik::bs)
-            .field("num", &ohrannik::num)
-            .field("ryd", &ohrannik::ryd)
-            .field("pul", &ohrannik::pul);
+            .field("num", &ohrannik::slot)
+            .field("ryd", &ohrannik::firstColumn)
+            .field("pul", &ohrannik::bulletHits);
     }
 
     void onTriggerContact(Collider& other) override;

@@ -1,75 +1,56 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/analytics/Analytics.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/Pulses.h"
 #include "engine/core/ObjectIndex.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
-#include "engine/input/Pointer.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/store/TracedStore.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
 
 namespace escort {
 
 class Engine;
-class PhysicsSystem;
-class TemplateLibrary;
 
-// Draws the world between the late ticks and the removal of destroyed objects.
-class FrameDrawer {
+// A system above the world that keeps records of some of its objects and must hear when one of
+// them moves, or objects are switched on or off, rather than look for it (the physics). It marks
+// the objects it follows (SceneObject::setFollowRecord).
+class ObjectFollower {
 public:
-    virtual ~FrameDrawer() = default;
-    virtual void draw(Engine& engine) = 0;
+    // The object of that record moved, or something above it did.
+    virtual void moved(std::uint32_t record) noexcept = 0;
+    // `top` was switched on or off: so, in the hierarchy, may everything under it have been.
+    virtual void switched(const SceneObject& top) noexcept = 0;
+
+protected:
+    ~ObjectFollower() = default;
 };
 
-// What an engine is given to run with; the caller keeps them alive longer than the engine.
-struct EngineServices {
-    KeyValueStore& store;
-    Analytics& analytics;
-    std::filesystem::path assets;  // the assets folder: scenes/, templates/
-    std::ostream* trace = nullptr;  // JSON lines; none when null
-    std::uint64_t seed = 1;
-    Vec2 screen{1080.0f, 1920.0f};  // pixels
-};
-
-// The running world: the current scene and the objects kept across loads, the frame loop
-// (FrameLoop.cpp, where the hook order lives), and the services components use.
-class Engine {
+// The running world: the scene's objects and those kept across loads, the life of their
+// components, and the frame loop (FrameLoop.cpp, where the hook order lives) with its clock,
+// its scheduler, its random numbers, its trace and its faults. It stands on nothing but time:
+// the systems a frame also runs (taps, physics, drawing, loading a scene again) are the
+// engine's (engine/Engine.h), which is the one world there is.
+class World {
 public:
-    explicit Engine(EngineServices services);
-    ~Engine();
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
 
-    // Scenes. Loading checks the whole file first; a bad file throws LoadError and changes
-    // nothing. A reload destroys everything not kept across loads and loads the file afresh, at
-    // the end of the frame. The time scale and static fields are not reset.
-    void loadScene(const std::filesystem::path& file);
-    void loadScene(Scene scene);
+    // The engine this world is.
+    Engine& engine() noexcept { return engine_; }
+
+    // A reload destroys everything not kept across loads and loads the scene afresh, at the end
+    // of the frame. The time scale and static fields are not reset.
     void reloadScene() noexcept { reloadRequested_ = true; }
     bool reloadPending() const noexcept { return reloadRequested_; }
-    // Loads the running scene now, from its file and its templates' files as they are on disk
-    // (edited while the game plays). A bad file throws LoadError and changes nothing.
-    void reloadSceneFromEditedFiles();
-    const std::string& sceneName() const noexcept { return scene_.name; }
-    const std::filesystem::path& sceneFile() const noexcept { return scene_.file; }
-    std::span<const std::unique_ptr<SceneObject>> roots() const noexcept { return scene_.roots; }
+    std::span<const std::unique_ptr<SceneObject>> roots() const noexcept { return roots_; }
     std::span<const std::unique_ptr<SceneObject>> keptAcrossLoads() const noexcept { return kept_; }
-    std::uint64_t sceneLoads() const noexcept { return sceneLoads_; }
 
     // Finds by path ("Hero/Figure") from the scene's roots, then from the kept objects.
     SceneObject* find(std::string_view path) const;
@@ -89,7 +70,7 @@ public:
     SceneObject& clone(const SceneObject& original, Vec3 position, Quat rotation);
     SceneObject& clone(const SceneObject& original, SceneObject& parent);
     // The objects of the names and tags, and the components of the types, asked for most.
-    ObjectIndex& index() noexcept { return index_; }
+    ObjectIndex& index() const noexcept { return index_; }
 
     // Clones made since the engine began, for tools that watch what a frame did.
     std::uint64_t clonesMade() const noexcept { return clonesMade_; }
@@ -101,25 +82,12 @@ public:
 
     // One frame, in the documented hook order.
     void runFrame(double realSeconds);
-    void setDrawer(FrameDrawer* drawer) noexcept { drawer_ = drawer; }
 
-    // Services.
     Clock& clock() noexcept { return clock_; }
     const Clock& clock() const noexcept { return clock_; }
     Scheduler& scheduler() noexcept { return scheduler_; }
     Random& random() noexcept { return random_; }
-    KeyValueStore& store() noexcept { return store_; }
-    Analytics& analytics() noexcept { return analytics_; }
-    Pointer& pointer() noexcept { return pointer_; }
-    const Pointer& pointer() const noexcept { return pointer_; }
     Trace& trace() noexcept { return trace_; }
-    TemplateLibrary& templates() noexcept { return *templates_; }
-    PhysicsSystem& physics() noexcept { return *physics_; }
-    Audio& audio() noexcept { return audio_; }
-    Pulses& pulses() noexcept { return pulses_; }
-    const std::filesystem::path& assets() const noexcept { return assets_; }
-    Vec2 screenSize() const noexcept { return screen_; }
-    void setScreenSize(Vec2 pixels) noexcept { screen_ = pixels; }
 
     // Faults: counted, traced, never shown.
     void reportFault(std::string_view kind, const std::string& where, std::string_view detail);
@@ -131,9 +99,37 @@ public:
     // Behaviours that take part in ticks, in scene order then creation order.
     std::span<Behaviour* const> behaviours() const noexcept { return behaviours_; }
 
+    // The one system that follows objects, once the engine has set it.
+    ObjectFollower* follower() const noexcept { return follower_; }
+    void setFollower(ObjectFollower* follower) noexcept { follower_ = follower; }
+
     // Called by SceneObject.
     void activated(SceneObject& object);
+    void switched(const SceneObject& object) noexcept
+    {
+        if (follower_ != nullptr) follower_->switched(object);
+    }
     void componentAdded(Component& component);
+
+protected:
+    World(Engine& engine, std::uint64_t seed);
+    ~World();
+
+    // The systems the frame loop runs in their places (FrameLoop.cpp): taps and UI presses
+    // before time moves, one step of the physics world in each physics tick, the drawing after
+    // the late ticks, and the scene loaded again at the end of a frame that asked for it.
+    virtual void takeInput() = 0;
+    virtual void stepPhysics(float seconds) = 0;
+    virtual void draw() = 0;
+    virtual void loadAgain() = 0;
+
+    // A scene's loading, in its steps: the last one unloaded, the new one's roots made part of
+    // the world, then, once the engine has set up around them, their creation hooks.
+    void unloadScene();
+    void adoptRoots(std::vector<std::unique_ptr<SceneObject>> roots);
+    void createRoots();
+    // Ends the kept objects too: the world is going.
+    void endAll();
 
 private:
     void adopt(SceneObject& root);
@@ -143,34 +139,23 @@ private:
     void startPending();
     SceneObject& place(std::unique_ptr<SceneObject> tree, SceneObject* parent);
     void removeDestroyed();
-    void unloadScene();
-    void reloadRequested();
     void endTree(SceneObject& object);
     void dropRemoved();
+    void makeRoom();
 
     template <class Hook> void tickAll(const char* hookName, Hook&& hook);
 
+    Engine& engine_;
     Clock clock_;
     Scheduler scheduler_{clock_};
     Random random_;
     Trace trace_;
-    TracedStore store_;
-    Analytics& analytics_;
-    Pointer pointer_;
-    std::filesystem::path assets_;
-    Vec2 screen_;
-    std::unique_ptr<TemplateLibrary> templates_;
-    // Libraries of templates since edited: what the kept objects and the sounds were given
-    // still points into them.
-    std::vector<std::unique_ptr<TemplateLibrary>> editedTemplates_;
-    std::unique_ptr<PhysicsSystem> physics_;
-    Audio audio_;
-    Pulses pulses_;
 
-    Scene scene_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<std::unique_ptr<SceneObject>> kept_;
-    ObjectIndex index_{*this};
-    void makeRoom();
+    // Filled as callers first ask after a name, a tag or a type: a look is no change to the world.
+    mutable ObjectIndex index_{*this};
+    ObjectFollower* follower_ = nullptr;
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> joining_;  // created since the last phase boundary
     std::vector<Behaviour*> merged_;  // room for the next join
@@ -181,13 +166,11 @@ private:
     std::vector<Component*> doomedComponents_;
     std::uint64_t nextOrder_ = 0;
     std::uint64_t faults_ = 0;
-    std::uint64_t sceneLoads_ = 0;
     std::uint64_t clonesMade_ = 0;
     bool reloadRequested_ = false;
-    FrameDrawer* drawer_ = nullptr;
 };
 
-template <class T> T& Engine::addComponent(SceneObject& object)
+template <class T> T& World::addComponent(SceneObject& object)
 {
     auto component = makeComponent(typeid(T));
     T& added = static_cast<T&>(*component);

@@ -1,0 +1,11 @@
+#include "engine/app/ShippedFont.h"
+
+namespace escort {
+
+// Preloaded with the assets, without the font file it was baked from.
+std::filesystem::path shippedUiFont()
+{
+    return "/ui-font.bin";
+}
+
+}  // namespace escort

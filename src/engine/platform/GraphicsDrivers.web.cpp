@@ -1,0 +1,7 @@
+#include "engine/platform/GraphicsDrivers.h"
+
+namespace escort::platform {
+
+void keepGraphicsDriversLoaded() { }
+
+}  // namespace escort::platform
