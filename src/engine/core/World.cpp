@@ -60,6 +60,11 @@ void World::makeRoom()
     // A join swaps these two: both need the room.
     behaviours_.reserve(2 * room);
     merged_.reserve(2 * room);
+    joiningTickers_.reserve(room);
+    for (Tickers* tickers : {&physicsTickers_, &frameTickers_, &lateTickers_}) {
+        tickers->list.reserve(2 * room);
+        tickers->merged.reserve(2 * room);
+    }
     pendingStart_.reserve(room);
     stillWaiting_.reserve(room);
     doomedObjects_.reserve(room);
@@ -185,7 +190,8 @@ void World::create(Component& component)
 {
     component.created_ = true;
     component.attach();
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (component.type().behaviour) {
+        auto* behaviour = static_cast<Behaviour*>(&component);
         joining_.push_back(behaviour);
         pendingStart_.push_back(behaviour);
         guarded(*behaviour, "creation hook", [&] { behaviour->onCreate(); });
@@ -231,6 +237,8 @@ void World::dropRemoved()
 {
     const auto gone = [](const Behaviour* b) { return !b->isAlive(); };
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), gone), behaviours_.end());
+    for (Tickers* tickers : {&physicsTickers_, &frameTickers_, &lateTickers_})
+        tickers->list.erase(std::remove_if(tickers->list.begin(), tickers->list.end(), gone), tickers->list.end());
     joining_.erase(std::remove_if(joining_.begin(), joining_.end(), gone), joining_.end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
 }

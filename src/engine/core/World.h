@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
 
@@ -132,6 +133,13 @@ protected:
     void endAll();
 
 private:
+    // For each per-step hook, the behaviours with one of their own, in the order of behaviours_.
+    struct Tickers {
+        bool TickHooks::*hook;
+        std::vector<Behaviour*> list;
+        std::vector<Behaviour*> merged;
+    };
+
     void adopt(SceneObject& root);
     void createActive(SceneObject& object);
     void create(Component& component);
@@ -143,7 +151,8 @@ private:
     void dropRemoved();
     void makeRoom();
 
-    template <class Hook> void tickAll(const char* hookName, Hook&& hook);
+    template <class Hook> void tickAll(const Tickers& tickers, const char* hookName, Hook&& hook);
+    void join(Tickers& tickers);
 
     Engine& engine_;
     Clock clock_;
@@ -159,6 +168,10 @@ private:
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> joining_;  // created since the last phase boundary
     std::vector<Behaviour*> merged_;  // room for the next join
+    Tickers physicsTickers_{&TickHooks::physicsTick, {}, {}};
+    Tickers frameTickers_{&TickHooks::frameTick, {}, {}};
+    Tickers lateTickers_{&TickHooks::lateTick, {}, {}};
+    std::vector<Behaviour*> joiningTickers_;  // scratch for a join
     std::vector<Behaviour*> pendingStart_;  // created, first-frame hook not yet run
     std::vector<Behaviour*> stillWaiting_;
     std::vector<SceneObject*> doomedObjects_;

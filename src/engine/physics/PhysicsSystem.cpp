@@ -568,7 +568,7 @@ void PhysicsSystem::deliverContacts()
         // A hook may add components to the object: deliver to the ones there now.
         receivers_.clear();
         for (const auto& c : to.object().components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers_.push_back(b);
+            if (c->type().behaviour) receivers_.push_back(static_cast<Behaviour*>(c.get()));
         for (Behaviour* b : receivers_)
             if (b->isAlive()) engine_.guarded(*b, "trigger contact", [&] { b->onTriggerContact(other); });
     };
