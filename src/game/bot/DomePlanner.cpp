@@ -78,8 +78,10 @@ private:
 
 }  // namespace
 
-DomePlan planDome(const DomeView& view, float committed, const Steering& steering)
+DomePlan planDome(const DomeView& view, float committed, const Steering& steering, PathSearch* search)
 {
+    PathSearch once;
+    PathSearch& paths = search != nullptr ? *search : once;
     const DomeCosts costs(view);
     GridShape shape = gridFor(steering, kMoments, kStep);
     shape.moveCost = 0.05f;
@@ -96,7 +98,7 @@ DomePlan planDome(const DomeView& view, float committed, const Steering& steerin
             const std::size_t at = std::size_t(k * places + j);
             freeCosts[at] = cost(cells[at], k, placeOf(shape, j));
         }
-    const GridPath path = cheapestPath(
+    const GridPath path = paths.cheapestPath(
         shape, view.hero.x, committed, freeFrom,
         [&](int moment, float x) { return cost(costs.at(moment, x), moment, x); }, freeCosts);
     DomePlan plan;

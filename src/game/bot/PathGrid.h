@@ -88,4 +88,32 @@ inline PlaceRange placesNear(const GridShape& shape, float low, float high)
 GridPath cheapestPath(const GridShape& shape, float fromX, float committedX, int freeFrom,
     const std::function<float(int moment, float x)>& committedCost, const std::vector<float>& freeCosts);
 
+// The same search, keeping its room and what it found from one plan to the next: the cost of
+// the road ahead from each place at each moment depends on the grid's costs alone, not on where
+// the hero stands, so a plan whose road costs what the last one's did (nothing near changed)
+// takes its way from there without searching it again.
+class PathSearch {
+public:
+    GridPath cheapestPath(const GridShape& shape, float fromX, float committedX, int freeFrom,
+        const std::function<float(int moment, float x)>& committedCost, const std::vector<float>& freeCosts);
+
+private:
+    bool sameRoad(const GridShape& shape, int freeFrom, const std::vector<float>& freeCosts) const;
+    void searchRoad(const GridShape& shape, int hop, int freeFrom, const std::vector<float>& freeCosts);
+
+    // What the last search was of.
+    bool searched_ = false;
+    GridShape shape_;
+    int freeFrom_ = 0;
+    std::vector<float> freeCosts_;
+    // What it found, and its room.
+    std::vector<float> best_;
+    std::vector<int> next_;
+    std::vector<float> xs_;
+    std::vector<float> hopLength_;
+    std::vector<float> after_;
+    std::vector<float> onward_;
+    std::vector<int> chosen_;
+};
+
 }  // namespace escort::bot

@@ -21,7 +21,7 @@ public:
     float plan(float committed, const Steering& steering) override
     {
         (sight_.*Describe)(*engine_, view_);
-        return Plan(view_, committed, steering).target;
+        return Plan(view_, committed, steering, &search_).target;
     }
     void forget() override { sight_.forget(); }
 
@@ -29,6 +29,7 @@ private:
     Sight sight_;
     View view_;
     const Engine* engine_ = nullptr;  // of the last look
+    PathSearch search_;
 };
 
 }  // namespace escort::bot

@@ -267,8 +267,10 @@ private:
 
 }  // namespace
 
-RunnerPlan planRunner(const RunnerView& view, float committed, const Steering& steering)
+RunnerPlan planRunner(const RunnerView& view, float committed, const Steering& steering, PathSearch* search)
 {
+    PathSearch once;
+    PathSearch& paths = search != nullptr ? *search : once;
     const RunnerCosts costs(view);
     const GridShape shape = gridFor(steering, kMoments, kStep);
     const int freeFrom = firstFreeMoment(steering, kMoments, kStep);
@@ -282,7 +284,7 @@ RunnerPlan planRunner(const RunnerView& view, float committed, const Steering& s
             const std::size_t at = std::size_t(k * places + j);
             freeCosts[at] = cells[at].total + lastMoment(k, placeOf(shape, j));
         }
-    const GridPath path = cheapestPath(
+    const GridPath path = paths.cheapestPath(
         shape, view.hero.x, committed, freeFrom,
         [&](int moment, float x) { return costs.at(moment, x).total + lastMoment(moment, x); }, freeCosts);
     RunnerPlan plan;
