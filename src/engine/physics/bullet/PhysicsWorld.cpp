@@ -262,7 +262,9 @@ BodyId PhysicsWorld::addBody(const Pose& objectPose, const BodySettings& setting
 
     const std::uint32_t serial = record.serial;
     const std::uint32_t slot = bodies_.insert(serial, std::move(record));
-    // Room for every body to be listed at once, taken as the world fills.
+    // Room for every body that may come loose as debris, and for every body to be listed at
+    // once, taken as the world fills.
+    if (settings.debris) debris_.makeRoom(++debrisBodies_, bodies_.slots());
     if (stirred_.capacity() < 2 * bodies_.slots()) {
         for (auto* list : {&restless_, &unsettled_, &inBullet_}) list->reserve(2 * bodies_.slots());
         stirred_.reserve(6 * bodies_.slots());

@@ -120,6 +120,7 @@ private:
     std::vector<std::uint32_t> stirred_;
     std::vector<std::uint32_t> stirredPieces_;  // scratch: the debris stirred
     std::uint64_t steps_ = 0;
+    std::size_t debrisBodies_ = 0;  // bodies marked debris that joined: what the debris world makes room for
 };
 
 }  // namespace escort::physics

@@ -213,24 +213,39 @@ void DebrisWorld::addPiece(std::uint32_t id, btRigidBody& carrier, const PieceSh
     piece.gravity = gravity;
     indexOf_[id] = static_cast<std::uint32_t>(pieces_.size());
     pieces_.push_back(piece);
-    // Room to spare, taken now: the frames after a tower falls, when its pieces land and touch,
-    // are steady frames of play.
-    constexpr std::size_t kContactsPerPiece = 8;
-    if (contacts_.capacity() < kContactsPerPiece * pieces_.size()) {
-        contacts_.reserve(2 * kContactsPerPiece * pieces_.size());
-        carried_.reserve(2 * kContactsPerPiece * pieces_.size());
-    }
-    motions_.reserve(pieces_.capacity() + 1);
-    for (auto* list : {&awake_, &woken_, &scratch_, &settled_, &stirredUp_, &candidates_, &nearby_})
-        list->reserve(pieces_.capacity());
-    // A piece's bounds cover a few columns of the grid: room for all of them, awake or set down.
-    constexpr std::size_t kColumnsPerPiece = 6;
-    awakeTable_.filed.reserve(kColumnsPerPiece * pieces_.capacity());
-    downFiled_.reserve(2 * kColumnsPerPiece * pieces_.capacity());
-    merging_.reserve(downFiled_.capacity());
+    makeRoom(pieces_.size(), indexOf_.size());
     sizeGrid();
     woken_.push_back(indexOf_[id]);
     wake(id);
+}
+
+// Room to spare for every piece there may be, taken as the scene loads (PhysicsWorld::addBody
+// counts the bodies that may come loose) or, failing that, as pieces come: the frames after a
+// tower falls, when its pieces land and touch, are steady frames of play.
+void DebrisWorld::makeRoom(std::size_t pieces, std::size_t ids)
+{
+    if (indexOf_.capacity() < ids) indexOf_.reserve(2 * ids);
+    if (pieces_.capacity() >= pieces && awake_.capacity() >= pieces) return;
+    const std::size_t room = 2 * pieces;
+    pieces_.reserve(room);
+    constexpr std::size_t kContactsPerPiece = 8;
+    contacts_.reserve(kContactsPerPiece * room);
+    carried_.reserve(kContactsPerPiece * room);
+    motions_.reserve(room + 1);
+    seenBy_.reserve(room);
+    for (auto* list : {&awake_, &woken_, &scratch_, &settled_, &stirredUp_}) list->reserve(room);
+    // A piece's bounds cover a few columns of the grid: room for all of them, awake or set down,
+    // and for those a look near a piece gathers.
+    constexpr std::size_t kColumnsPerPiece = 6;
+    for (auto* list : {&candidates_, &nearby_}) list->reserve(kColumnsPerPiece * room);
+    awakeTable_.filed.reserve(kColumnsPerPiece * room);
+    downFiled_.reserve(2 * kColumnsPerPiece * room);
+    merging_.reserve(downFiled_.capacity());
+    std::uint32_t columns = kLeastColumns;
+    while (columns < room) columns *= 2;
+    awakeTable_.start.reserve(columns + 1);
+    awakeTable_.fill.reserve(columns + 1);
+    downStart_.reserve(columns + 1);
 }
 
 void DebrisWorld::removePiece(std::uint32_t id)

@@ -50,6 +50,8 @@ public:
     void addPiece(std::uint32_t id, btRigidBody& carrier, const PieceShape& shape, btScalar mass,
         const btVector3& inertia, bool gravity);
     void removePiece(std::uint32_t id);
+    // Room for this many pieces, and ids below `ids`, taken now rather than as they come.
+    void makeRoom(std::size_t pieces, std::size_t ids);
     // The carrier was changed by the binding: the piece takes its pose and velocities and is awake.
     void wake(std::uint32_t id);
     void setGravity(std::uint32_t id, bool gravity);
