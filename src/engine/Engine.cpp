@@ -67,6 +67,11 @@ void Engine::loadScene(Scene scene)
     audio_.playMusic(scene_.settings.music);
 }
 
+void Engine::takeRoom()
+{
+    physics_->makeRoom();
+}
+
 // A level's end loads its scene again from its file. A file that no longer loads (edited while
 // the game plays) is a fault, and the level loads as it last did.
 void Engine::loadAgain()

@@ -129,6 +129,14 @@ void World::runFrame(double realSeconds)
     // 8. Removal of what was destroyed this frame.
     removeDestroyed();
 
+    // What the first frame of a scene laid out (a level's generated props) has its room now,
+    // before the steady frames that clone more.
+    if (!laidOut_) {
+        laidOut_ = true;
+        makeRoom();
+        takeRoom();
+    }
+
     // 9. A requested reload of the current scene.
     if (reloadRequested_) {
         reloadRequested_ = false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Lifeline.h"
 #include "engine/core/Math.h"
@@ -24,6 +25,9 @@ public:
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
+    // From the world's own heap (BlockPool.h): cloning makes and destroying frees them in play.
+    static void* operator new(std::size_t size) { return BlockPool::allocate(size); }
+    static void operator delete(void* object, std::size_t size) noexcept { BlockPool::release(object, size); }
 
     const std::string& name() const noexcept { return name_; }
     void setName(std::string name);
@@ -129,8 +133,8 @@ private:
     bool survivesLoads_ = false;
     SceneObject* parent_ = nullptr;
     World* world_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<SceneObject>, PoolAllocator<std::unique_ptr<SceneObject>>> children_;
+    std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>> components_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = kNoRotation;
     Vec3 localScale_{1.0f};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Cloning.h"
 #include "engine/core/Guarded.h"
 #include "engine/core/SceneTree.h"
@@ -49,13 +50,17 @@ void World::createRoots()
     for (auto& root : roots_) roots.push_back(root.get());
     for (SceneObject* root : roots) createActive(*root);
     makeRoom();
+    takeRoom();
+    laidOut_ = false;
 }
 
-// The lists of what comes and goes get their room with the scene, as many as it has behaviours,
-// so that the steady frames of play in which objects are shown or removed grow none of them.
+// The lists of what comes and goes get their room with the scene, as many as it has behaviours
+// and a few besides, so that the steady frames of play in which objects are shown, cloned or
+// removed grow none of them.
 void World::makeRoom()
 {
-    const std::size_t room = behaviours_.size() + joining_.size();
+    // As many as the scene holds, and room for a few clones' more besides.
+    const std::size_t room = behaviours_.size() + joining_.size() + kFewClones;
     joining_.reserve(room);
     // A join swaps these two: both need the room.
     behaviours_.reserve(2 * room);
@@ -70,6 +75,12 @@ void World::makeRoom()
     doomedObjects_.reserve(room);
     removing_.reserve(room);
     index_.makeRoom();
+    // Clones go to the root as play goes on; their objects, components and routines come from the
+    // world's own heap, which takes room now for as many again as the scene holds.
+    roots_.reserve(2 * roots_.size() + kFewClones);
+    cloneMap_.reserve(kFewClones);
+    scheduler_.makeRoom();
+    BlockPool::takeRoom();
 }
 
 SceneObject* World::find(std::string_view path) const
@@ -94,7 +105,7 @@ SceneObject& World::createObject(std::string name, SceneObject* parent)
 
 SceneObject& World::clone(const SceneObject& original)
 {
-    auto copy = copyTree(original);
+    auto copy = copyTree(original, cloneMap_);
     copy->setName(original.name() + "(Clone)");
     ++clonesMade_;
     return place(std::move(copy), nullptr);
@@ -102,7 +113,7 @@ SceneObject& World::clone(const SceneObject& original)
 
 SceneObject& World::clone(const SceneObject& original, Vec3 position, Quat rotation)
 {
-    auto copy = copyTree(original);
+    auto copy = copyTree(original, cloneMap_);
     copy->setName(original.name() + "(Clone)");
     ++clonesMade_;
     copy->setLocalPosition(position);
@@ -112,7 +123,7 @@ SceneObject& World::clone(const SceneObject& original, Vec3 position, Quat rotat
 
 SceneObject& World::clone(const SceneObject& original, SceneObject& parent)
 {
-    auto copy = copyTree(original);
+    auto copy = copyTree(original, cloneMap_);
     copy->setName(original.name() + "(Clone)");
     ++clonesMade_;
     return place(std::move(copy), &parent);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/CloneMap.h"
 #include "engine/core/ObjectIndex.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -123,6 +124,9 @@ protected:
     virtual void stepPhysics(float seconds) = 0;
     virtual void draw() = 0;
     virtual void loadAgain() = 0;
+    // The systems' room for what the scene holds, taken as it loads and again after the first
+    // frame of the scene, whose first-frame hooks lay out what a level generates.
+    virtual void takeRoom() = 0;
 
     // A scene's loading, in its steps: the last one unloaded, the new one's roots made part of
     // the world, then, once the engine has set up around them, their creation hooks.
@@ -164,6 +168,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> kept_;
     // Filled as callers first ask after a name, a tag or a type: a look is no change to the world.
     mutable ObjectIndex index_{*this};
+    CloneMap cloneMap_;  // lent to every clone: its room is kept
+    static constexpr std::size_t kFewClones = 256;
     ObjectFollower* follower_ = nullptr;
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> joining_;  // created since the last phase boundary
@@ -181,6 +187,7 @@ private:
     std::uint64_t faults_ = 0;
     std::uint64_t clonesMade_ = 0;
     bool reloadRequested_ = false;
+    bool laidOut_ = true;  // the scene's first frame has run: its room is taken
 };
 
 template <class T> T& World::addComponent(SceneObject& object)

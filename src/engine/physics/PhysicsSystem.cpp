@@ -165,6 +165,17 @@ void PhysicsSystem::makeRoomFor(std::size_t bodies, std::size_t colliders)
     }
 }
 
+void PhysicsSystem::makeRoom()
+{
+    constexpr std::size_t kFew = 256;
+    world_->makeRoom();
+    const std::size_t bodies = 2 * bodySlots_.size() + kFew;
+    const std::size_t colliders = 2 * colliderSlots_.size() + kFew;
+    bodySlots_.reserve(bodies);
+    colliderSlots_.reserve(colliders);
+    makeRoomFor(bodies, colliders);
+}
+
 // ---- the objects followed -------------------------------------------------------------------
 
 std::uint32_t PhysicsSystem::follow(SceneObject& object)

@@ -56,6 +56,9 @@ public:
     void moved(std::uint32_t record) noexcept override;
     void switched(const SceneObject& top) noexcept override;
 
+    // Room for as many bodies, colliders and objects again as there are, taken as a scene loads.
+    void makeRoom();
+
     void step(float seconds);
 
     std::size_t colliders() const noexcept;

@@ -10,6 +10,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/BlockPool.h"
+
 #include "engine/physics/bullet/ColliderShape.h"
 
 namespace escort::physics {
@@ -43,7 +45,8 @@ struct Body {
     btTransform centerOfMassInverse = btTransform::getIdentity();
     std::unique_ptr<btCompoundShape> compound;  // when the parts are not exactly one
     std::unique_ptr<btRigidBody> rigid;
-    std::vector<std::uint32_t> colliders;  // slots, in the order they were added
+    // Slots, in the order they were added; from the world's own heap, as bodies join in play.
+    std::vector<std::uint32_t, PoolAllocator<std::uint32_t>> colliders;
 
     btTransform objectTransform() const { return rigid->getWorldTransform() * centerOfMassInverse; }
 };

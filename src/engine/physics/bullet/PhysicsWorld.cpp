@@ -617,6 +617,23 @@ void PhysicsWorld::settleKinematicBodies(float dt)
     });
 }
 
+void PhysicsWorld::makeRoom()
+{
+    constexpr std::size_t kFew = 256;
+    const std::size_t bodies = 2 * bodies_.slots() + kFew;
+    const std::size_t colliders = 2 * colliders_.slots() + kFew;
+    bodies_.reserve(bodies);
+    colliders_.reserve(colliders);
+    overlaps_.makeRoomFor(colliders);
+    debris_.makeRoomForFixed(colliders);
+    constexpr std::size_t kPairsPerCollider = 4;
+    contacts_.makeRoom(kPairsPerCollider * colliders);
+    overlaps_.makeRoom(kPairsPerCollider * colliders);
+    for (auto* list : {&restless_, &unsettled_, &inBullet_}) list->reserve(2 * bodies);
+    stirred_.reserve(6 * bodies);
+    stirredPieces_.reserve(4 * bodies);
+}
+
 void PhysicsWorld::step(float dt)
 {
     settleKinematicBodies(dt);

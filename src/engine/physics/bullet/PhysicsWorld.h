@@ -70,6 +70,10 @@ public:
     Pose bodyPose(BodyId body) const;
     bool isAwake(BodyId body) const;
 
+    // Room for as many bodies and colliders again as there are, and a few, taken as a scene
+    // loads: the frames of play that clone find their room there.
+    void makeRoom();
+
     // Exactly one fixed step of dt seconds.
     void step(float dt);
     // The slots of the bodies the last step may have moved, woken or put to sleep, each once, in

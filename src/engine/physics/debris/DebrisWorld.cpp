@@ -305,6 +305,12 @@ void DebrisWorld::setWorldGravity(const btVector3& gravity)
         if (piece.gravity) wake(piece.id);
 }
 
+void DebrisWorld::makeRoomForFixed(std::size_t slots)
+{
+    fixed_.reserve(slots);
+    fixedIndexOf_.reserve(slots);
+}
+
 void DebrisWorld::addFixed(std::uint32_t id, const ScaledShape& shape, const btTransform& place)
 {
     if (fixedIndexOf_.size() <= id) fixedIndexOf_.resize(id + 1, kNone);

@@ -57,6 +57,8 @@ public:
     void setGravity(std::uint32_t id, bool gravity);
     void setWorldGravity(const btVector3& gravity);
 
+    // Room for fixed colliders in slots below this.
+    void makeRoomForFixed(std::size_t slots);
     // Fixed colliders, by the binding's collider slot: their shape and place in the world.
     void addFixed(std::uint32_t id, const ScaledShape& shape, const btTransform& place);
     void removeFixed(std::uint32_t id);
