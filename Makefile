@@ -21,7 +21,9 @@ build: configure
 test: build
 	@tools/test.sh $(BUILD_DIR) $(JOBS)
 
-play: build
+# The game alone: a player waits for no test program or benchmark to compile.
+play: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target escort
 	$(BUILD_DIR)/escort play
 
 check: build

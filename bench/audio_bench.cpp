@@ -1,6 +1,7 @@
 // What sound costs: a second of the busiest mix (every voice taken, over the music) as the audio
 // device's thread makes it, in its buffers of 1024 samples; and making every recipe into samples,
-// which a window does once as it opens, on every core at once.
+// each pitch a rising one climbs through apart, which a window does once as it opens, on every
+// core at once.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -23,7 +24,7 @@ void mixOneSecond(benchmark::State& state)
     mixer.loop(book.get("play_loop").index);
     for (auto _ : state) {
         // Voices kept full: sixteen effects start each second, long and short, at varied pitches.
-        for (std::size_t v = 0; v < Mixer::kVoices; ++v) mixer.start(v % 2 ? coin : blast, 1.0f + 0.05f * float(v));
+        for (std::size_t v = 0; v < Mixer::kVoices; ++v) mixer.start(v % 2 ? coin : blast, v);
         for (int made = 0; made < kSampleRate; made += 1024) mixer.mix(buffer);
         benchmark::DoNotOptimize(buffer.data());
     }
@@ -39,7 +40,9 @@ void makeEverySound(benchmark::State& state)
     for (auto _ : state) {
         const SoundBank bank(book);
         seconds = 0;
-        for (std::size_t i = 0; i < bank.size(); ++i) seconds += double(bank.samples(i).size()) / kSampleRate;
+        for (std::size_t i = 0; i < bank.size(); ++i)
+            for (std::size_t p = 0; p < bank.pitches(i); ++p)
+                seconds += double(bank.samples(i, p).size()) / kSampleRate;
     }
     state.counters["sounds"] = double(book.size());
     state.counters["seconds_of_sound"] = seconds;

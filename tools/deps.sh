@@ -21,10 +21,21 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
-  echo "Installing missing packages: ${missing[*]}"
+  echo "Installing ${#missing[@]} missing packages:"
+  echo "${missing[*]}" | fold -s -w 116 | sed 's/^/  /'
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # apt and dpkg say a great deal (dpkg's "Reading database ... 5%" runs to thousands of
+  # columns): one line is shown for each package unpacked and set up, and the end of what they
+  # said only when something fails.
+  log=$(mktemp)
+  trap 'rm -f "$log"' EXIT
+  if ! { apt-get update -qq && apt-get install -y -qq --no-install-recommends -o Dpkg::Use-Pty=0 \
+      "${missing[@]}"; } 2>&1 | tee "$log" | { grep --line-buffered -E '^(Unpacking|Setting up) ' || true; } |
+      cut -c1-120; then
+    echo "The packages could not be installed; apt said:" >&2
+    tail -n 40 "$log" | cut -c1-120 >&2
+    exit 1
+  fi
 else
   echo "These Debian packages are missing: ${missing[*]}"
   echo "Install them with:"

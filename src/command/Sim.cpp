@@ -1,6 +1,9 @@
 // `escort sim`: a scene run headless at a fixed frame rate, with scripted input or the bot, a
-// JSON-lines trace, PNG frames now and then, and a summary of what happened.
+// JSON-lines trace, PNG frames now and then, the mix a player would hear, and a summary of what
+// happened.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -12,6 +15,7 @@
 #include "command/Summary.h"
 #include "command/TraceFile.h"
 #include "engine/app/FrameCapture.h"
+#include "engine/audio/OfflineMix.h"
 #include "run/SavedKeys.h"
 
 namespace escort::command {
@@ -30,7 +34,20 @@ struct SimArgs {
     bool careless = false;  // a careless bot plays
     int level = 0;  // runner layout to play: its counters preset in memory
     bool watchAssets = false;
+    std::string mix;  // file for the mix heard; none when empty
 };
+
+std::ofstream openMixFile(const std::string& file)
+{
+    errno = 0;
+    std::ofstream mix(file, std::ios::binary);
+    if (!mix) {
+        const int error = errno;
+        throw std::runtime_error(
+            "cannot write the mix to " + file + (error != 0 ? " (" + std::string(std::strerror(error)) + ")" : ""));
+    }
+    return mix;
+}
 
 class Sim final : public Command {
 public:
@@ -59,6 +76,8 @@ Sim::Sim(CLI::App& app)
     command.add_option("--level", args_.level, "Runner: play this layout (1 to 10) from a save in memory")
         ->check(CLI::Range(1, 10))
         ->excludes("--data");
+    command.add_option("--mix", args_.mix,
+        "Write what a player would hear to this file: raw 32-bit float stereo at 48 kHz, as SDL's disk driver does");
     command.add_flag("--watch-assets", args_.watchAssets, "Reload the level when a scene or template file is saved");
 }
 
@@ -94,6 +113,12 @@ int Sim::run()
         capture = std::make_unique<FrameCapture>(glm::ivec2(options.screen));
         run.engine().setDrawer(capture.get());
     }
+    std::ofstream mixFile;
+    std::unique_ptr<OfflineMix> mix;
+    if (!args.mix.empty()) {
+        mixFile = openMixFile(args.mix);
+        mix = std::make_unique<OfflineMix>(run.engine().audio(), mixFile);
+    }
     std::unique_ptr<Pilot> pilot;
     if (args.careless)
         pilot = pilotNamed(args.run.scene, "careless bot");
@@ -102,6 +127,8 @@ int Sim::run()
     double nextFrame = 0.0;
     int frameCount = 0;
     run.setBeforeFrame([&](HeadlessRun& r) {
+        // The frame before's sounds, as a device would take them while this one runs.
+        if (mix) mix->advance(1.0 / options.fps);
         if (pilot) pilot->beforeFrame(r);
         if (!capture || r.time() + 1e-9 < nextFrame) return;
         char name[32];
@@ -111,7 +138,17 @@ int Sim::run()
     });
     run.runFor(args.seconds);
     std::ostream& out = args.trace == "-" ? std::cerr : std::cout;
-    printSummary(out, run.outcome(), options);
+    printSummary(out, run.outcome(), options, run.store().onDisk());
+    if (mix) {
+        mix->advance(1.0 / options.fps);
+        out << "  mix: " << mix->secondsWritten() << " s written to " << args.mix << "\n";
+        mix.reset();
+        mixFile.close();
+        if (!mixFile) {
+            std::cerr << "escort: cannot write the mix to " << args.mix << "\n";
+            return 1;
+        }
+    }
     if (capture) {
         out << "  frames: " << capture->shotsWritten() << " written to " << args.frames << " (every " << args.every
             << " s)\n";

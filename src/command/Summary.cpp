@@ -18,7 +18,7 @@ std::string describe(const LevelResult& r)
     return text.str();
 }
 
-void printSummary(std::ostream& out, const RunOutcome& s, const RunOptions& options)
+void printSummary(std::ostream& out, const RunOutcome& s, const RunOptions& options, bool kept)
 {
     out << "escort: ran scene " << options.scene << " headless for " << s.frames << " frames (" << std::fixed
         << std::setprecision(2) << s.seconds << " s at " << options.fps << " fps, seed " << options.seed << ")\n";
@@ -30,6 +30,7 @@ void printSummary(std::ostream& out, const RunOutcome& s, const RunOptions& opti
         for (const auto& [key, value] : s.lastWrites) out << " " << key << "=" << value;
         out << ")";
     }
+    if (!kept && options.data) out << "; not saved in " << options.data->string() << " (as said above)";
     out << "\n  analytics events: " << s.analytics.size();
     for (const auto& a : s.analytics) out << "\n    " << a.status << " \"" << a.text << "\"";
     out << "\n  level results: " << s.results.size();

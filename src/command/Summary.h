@@ -13,7 +13,8 @@ namespace escort::command {
 // and the coins save it; or "failed".
 std::string describe(const LevelResult& result);
 
-// The summary `escort sim` prints after a run.
-void printSummary(std::ostream& out, const RunOutcome& outcome, const RunOptions& options);
+// The summary `escort sim` prints after a run. `kept`: the saved state is on disk at the end
+// (a run with a data folder that could not keep it says so).
+void printSummary(std::ostream& out, const RunOutcome& outcome, const RunOptions& options, bool kept = true);
 
 }  // namespace escort::command

@@ -11,7 +11,7 @@ namespace escort {
 
 Engine::Engine(EngineServices services)
     : World(*this, services.seed),
-      store_(services.store, trace()),
+      store_(services.store, trace(), services.analytics),
       analytics_(services.analytics),
       assets_(std::move(services.assets)),
       screen_(services.screen),
@@ -59,6 +59,8 @@ void Engine::loadScene(Scene scene)
     ++sceneLoads_;
     adoptRoots(std::move(roots));
     if (trace().enabled()) trace().write("scene", {{"name", scene_.name}});
+    // The world of the scene before was hushed under its menu; this one's is heard.
+    audio_.hearWorld();
     // A scene loads at the start and again after each level's end: what is saved now is kept
     // as the copy a value found damaged later falls back on.
     store_.keepCopy();

@@ -2,13 +2,15 @@
 // the autoplay bot, frame by frame. For each event a count over the scene that rises once per
 // event (guards recruited, towers down, coins taken, ...): in every frame it rises, the event's
 // sound is traced, at the step it climbs to, and its pulse with it; in no other frame is that
-// sound traced, but for a repeat within the sound's gap, which is not heard. With a switch off,
-// nothing of its kind is traced at all.
+// sound traced, but for a repeat within the sound's gap, which is not heard, and for the level's
+// own sounds under the result screen, which are not heard either. With a switch off, nothing of
+// its kind is traced at all.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "bot/AutoPlayer.h"
@@ -18,6 +20,7 @@
 #include "dome/Ladder.h"
 #include "dome/Tower.h"
 #include "engine/anim/Animator.h"
+#include "engine/app/AssetsFolder.h"
 #include "engine/app/HeadlessRun.h"
 #include "engine/core/SceneTree.h"
 #include "engine/input/TapCollider.h"
@@ -213,11 +216,13 @@ struct Played {
     std::vector<Json> trace;
     std::vector<std::string> problems;
     std::map<std::string, int> heard;  // lines by sound
+    std::map<std::string, std::vector<double>> happened;  // the times each sound's event happened
 };
 
-// Plays with the bot, or else the finger of `script`, checking each frame against the events.
+// Plays with the bot (of `skill`), or else the finger of `script`, checking each frame against
+// the events.
 Played play(const std::string& scene, std::uint64_t seed, double seconds,
-    std::map<std::string, std::int32_t> saved = {}, const std::string& script = "")
+    std::map<std::string, std::int32_t> saved = {}, const std::string& script = "", bot::Skill skill = bot::Skill::Good)
 {
     std::ostringstream trace;
     RunOptions options;
@@ -228,8 +233,9 @@ Played play(const std::string& scene, std::uint64_t seed, double seconds,
     std::istringstream finger(script);
     if (!script.empty()) options.input = parseInputScript(finger, "script");
     HeadlessRun run(options);
-    bot::AutoPlayer bot;
+    bot::AutoPlayer bot(skill);
     if (script.empty()) run.setBeforeFrame([&bot](HeadlessRun& r) { bot.beforeFrame(r); });
+    const Audio& audio = run.engine().audio();
 
     std::vector<Event> watched = events();
     std::vector<long> before;
@@ -242,7 +248,10 @@ Played play(const std::string& scene, std::uint64_t seed, double seconds,
     Played played;
     std::size_t read = 0;
     while (run.time() < seconds) {
+        // In the frame the result screen comes in, the level is heard up to that moment.
+        const bool hushedBefore = audio.worldHushed();
         run.step();
+        const bool hushedNow = audio.worldHushed() && !hushedBefore;
         const std::string text = trace.str();
         const std::vector<Json> lines = traceLines(text.substr(read));
         read = text.size();
@@ -255,15 +264,18 @@ Played play(const std::string& scene, std::uint64_t seed, double seconds,
                 if (l["event"] == "sound" && l["name"] == e.sound) sounds.push_back(l);
                 if (l["event"] == "pulse" && l["strength"] == e.pulse) pulses.push_back(l);
             }
-            const double gap = run.engine().audio().book().get(e.sound).gap;
-            const bool withinGap = lastHeard.contains(e.sound) && now - lastHeard[e.sound] < gap - 1e-6;
-            const std::size_t wanted = after > before[i] && !withinGap ? 1 : 0;
+            const SoundRecipe& recipe = run.engine().audio().book().get(e.sound);
+            const bool withinGap = lastHeard.contains(e.sound) && now - lastHeard[e.sound] < recipe.gap - 1e-6;
+            const bool unheard = hushedBefore && recipe.mixing.group == SoundGroup::World;
+            const std::size_t wanted = after > before[i] && !withinGap && !unheard ? 1 : 0;
             const std::string at = " at " + std::to_string(now) + " s";
             if (after == kOutOfSight) {
                 if (!sounds.empty()) lastHeard[e.sound] = now;
                 continue;
             }
-            if (sounds.size() != wanted)
+            if (after > before[i]) played.happened[e.sound].push_back(now);
+            const bool either = hushedNow && recipe.mixing.group == SoundGroup::World && sounds.size() < wanted;
+            if (sounds.size() != wanted && !either)
                 played.problems.push_back(e.what + ": " + std::to_string(sounds.size()) + " \"" + e.sound +
                     "\" lines where " + std::to_string(wanted) + " were due" + at);
             const std::optional<std::int32_t> stepAfter = e.step ? e.step(run.engine()) : std::nullopt;
@@ -344,6 +356,57 @@ TEST(EventSounds, AFailedLevelEndsOnTheDefeatStingerAndTheRetryPress)
         EXPECT_GT(level.heard.count(sound), 0u) << sound << " never heard";
     EXPECT_EQ(level.heard.count("victory"), 0u);
     EXPECT_EQ(level.heard.count("tick"), 0u) << "nothing counts up after a defeat";
+}
+
+// Under the result screen the level plays on unheard. Layout 10 won by the bot: a shooter goes
+// on firing at the squad through the count-up and the coin shower, as the rules have it (at a
+// seed whose reward is a coin's share or more for each coin, so each coin home saves money, as
+// the events above count them); layout 7 lost by the careless bot: its shooters fire on under
+// DEFEAT. From the stinger on until the
+// next level loads, not one of the level's sounds is heard and the screen's are; the next level
+// is heard again.
+TEST(EventSounds, UnderTheResultScreenTheLevelPlaysOnUnheard)
+{
+    const struct {
+        std::int32_t layout;
+        std::uint64_t seed;
+        bot::Skill skill;
+        const char* stinger;
+        std::vector<std::string> screenSounds;
+    } cases[] = {
+        {10, 4, bot::Skill::Good, "victory", {"pop", "tick", "press", "coin_home"}},
+        {7, 2, bot::Skill::Careless, "defeat", {"pop"}},
+    };
+    SoundBook book(gameAssetsFolder() / "sounds");
+    for (const auto& c : cases) {
+        const std::string label = "layout " + std::to_string(c.layout);
+        const Played level =
+            play("runner", c.seed, 24.0, {{"levelScore", c.layout}, {"levelNumScore", c.layout}}, "", c.skill);
+        EXPECT_TRUE(level.problems.empty()) << label << firstFew(level.problems);
+        std::size_t from = 0;
+        while (from < level.trace.size() && level.trace[from].value("name", "") != c.stinger) ++from;
+        ASSERT_LT(from, level.trace.size()) << label << ": no " << c.stinger;
+        std::size_t to = from;
+        while (to < level.trace.size() && level.trace[to]["event"] != "scene") ++to;
+        ASSERT_LT(to, level.trace.size()) << label << ": the level never loads again";
+        const double shown = level.trace[from]["t"], reloaded = level.trace[to]["t"];
+
+        int shots = 0;
+        for (const double t : level.happened.at("shot")) shots += t > shown && t < reloaded;
+        EXPECT_GT(shots, 0) << label << ": the shooter fires on under the menu";
+        std::set<std::string> heard;
+        for (std::size_t i = from + 1; i < to; ++i) {
+            if (level.trace[i]["event"] != "sound") continue;
+            const std::string name = level.trace[i]["name"];
+            heard.insert(name);
+            EXPECT_EQ(book.get(name).mixing.group, SoundGroup::Screen)
+                << label << ": " << name << " heard at " << level.trace[i]["t"] << " s";
+        }
+        for (const std::string& name : c.screenSounds) EXPECT_TRUE(heard.contains(name)) << label << ": " << name;
+        bool next = false;
+        for (std::size_t i = to; i < level.trace.size(); ++i) next |= level.trace[i].value("name", "") == "recruit";
+        EXPECT_TRUE(next) << label << ": the next level's recruits are heard";
+    }
 }
 
 // The switches as the player left them, before the level loads: off, nothing of theirs at all;

@@ -89,6 +89,13 @@ TEST(Recipes, ALoopLastsItsBeatsAndAnEffectUntilItsLastRelease)
     EXPECT_FLOAT_EQ(effect.seconds(), 0.65f);
     EXPECT_FALSE(effect.loop);
     EXPECT_FLOAT_EQ(effect.gap, 0.03f) << "the gap a sound keeps unless its recipe says";
+    EXPECT_EQ(effect.mixing.voices, 2) << "and its voices";
+    EXPECT_EQ(effect.mixing.duck, 0.0f);
+    EXPECT_EQ(effect.mixing.group, SoundGroup::World) << "a sound is the level's unless it says";
+    const Mixing stinger = read(R"({"voices": 1, "duck": 6, "group": "screen", "tones": [{}]})").mixing;
+    EXPECT_EQ(stinger.voices, 1);
+    EXPECT_FLOAT_EQ(stinger.duck, 6.0f);
+    EXPECT_EQ(stinger.group, SoundGroup::Screen);
     const SoundRecipe noise = read(R"({"tones": [{"wave": "noise"}, {"wave": "noise", "pitch": 500}]})");
     EXPECT_EQ(noise.tones[0].pitchFrom, 0.0f) << "unpitched noise is white";
     EXPECT_EQ(noise.tones[1].pitchFrom, 500.0f);
@@ -102,10 +109,23 @@ TEST(Recipes, ARisingSoundClimbsItsStepsAnOctaveAtATimeUpToItsTop)
         float semitones;
     } scale[] = {{-3, 0}, {0, 0}, {1, 2}, {4, 9}, {5, 12}, {6, 14}, {7, 16}, {8, 19}, {9, 19}, {1000000, 19}};
     for (const auto& c : scale) EXPECT_FLOAT_EQ(pentatonic.semitonesAt(c.step), c.semitones) << c.step;
+    // Each pitch is made apart: steps 0 to 8, the top reached at 8 and kept from there.
+    EXPECT_EQ(pentatonic.pitches(), 9u);
+    EXPECT_EQ(pentatonic.pitchOf(-3), 0u);
+    EXPECT_EQ(pentatonic.pitchOf(4), 4u);
+    EXPECT_EQ(pentatonic.pitchOf(1000000), 8u);
     const Rise even = read(R"({"rise": {"semitones": 0.5}, "tones": [{}]})").rise;
     EXPECT_FLOAT_EQ(even.semitonesAt(10), 5.0f);
+    EXPECT_FLOAT_EQ(even.semitonesAt(-4), 0.0f) << "a count below 0 plays the first step";
     EXPECT_FLOAT_EQ(even.semitonesAt(100), 24.0f) << "the top is two octaves unless the recipe says";
-    EXPECT_FALSE(read(R"({"tones": [{}]})").rise.any());
+    EXPECT_EQ(even.pitches(), 49u);
+    // A round of steps that climbs past the top before its end: the top from that step on.
+    const Rise steep = read(R"({"rise": {"steps": [0, 10, 3], "top": 9}, "tones": [{}]})").rise;
+    EXPECT_EQ(steep.pitches(), 4u) << "0, 9, 3, then 9 for good";
+    const SoundRecipe flat = read(R"({"tones": [{}]})");
+    EXPECT_FALSE(flat.rise.any());
+    EXPECT_EQ(flat.rise.pitches(), 1u);
+    EXPECT_EQ(flat.rise.pitchOf(7), 0u);
 }
 
 TEST_F(RecipeFiles, AMistakeIsNamedByItsFileAndWhereInIt)
@@ -124,6 +144,14 @@ TEST_F(RecipeFiles, AMistakeIsNamedByItsFileAndWhereInIt)
         {R"({"tones": [{"envelope": {"hold": 1}}]})",
             "sounds/bad.json: tones[0].envelope.hold: unknown key of an envelope"},
         {R"({"tones": [{}], "volumes": 3})", "sounds/bad.json: volumes: unknown key of a sound recipe"},
+        {R"({"tones": [{}], "voices": 0})", "sounds/bad.json: voices: expected a number from 1 to 16"},
+        {R"({"tones": [{}], "voices": 2.5})", "sounds/bad.json: voices: expected a whole number of voices"},
+        {R"({"tones": [{}], "duck": 30})", "sounds/bad.json: duck: expected a number from 0 to 24"},
+        {R"({"tones": [{}], "group": "menu"})",
+            R"(sounds/bad.json: group: expected one of world, screen, found the text "menu")"},
+        {R"({"tones": [{"vibrato": {"depth": 1}}]})", "sounds/bad.json: tones[0].vibrato: a vibrato needs its rate"},
+        {R"({"tones": [{"vibrato": {"rate": 5, "speed": 1}}]})",
+            "sounds/bad.json: tones[0].vibrato.speed: unknown key of a vibrato"},
         {R"({"tones": [{}], "volume": 40})", "sounds/bad.json: volume: expected a number from -60 to 12"},
         {R"({"tones": []})", "sounds/bad.json: tones: a sound needs at least one tone"},
         {R"({"tracks": [{"notes": "C4 E4 Q4"}]})", R"(sounds/bad.json: tracks[0].notes: "Q4" (step 3) is no note)"},
@@ -135,6 +163,8 @@ TEST_F(RecipeFiles, AMistakeIsNamedByItsFileAndWhereInIt)
         {R"({"tones": [{"length": 11}]})", "sounds/bad.json: tones: the sound lasts"},
         {R"({"rise": {"steps": []}, "tones": [{}]})", "sounds/bad.json: rise.steps: expected a list of semitones"},
         {R"({"rise": {"top": 12}, "tones": [{}]})", "sounds/bad.json: rise: a rise climbs by its"},
+        {R"({"rise": {"semitones": 0.25, "top": 24}, "tones": [{}]})",
+            "sounds/bad.json: rise: it climbs through more than 64 pitches before its top"},
         {R"([1, 2])", "sounds/bad.json: a sound recipe is an object"},
         {R"({"tones": [{}],)", "sounds/bad.json: not valid JSON"},
     };
@@ -223,7 +253,9 @@ TEST(RecipeCheck, TheCheckListsEverySoundAndFailsOneTooLoudForTheMusic)
     EXPECT_NE(loud.exitCode, 0);
     EXPECT_NE(loud.output.find("sounds/bang.json: volume: at its loudest it is +"), std::string::npos) << loud.output;
     EXPECT_NE(loud.output.find("sounds/clipped.json: volume: it peaks +"), std::string::npos) << loud.output;
-    EXPECT_NE(loud.output.find("polite.json: effect, 0.33 s"), std::string::npos) << loud.output;
+    // A sine at -28 dB: its loudest stretch 3 dB under its peak.
+    EXPECT_NE(loud.output.find("polite.json: effect, 0.33 s, loudest -31.0 dB, peak -28.0 dB"), std::string::npos)
+        << loud.output;
     EXPECT_NE(loud.output.find("2 of 4 files load cleanly"), std::string::npos) << loud.output;
     fs::remove_all(folder.parent_path());
 }

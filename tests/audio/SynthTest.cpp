@@ -6,6 +6,7 @@
 #include <cmath>
 #include <span>
 
+#include "Spectrum.h"
 #include "engine/audio/SoundBook.h"
 #include "engine/audio/Synth.h"
 
@@ -51,7 +52,7 @@ TEST(Synth, TheSameRecipeMakesTheSameSamplesWhateverWasMadeBefore)
     EXPECT_NE(renderSound(read(text, "rain")), first);
 }
 
-TEST(Synth, ATonePlaysAtItsPitchAndGlidesToItsEnd)
+TEST(Synth, ATonePlaysAtItsPitchGlidesToItsEndAndWavers)
 {
     const std::vector<float> steady = renderSound(read(R"({"tones": [{"pitch": "A4", "length": 1.0}]})"));
     EXPECT_NEAR(crossingsPerSecond(stretch(steady, 0.1, 0.9)), 440.0, 3.0);
@@ -63,6 +64,12 @@ TEST(Synth, ATonePlaysAtItsPitchAndGlidesToItsEnd)
     const std::vector<float> glide = renderSound(read(R"({"tones": [{"pitch": [200, 800], "length": 1.0}]})"));
     EXPECT_NEAR(crossingsPerSecond(stretch(glide, 0.45, 0.55)), 400.0, 12.0);
     EXPECT_NEAR(crossingsPerSecond(stretch(glide, 0.9, 1.0)), 760.0, 40.0);
+
+    // Twice a second two semitones either way: up at an eighth of a second, down at three.
+    const std::vector<float> vibrato =
+        renderSound(read(R"({"tones": [{"pitch": 1000, "length": 1.0, "vibrato": {"rate": 2, "depth": 2}}]})"));
+    EXPECT_NEAR(crossingsPerSecond(stretch(vibrato, 0.1, 0.15)), 1122.0, 20.0);
+    EXPECT_NEAR(crossingsPerSecond(stretch(vibrato, 0.35, 0.4)), 891.0, 20.0);
 }
 
 TEST(Synth, TheEnvelopeRisesHoldsAndDiesAwayAtTheEndOfTheRelease)
@@ -94,15 +101,41 @@ TEST(Synth, ALoopsNotesRunningPastItsEndCarryOnAtItsStart)
     EXPECT_NEAR(crossingsPerSecond(stretch(s, 1.55, 2.0)), 440.0, 5.0);
 }
 
+// A wave's sharp edges and corners have partials without end; past half the sample rate they
+// fold down, heard as a whistle under the note that falls as it climbs. High notes, where that
+// is worst: nothing under the fundamental but what is far too quiet to hear.
+TEST(Synth, EveryWaveIsMadeBandLimitedNothingFoldsDownUnderTheNote)
+{
+    const struct {
+        const char* wave;
+        float pitch;
+    } cases[] = {{R"("square")", 3150}, {R"("square", "duty": 0.25)", 2870}, {R"("saw")", 2450},
+        {R"("triangle")", 3710}, {R"("square")", 6130}, {R"("triangle")", 7070}};
+    for (const auto& c : cases) {
+        const std::vector<float> s = renderSound(read(std::string(R"({"tones": [{"wave": )") + c.wave +
+            R"(, "pitch": )" + std::to_string(c.pitch) + R"(, "length": 0.3, "volume": -6}]})"));
+        const std::span<const float> held = stretch(s, 0.05, 0.25);
+        const float fundamental = levelAt(held, c.pitch, kSampleRate);
+        const std::string label = std::string(c.wave) + " at " + std::to_string(int(c.pitch)) + " Hz";
+        EXPECT_GT(fundamental, -12.0f) << label;
+        // Made bare, each of these folds a partial 20 to 45 dB under its note; with its edges
+        // smoothed over a sample or two either side, still 55.
+        EXPECT_LT(strongestBetween(held, 50.0, c.pitch - 100.0, kSampleRate), fundamental - 90.0f) << label;
+    }
+}
+
 TEST(Synth, EveryShippedSoundIsMadeWithinFullScale)
 {
     SoundBook book(std::filesystem::path(ESCORT_SOURCE_ASSETS) / "sounds");
     EXPECT_TRUE(book.readAll().empty());
     ASSERT_GE(book.size(), 20u);
     for (std::size_t i = 0; i < book.size(); ++i) {
-        const std::vector<float> s = renderSound(book.at(i));
-        EXPECT_LT(peakDecibels(s), -1.0f) << book.at(i).name;
-        EXPECT_GT(loudestStretch(s, kSampleRate), -40.0f) << book.at(i).name << " is too quiet to hear";
+        for (std::size_t p = 0; p < book.at(i).rise.pitches(); ++p) {
+            const std::vector<float> s = renderSound(book.at(i), kSampleRate, p);
+            const std::string name = book.at(i).name + " pitch " + std::to_string(p);
+            EXPECT_LT(peakDecibels(s), -1.0f) << name;
+            EXPECT_GT(loudestStretch(s, kSampleRate), -40.0f) << name << " is too quiet to hear";
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Child.h"
@@ -79,6 +80,10 @@ TEST(BadInput, BadCommandLineValuesAreRefusedWithAClearMessage)
 {
     const fs::path folder = scratch();
     std::ofstream(folder / "not-a-scene.json") << "{\"objects\": [{\"name\": \"A\", \"colour\": 1}]}";
+    // A pipe nobody writes: opened, it would wait for ever.
+    const fs::path pipe = folder / "pipe.json";
+    fs::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::vector<BadArguments> cases = {
         {{"sim", "--fps", "0"}, "--fps"},
         {{"sim", "--fps", "-60"}, "--fps"},
@@ -99,6 +104,8 @@ TEST(BadInput, BadCommandLineValuesAreRefusedWithAClearMessage)
         {{"sim", "--scene", "nowhere"}, "nowhere"},
         {{"sim", "--scene", (folder / "not-a-scene.json").string()}, "A: colour: unknown key"},
         {{"sim", "--scene", folder.string()}, folder.string() + ": a folder, not a file"},
+        {{"sim", "--scene", "/dev/zero"}, "/dev/zero: not a regular file"},
+        {{"sim", "--scene", pipe.string()}, pipe.string() + ": not a regular file"},
         {{"sim", "--input", (folder / "none.jsonl").string()}, "--input"},
         {{"sim", "--input", folder.string()}, folder.string()},
         {{"sim", "--trace", (folder / "none" / "trace.jsonl").string()}, "trace"},
@@ -115,6 +122,8 @@ TEST(BadInput, BadCommandLineValuesAreRefusedWithAClearMessage)
         {{"sim", "--fps"}, "--fps"},
         {{"sim", "--bogus", "1"}, "--bogus"},
         {{"check", (folder / "none.json").string()}, "none.json"},
+        {{"check", "/dev/zero"}, "/dev/zero: not a regular file"},
+        {{"check", pipe.string()}, pipe.string() + ": not a regular file"},
         {{"nonsense"}, "no command is called \"nonsense\""},
         {{}, "which command?"},
     };

@@ -12,6 +12,7 @@
 
 #include "Budget.h"
 #include "PlayOn.h"
+#include "engine/store/CopyFile.h"
 
 namespace escort::test {
 namespace {
@@ -63,6 +64,9 @@ TEST(ByteFlips, NoFlippedByteInTheSaveChangesAValueWithoutAWord)
     ASSERT_NE(saved, copy);
     const std::string original = readWholeFile(saveFilePath(data));
     ASSERT_FALSE(fs::exists(fs::path(saveFilePath(data)) += "-wal"));
+    // The copy file beside it, which no flip in the save reaches.
+    const std::string copyFile = readWholeFile(copyFilePath(data));
+    ASSERT_FALSE(copyFile.empty());
 
     std::map<Outcome, int> seen;
     std::map<Outcome, fs::path> sample;
@@ -82,6 +86,7 @@ TEST(ByteFlips, NoFlippedByteInTheSaveChangesAValueWithoutAWord)
             bytes[at] = char(bytes[at] ^ flip);
             {
                 std::ofstream(saveFilePath(trial), std::ios::binary) << bytes;
+                std::ofstream(copyFilePath(trial), std::ios::binary) << copyFile;
             }
             const OpenedValues opened = savedIn(trial);
             // A key that changed or went must be one the line names; a changed value can only be
@@ -116,6 +121,7 @@ TEST(ByteFlips, NoFlippedByteInTheSaveChangesAValueWithoutAWord)
                 sample[outcome] = root / ("sample-" + std::to_string(int(outcome)));
                 fs::create_directories(sample[outcome] / "data");
                 std::ofstream(saveFilePath(sample[outcome] / "data"), std::ios::binary) << bytes;
+                std::ofstream(copyFilePath(sample[outcome] / "data"), std::ios::binary) << copyFile;
             }
         }
     }
@@ -128,6 +134,10 @@ TEST(ByteFlips, NoFlippedByteInTheSaveChangesAValueWithoutAWord)
               << " with some recovered, " << seen[Outcome::NoneRecovered] << " with none (its tables' names were hit), "
               << seen[Outcome::Silent] << " changed a value without a word\n";
     EXPECT_GT(seen[Outcome::FromTheCopy], 0);
+    // A flip that breaks the file, on its first page or elsewhere, loses nothing the copy file
+    // holds: every value comes back.
+    EXPECT_EQ(seen[Outcome::PartlyRecovered], 0);
+    EXPECT_EQ(seen[Outcome::NoneRecovered], 0);
 
     // One save of each kind played: the game plays a level to its end on each.
     for (const auto& [outcome, folder] : sample) {

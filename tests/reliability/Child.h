@@ -39,12 +39,15 @@ struct Ending {
 class Child {
 public:
     // Runs `escort ARGS...`; standard output and error go to the two files. `prefix` goes in
-    // front of the binary (e.g. a command that runs it as another user).
+    // front of the binary (e.g. a command that runs it as another user); `program` is the game
+    // to run, the one built unless told.
+    // `environment` goes in front of the test's own ("NAME=value" each).
     Child(const std::vector<std::string>& args, const std::filesystem::path& out, const std::filesystem::path& err,
-        const std::vector<std::string>& prefix = {})
+        const std::vector<std::string>& prefix = {}, const std::string& program = ESCORT_BINARY,
+        const std::vector<std::string>& environment = {})
     {
         std::vector<std::string> words = prefix;
-        words.push_back(ESCORT_BINARY);
+        words.push_back(program);
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& w : words) argv.push_back(w.data());
@@ -55,7 +58,12 @@ public:
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int rc = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        std::vector<std::string> settings = environment;
+        std::vector<char*> envp;
+        for (auto& setting : settings) envp.push_back(setting.data());
+        for (char** inherited = environ; *inherited != nullptr; ++inherited) envp.push_back(*inherited);
+        envp.push_back(nullptr);
+        const int rc = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) throw std::runtime_error("cannot start " + words.front());
     }
@@ -116,10 +124,11 @@ struct Finished {
 
 // A run that has not ended after `limit` is a hang: it is killed, and ends by SIGKILL.
 inline Finished runToTheEnd(const std::vector<std::string>& args, const std::filesystem::path& folder,
-    const std::vector<std::string>& prefix = {}, std::chrono::seconds limit = std::chrono::seconds(120))
+    const std::vector<std::string>& prefix = {}, std::chrono::seconds limit = std::chrono::seconds(120),
+    const std::string& program = ESCORT_BINARY)
 {
     const auto out = folder / "stdout.txt", err = folder / "stderr.txt";
-    Child child(args, out, err, prefix);
+    Child child(args, out, err, prefix, program);
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (child.running() && std::chrono::steady_clock::now() < deadline) ::usleep(500);
     child.kill();

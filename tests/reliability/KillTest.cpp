@@ -23,6 +23,7 @@
 #include "Budget.h"
 #include "Child.h"
 #include "PlayOn.h"
+#include "SaveStates.h"
 #include "Scenarios.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/store/SaveFile.h"
@@ -34,20 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-using SavedState = std::map<std::string, std::int32_t, std::less<>>;
-
-struct Reference {
-    std::vector<nlohmann::json> lines;
-    std::vector<TracedWrite> writes;
-    std::vector<TracedEvent> events;
-    std::vector<SavedState> states;  // states[i]: the save after the first i writes
-    // batchStart[i]: where the group of writes that write i belongs to begins; the group is on
-    // disk whole or not at all. A write of its own is a group of one.
-    std::vector<std::size_t> batchStart;
-    double wallSeconds = 0;
-    // Trace positions (the number of whole lines written) inside a coin shower or a level end.
-    std::vector<std::pair<std::size_t, std::size_t>> showers, levelEnds;
-};
 
 fs::path scratch(const std::string& name)
 {
@@ -64,85 +51,14 @@ std::vector<std::string> withDataAndTrace(const Scenario& s, const fs::path& tri
     return args;
 }
 
-// The writes each hook keeps together, found in the trace by where they stand: the first boot's
-// defaults right after a scene load, the runner's first counters (levelScore then levelNumScore
-// in one frame, not after a result), a level end's counters right after its result (its report
-// between them), and the two shares of a shower's first coin.
-std::vector<std::size_t> batchesOf(const std::vector<nlohmann::json>& lines)
-{
-    struct Line {
-        std::string event, key;
-        std::int64_t frame;
-    };
-    std::vector<Line> parsed;
-    for (const auto& j : lines)
-        parsed.push_back({j["event"].get<std::string>(), j.value("key", ""), j["frame"].get<std::int64_t>()});
-    std::vector<std::size_t> start;
-    std::size_t write = 0;
-    const auto group = [&](std::size_t from, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) start[from + i] = from;
-    };
-    std::vector<std::size_t> writeAt(parsed.size(), 0);
-    for (std::size_t i = 0; i < parsed.size(); ++i) {
-        writeAt[i] = write;
-        if (parsed[i].event == "store") {
-            start.push_back(write);
-            ++write;
-        }
-    }
-    bool firstCoinAhead = false;
-    for (std::size_t i = 0; i < parsed.size(); ++i) {
-        const Line& at = parsed[i];
-        const auto sameFrameStores = [&](std::size_t from, auto accepts) {
-            std::size_t n = 0;
-            for (std::size_t j = from; j < parsed.size() && parsed[j].frame == at.frame; ++j) {
-                if (parsed[j].event == "store" && accepts(parsed[j].key))
-                    ++n;
-                else if (!(parsed[j].event == "analytics" && n > 0))
-                    break;
-            }
-            return n;
-        };
-        if (at.event == "scene") {
-            group(writeAt[i], sameFrameStores(i + 1, [](const std::string& key) {
-                return key == "money" || key == "level" || key == "vibro" || key == "sound";
-            }));
-        } else if (at.event == "result") {
-            firstCoinAhead = true;
-            if (i + 1 < parsed.size() && parsed[i + 1].key == "levelScore")
-                group(writeAt[i + 1], sameFrameStores(i + 1, [](const std::string& key) {
-                    return key == "levelScore" || key == "levelNumScore";
-                }));
-        } else if (at.event == "store" && at.key == "levelScore" && (i == 0 || parsed[i - 1].event != "result") &&
-            i + 1 < parsed.size() && parsed[i + 1].key == "levelNumScore" && parsed[i + 1].frame == at.frame &&
-            start[writeAt[i]] == writeAt[i]) {
-            group(writeAt[i], 2);
-        } else if (at.event == "store" && at.key == "money" && firstCoinAhead) {
-            firstCoinAhead = false;
-            if (i + 1 < parsed.size() && parsed[i + 1].key == "money" && parsed[i + 1].frame == at.frame)
-                group(writeAt[i], 2);
-        }
-    }
-    return start;
-}
-
 Reference play(const Scenario& s)
 {
     const fs::path trial = scratch("reference-" + s.name);
     const auto started = Clock::now();
     const Finished f = runToTheEnd(withDataAndTrace(s, trial), trial);
-    Reference r;
-    r.wallSeconds = std::chrono::duration<double>(Clock::now() - started).count();
     if (f.ending.exitCode != 0) throw std::runtime_error(s.name + " did not run: " + f.err);
-    r.lines = traceLines(readWholeFile(trial / "trace.jsonl"));
-    r.writes = writesIn(r.lines);
-    r.events = eventsIn(r.lines);
-    r.states.emplace_back();
-    for (const auto& w : r.writes) {
-        r.states.push_back(r.states.back());
-        r.states.back()[w.key] = w.value;
-    }
-    r.batchStart = batchesOf(r.lines);
+    Reference r = referenceOf(traceLines(readWholeFile(trial / "trace.jsonl")));
+    r.wallSeconds = std::chrono::duration<double>(Clock::now() - started).count();
     for (std::size_t i = 0; i < r.lines.size(); ++i) {
         if (eventOf(r.lines[i]) != "result") continue;
         // The result and the next three things the game does: the sounds and pulses heard between
@@ -217,76 +133,22 @@ bool runAndKill(const Scenario& s, const KillPlan& plan, const fs::path& trial)
     return child.wait().killedByUs();
 }
 
-struct Verdict {
-    std::vector<std::string> problems;
-    bool wrongSave = false;  // the save held something the game never had on disk at once
-    bool untracedWrite = false;  // the kill fell between a write's commit and its trace line
+struct Verdict : SaveVerdict {
     bool played = false;  // launched again, the game played a level to its end
 };
 
-// The saves a kill may leave once `traced` writes are in the trace: a write of its own is on
-// disk before its trace line (so the one in flight may be there too); a group is on disk after
-// the last of its lines, before the next write begins.
-std::vector<std::size_t> possibleSaves(const Reference& r, std::size_t traced)
-{
-    const std::size_t n = r.writes.size();
-    const auto alone = [&](std::size_t i) { return r.batchStart[i] == i && (i + 1 == n || r.batchStart[i + 1] != i); };
-    std::vector<std::size_t> saves;
-    if (traced < n && r.batchStart[traced] != traced) {
-        // Inside a group: none of it yet.
-        saves.push_back(r.batchStart[traced]);
-        return saves;
-    }
-    if (traced > 0 && !alone(traced - 1)) saves.push_back(r.batchStart[traced - 1]);  // its last line, not its end
-    saves.push_back(traced);
-    if (traced < n && alone(traced)) saves.push_back(traced + 1);
-    return saves;
-}
-
-// What a killed run left behind, against the run played to its end.
+// What a killed run left behind, against the run played to its end; and the game itself plays
+// on what was left, a whole level, saying nothing about it.
 Verdict inspect(const Scenario& s, const Reference& r, const fs::path& trial)
 {
     Verdict v;
-    const auto problem = [&](const std::string& text) { v.problems.push_back(s.name + ": " + text); };
-    const auto lines = traceLines(readWholeFile(trial / "trace.jsonl"));
-    if (lines.size() > r.lines.size() || !std::equal(lines.begin(), lines.end(), r.lines.begin()))
-        problem("the trace is not the start of the whole run's trace");
-    const std::size_t traced = writesIn(lines).size(), events = eventsIn(lines).size();
-
-    {
-        OpenedSave save = openSave(trial / "data");
-        if (!save.notice.empty() || !save.keepsProgress) problem("the save did not open as it is: " + save.notice);
-        const auto* sqlite = dynamic_cast<const SaveStore*>(save.store.get());
-        if (sqlite == nullptr) return v;
-        const SavedState& state = sqlite->values();
-        const auto saves = possibleSaves(r, traced);
-        const auto held = std::find_if(saves.begin(), saves.end(), [&](std::size_t k) { return r.states[k] == state; });
-        if (held == saves.end()) {
-            v.wrongSave = true;
-            std::string could;
-            for (const std::size_t k : saves) could += " " + std::to_string(k) + ":" + describe(r.states[k]);
-            problem("after " + std::to_string(traced) + " traced writes the save holds " + describe(state) +
-                ", where it could hold" + could);
-        } else {
-            v.untracedWrite = *held == traced + 1;
-        }
-    }
-    {
-        OpenedOutbox outbox = openOutbox(trial / "data");
-        if (!outbox.notice.empty()) problem("the outbox did not open as it is: " + outbox.notice);
-        const auto kept = outbox.outbox->events();
-        if (kept.size() != events && kept.size() != events + 1)
-            problem(std::to_string(events) + " events traced, " + std::to_string(kept.size()) + " in the outbox");
-        for (std::size_t i = 0; i < kept.size() && i < r.events.size(); ++i)
-            if (kept[i].sequence != std::int64_t(i) + 1 || statusName(kept[i].status) != r.events[i].status ||
-                kept[i].text != r.events[i].text)
-                problem("outbox event " + std::to_string(i + 1) + " is not the one the game sent");
-        if (kept.size() > r.events.size()) problem("the outbox holds more events than the game sent");
-    }
-    // And the game itself plays on what was left, a whole level, saying nothing about it.
+    static_cast<SaveVerdict&>(v) =
+        judgeWhatWasLeft(r, traceLines(readWholeFile(trial / "trace.jsonl")), trial / "data");
+    for (std::string& p : v.problems) p = s.name + ": " + p;
     const PlayedLevel again = playALevel(s.scene, trial / "data", trial);
     v.played = again.ended;
-    if (!again.ended) problem("launched again, the game did not play a level to its end: " + again.problem);
+    if (!again.ended)
+        v.problems.push_back(s.name + ": launched again, the game did not play a level to its end: " + again.problem);
     return v;
 }
 

@@ -54,6 +54,21 @@ private:
     bool armed_ = false;
 };
 
+// The outbox of a game killed the moment a level's completion is in it.
+class DyingOutbox final : public AnalyticsOutbox {
+public:
+    explicit DyingOutbox(std::unique_ptr<AnalyticsOutbox> inner) : inner_(std::move(inner)) { }
+    void append(ProgressionStatus status, std::string_view text, std::int64_t timeMs) override
+    {
+        inner_->append(status, text, timeMs);
+        if (status == ProgressionStatus::Complete) std::raise(SIGKILL);
+    }
+    std::vector<ProgressionEvent> events() const override { return inner_->events(); }
+
+private:
+    std::unique_ptr<AnalyticsOutbox> inner_;
+};
+
 void frames(Engine& engine, double seconds)
 {
     for (int i = 0; i < int(seconds * 60 + 0.5); ++i) engine.runFrame(1.0 / 60.0);
@@ -102,6 +117,16 @@ void playAndDie(const fs::path& data, const Reach& reach, int after)
     Analytics analytics(std::move(opened.outbox));
     Engine engine(EngineServices{store, analytics, gameAssetsFolder()});
     reach(engine, store);
+}
+
+// Plays up to the runner's finish on the save in `data` and dies as the completion is reported.
+void finishAndDieAtTheReport(const fs::path& data)
+{
+    OpenedDataFolder opened = openDataFolder(data);
+    DyingStore store(*opened.store, -1);
+    Analytics analytics(std::make_unique<DyingOutbox>(std::move(opened.outbox)));
+    Engine engine(EngineServices{store, analytics, gameAssetsFolder()});
+    reachTheFinish(engine, store);
 }
 
 const SavedValues kDefaults = {{"money", 0}, {"level", 1}, {"vibro", 1}, {"sound", 1}};
@@ -174,6 +199,35 @@ TEST_F(KillsBetweenWrites, EveryHookThatWritesTwiceKeepsAllOfItsWritesOrNoneAndT
             const PlayedLevel played = playALevel(hook.scene, data, trial);
             EXPECT_TRUE(played.ended) << played.problem;
         }
+    }
+}
+
+// The outbox is a file of its own, committed after the save: a game killed the moment a level's
+// completion is in it has its counters on disk already, so the level played next is the next
+// one, and no level is reported complete twice.
+TEST_F(KillsBetweenWrites, AGameKilledOnceALevelIsReportedCompleteHasSavedItsCounters)
+{
+    const SavedValues started = with(kDefaults, {{"money", 40}, {"level", 3}});
+    for (const auto& [cycle, next] : {std::pair{4, 5}, {10, 1}}) {
+        SCOPED_TRACE("runner cycle " + std::to_string(cycle));
+        const fs::path trial = root / ("reported " + std::to_string(cycle));
+        const fs::path data = trial / "data";
+        fs::create_directories(data);
+        writeSave(data, with(started, {{"levelScore", cycle}, {"levelNumScore", cycle}}));
+
+        EXPECT_EXIT(finishAndDieAtTheReport(data), ::testing::KilledBySignal(SIGKILL), "");
+        const OpenedValues left = savedIn(data);
+        EXPECT_EQ(left.notice, "");
+        EXPECT_EQ(left.values, with(started, {{"levelScore", cycle + 1}, {"levelNumScore", next}}))
+            << describe(left.values);
+
+        const PlayedLevel played = playALevel("runner", data, trial);
+        EXPECT_TRUE(played.ended) << played.problem;
+        const std::string level = "Level " + std::to_string(cycle);
+        int completions = 0;
+        for (const ProgressionEvent& e : openOutbox(data).outbox->events())
+            completions += e.status == ProgressionStatus::Complete && e.text == level;
+        EXPECT_EQ(completions, 1) << level << " reported complete " << completions << " times";
     }
 }
 

@@ -57,9 +57,11 @@ TEST(Recording, EveryKindOfFrameReadsBackAsItWasWrittenWithItsStart)
     start.scene = "dome";
     start.seed = 18446744073709551615ull;
     start.screen = {900, 1950};
+    start.pixelsPerPoint = 2.5f;  // a phone's dense screen: every frame's finger has it
     start.ticksPerSecond = 1000;
     start.saved = {{"money", 120}, {"levelScore", -3}};
-    const std::vector<PlayedFrame> frames = everyKindOfFrame();
+    std::vector<PlayedFrame> frames = everyKindOfFrame();
+    for (PlayedFrame& frame : frames) frame.pointer.pixelsPerPoint = 2.5f;
     {
         RecordingWriter writer(folder / "play.rec", start);
         for (const PlayedFrame& frame : frames) writer.add(frame);
@@ -71,6 +73,7 @@ TEST(Recording, EveryKindOfFrameReadsBackAsItWasWrittenWithItsStart)
     EXPECT_EQ(read.start.scene, "dome");
     EXPECT_EQ(read.start.seed, start.seed);
     EXPECT_EQ(read.start.screen, start.screen);
+    EXPECT_EQ(read.start.pixelsPerPoint, 2.5f);
     EXPECT_EQ(read.start.ticksPerSecond, 1000);
     EXPECT_EQ(read.start.saved, start.saved);
     ASSERT_EQ(read.frames.size(), frames.size());
@@ -137,6 +140,10 @@ TEST(Recording, AFileThatIsNoRecordingSaysSo)
             R"({"recording":1,"scene":"r","seed":1,"screen":[4,4],"ticksPerSecond":0,"saved":{}})"
             "\n",
             "no frame length"},
+        {"a screen of no density",
+            R"({"recording":1,"scene":"r","seed":1,"screen":[4,4],"pixelsPerPoint":0,"ticksPerSecond":60,"saved":{}})"
+            "\n",
+            "no sensible density"},
         {"unknown news",
             R"({"recording":1,"scene":"r","seed":1,"screen":[4,4],"ticksPerSecond":60,"saved":{}})"
             "\n"
@@ -186,12 +193,20 @@ TEST(Recording, TheFolderKeepsTheLastTenPlaysAndTheLastTenKeptApart)
     ASSERT_EQ(kept.size(), 10u);
     EXPECT_EQ(kept.front(), "play-20260101-000004-2-kept.rec");
     EXPECT_TRUE(fs::exists(folder / "notes.txt"));
-    // Kept apart while it is still being written, and only once.
+    // Kept apart while it is still being written, and only once; the oldest kept apart makes
+    // room for it, as a crash would have it.
+    const fs::path goes = keptPlayToGoFor(next);
+    EXPECT_EQ(goes.filename(), "play-20260101-000004-2-kept.rec");
     const fs::path apart = keepRecording(next);
     EXPECT_EQ(apart, keptName(next));
     EXPECT_TRUE(fs::exists(apart));
     EXPECT_FALSE(fs::exists(next));
+    EXPECT_FALSE(fs::exists(goes));
     EXPECT_EQ(keepRecording(apart), apart);
+    EXPECT_EQ(keptPlayToGoFor(apart), fs::path());
+    std::size_t keptNow = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) keptNow += entry.path().stem().string().ends_with("-kept");
+    EXPECT_EQ(keptNow, 10u);
     fs::remove_all(data);
 }
 

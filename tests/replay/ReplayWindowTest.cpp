@@ -2,6 +2,7 @@
 // the trace the window wrote, byte for byte; a crashed play keeps its recording and says where.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -120,20 +121,27 @@ TEST_F(ReplayWindow, ACrashedPlayKeepsItsRecordingUpToItsLastFrameAndSaysWhereIt
 {
     // The game dies of a bad memory access three seconds after its first frame (a window is slow
     // to open on a busy machine or under the sanitizers: its trace's first line says it is up).
+    // Ten plays were kept apart before it: the oldest goes, and ten stay.
+    fs::create_directories(folder_ / "data" / "recordings");
+    for (int i = 0; i < 10; ++i)
+        std::ofstream(folder_ / "data" / "recordings" / ("play-20000101-00000" + std::to_string(i) + "-1-kept.rec"));
     const std::string trace = (folder_ / "window.jsonl").string();
     const auto crashed = runCommand(play("--quit-after 60 & game=$!; n=0; while [ $n -lt 300 ] && [ ! -s " + trace +
         " ]; do sleep 0.1; n=$((n+1)); done; sleep 3; kill -SEGV $game; wait $game"));
-    const auto recordings = recordingsIn(folder_ / "data");
-    ASSERT_EQ(recordings.size(), 1u) << crashed.output;
-    EXPECT_TRUE(recordings[0].stem().string().ends_with("-kept")) << recordings[0];
+    auto recordings = recordingsIn(folder_ / "data");
+    std::sort(recordings.begin(), recordings.end());
+    ASSERT_EQ(recordings.size(), 10u) << crashed.output;
+    EXPECT_EQ(recordings.front().filename(), "play-20000101-000001-1-kept.rec");
+    const fs::path crashedPlay = recordings.back();
+    EXPECT_TRUE(crashedPlay.stem().string().ends_with("-kept")) << crashedPlay;
     EXPECT_NE(
-        crashed.output.find("the game crashed; its play up to the last frame is recorded in " + recordings[0].string()),
+        crashed.output.find("the game crashed; its play up to the last frame is recorded in " + crashedPlay.string()),
         std::string::npos)
         << crashed.output;
-    const Recording recording = readRecording(recordings[0]);
+    const Recording recording = readRecording(crashedPlay);
     EXPECT_FALSE(recording.ended);
     EXPECT_GT(recording.seconds(), 1.0);
-    const auto replayed = runEscort("replay " + recordings[0].string());
+    const auto replayed = runEscort("replay " + crashedPlay.string());
     EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_NE(replayed.output.find("it was never ended"), std::string::npos) << replayed.output;
 }

@@ -37,7 +37,28 @@ Analytics::Analytics(std::unique_ptr<AnalyticsOutbox> outbox, WallClock clock)
 
 void Analytics::progression(ProgressionStatus status, std::string_view text)
 {
-    outbox_->append(status, text, clock_());
+    if (holds_ > 0)
+        held_.push_back({status, std::string(text), clock_()});
+    else
+        send(status, text, clock_());
+}
+
+void Analytics::releaseReports() noexcept
+{
+    if (holds_ == 0 || --holds_ > 0) return;
+    std::vector<Held> due;
+    due.swap(held_);
+    try {
+        for (const Held& report : due) send(report.status, report.text, report.timeMs);
+    } catch (...) {
+        // Analytics never stops the game; a report the outbox could not even hold is lost.
+    }
+}
+
+// The trace says a report once it is in the outbox, as a saved value is traced once written.
+void Analytics::send(ProgressionStatus status, std::string_view text, std::int64_t timeMs)
+{
+    outbox_->append(status, text, timeMs);
     if (trace_ != nullptr && trace_->enabled())
         trace_->write("analytics", {{"status", statusName(status)}, {"text", text}});
 }

@@ -52,14 +52,30 @@ public:
     void initialise() noexcept { ++initialisations_; }
     void progression(ProgressionStatus status, std::string_view text);
 
+    // Reports made between the two wait, in order, and go to the outbox (and the trace) when
+    // the outermost hold ends. The engine holds them through a store batch: a level's report
+    // is sent after the counters it reports are on disk, so that no game killed between the two
+    // commits reports the level again when it is played again.
+    void holdReports() noexcept { ++holds_; }
+    void releaseReports() noexcept;
+
     int initialisations() const noexcept { return initialisations_; }
     const AnalyticsOutbox& outbox() const noexcept { return *outbox_; }
 
 private:
+    struct Held {
+        ProgressionStatus status;
+        std::string text;
+        std::int64_t timeMs;
+    };
+    void send(ProgressionStatus status, std::string_view text, std::int64_t timeMs);
+
     std::unique_ptr<AnalyticsOutbox> outbox_;
     WallClock clock_;
     Trace* trace_ = nullptr;
     int initialisations_ = 0;
+    int holds_ = 0;
+    std::vector<Held> held_;
 };
 
 struct OpenedOutbox {

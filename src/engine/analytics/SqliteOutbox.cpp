@@ -101,7 +101,9 @@ OutboxOpening openOutboxFile(const fs::path& file)
     OutboxOpening opening;
     opening.how = openCarefully(file, [&] {
         auto outbox = std::make_unique<OutboxFile>(file);
-        if (outbox->readOnly()) throw std::runtime_error("the outbox file is read-only");
+        if (outbox->readOnly())
+            throw FileNotWritable(
+                whatIsInTheWay(file).value_or(InTheWay{"SQLite would only read it", "it may be written"}));
         opening.file = std::move(outbox);
     });
     return opening;
@@ -111,6 +113,12 @@ std::string outboxCannotBeWritten(const fs::path& folder, const std::string& rea
 {
     return "escort: the analytics outbox in " + folder.string() + " cannot be written (" + oneLine(reason) +
         "); events wait in memory until it can be written";
+}
+
+std::string outboxInTheWay(const fs::path& file, const std::string& why, const std::string& fix)
+{
+    return "escort: the analytics outbox " + file.string() + " cannot be written: " + oneLine(why) +
+        "; events wait in memory until " + oneLine(fix);
 }
 
 // The outbox as an SQLite table, each append its own durable transaction. Events that cannot
@@ -162,7 +170,11 @@ private:
             // Analytics must never stop the game; the player is told once. A file found damaged
             // now is opened afresh at the next event, and kept aside then.
             if (e.isDamage()) onDisk_.reset();
-            folder_->tellWriteFailure(outboxCannotBeWritten(folder_->path(), e.what()));
+            if (const auto inTheWay = whatIsInTheWay(file_))
+                folder_->tellWriteFailure(
+                    outboxInTheWay(file_, inTheWay->why, inTheWay->fix), SaveFolder::About::Outbox);
+            else
+                folder_->tellWriteFailure(outboxCannotBeWritten(folder_->path(), e.what()));
         } catch (...) {
         }
     }
@@ -173,6 +185,9 @@ private:
         try {
             OutboxOpening opening = openOutboxFile(file_);
             refused_ = opening.how.outcome == CarefulOpening::Outcome::Refused;
+            if (opening.how.outcome == CarefulOpening::Outcome::InTheWay)
+                folder_->tellWriteFailure(
+                    outboxInTheWay(file_, opening.how.reason, opening.how.fix), SaveFolder::About::Outbox);
             onDisk_ = std::move(opening.file);
             return onDisk_ != nullptr;
         } catch (const std::exception&) {
@@ -196,15 +211,16 @@ OpenedOutbox openOutbox(const fs::path& folder, std::shared_ptr<SaveFolder> shar
     const fs::path file = folder / "analytics.db";
     std::error_code ec;
     fs::create_directories(folder, ec);
-    const auto waitInMemory = [&](const std::string& reason) {
+    const auto waitInMemory = [&](const std::string& line, SaveFolder::About about) {
         opened.outbox = std::make_unique<SqliteOutbox>(shared, file, nullptr);
         opened.keepsEvents = false;
-        opened.notice = shared->firstWriteFailure(outboxCannotBeWritten(folder, reason));
+        opened.notice = shared->firstWriteFailure(line, about);
         return std::move(opened);
     };
-    if (ec) return waitInMemory(ec.message());
+    using About = SaveFolder::About;
+    if (ec) return waitInMemory(outboxCannotBeWritten(folder, ec.message()), About::Folder);
     // A folder that cannot be written holds no damaged outbox to move aside.
-    if (!shared->mayWrite()) return waitInMemory(shared->whyNot());
+    if (!shared->mayWrite()) return waitInMemory(outboxCannotBeWritten(folder, shared->whyNot()), About::Folder);
 
     OutboxOpening opening = openOutboxFile(file);
     using Outcome = CarefulOpening::Outcome;
@@ -222,7 +238,9 @@ OpenedOutbox openOutbox(const fs::path& folder, std::shared_ptr<SaveFolder> shar
             opening.how.reason + "); the game leaves it alone and keeps this session's events in memory";
         return opened;
     case Outcome::CannotWrite:
-        return waitInMemory(opening.how.reason);
+        return waitInMemory(outboxCannotBeWritten(folder, opening.how.reason), About::Folder);
+    case Outcome::InTheWay:
+        return waitInMemory(outboxInTheWay(file, opening.how.reason, opening.how.fix), About::Outbox);
     }
     opened.outbox = std::make_unique<SqliteOutbox>(shared, file, std::move(opening.file));
     return opened;

@@ -39,7 +39,7 @@ bool isSoundRecipe(const fs::path& file)
     return file.parent_path().filename() == "sounds";
 }
 
-// Reads the recipe, makes it and measures it: "effect, 0.18 s, loudest -19.2 dB". The music
+// Reads the recipe, makes it and measures it: "effect, 0.18 s, loudest -19.2 dB, peak -9.5 dB". The music
 // it is measured against is the loudest loop of its own folder, found once per folder.
 std::string checkSound(const fs::path& file, std::map<fs::path, std::optional<float>>& musicByFolder)
 {
@@ -54,9 +54,9 @@ std::string checkSound(const fs::path& file, std::map<fs::path, std::optional<fl
     }
     if (const auto problem = loudnessProblem(recipe, measure, musicByFolder[folder]))
         throw LoadError(SoundBook::displayName(name), "", problem->field(), problem->reason());
-    char text[96];
-    std::snprintf(text, sizeof text, "%s, %.2f s, loudest %.1f dB", recipe.loop ? "loop" : "effect",
-        double(measure.seconds), double(measure.loudest));
+    char text[128];
+    std::snprintf(text, sizeof text, "%s, %.2f s, loudest %.1f dB, peak %.1f dB", recipe.loop ? "loop" : "effect",
+        double(measure.seconds), double(measure.loudest), double(measure.peak));
     return text;
 }
 
@@ -92,6 +92,9 @@ int checkAssets(const std::vector<fs::path>& paths, const fs::path& assets, std:
         TemplateLibrary templates(assets);
         try {
             if (!fs::exists(file)) throw LoadError(file.string(), "", "", "no such file");
+            // A device or a pipe is never read: it could give bytes without end, or none ever.
+            if (!fs::is_regular_file(file))
+                throw LoadError(file.string(), "", "", "not a regular file (a scene or template is a file of JSON)");
             if (isSoundRecipe(file)) {
                 const std::string measured = checkSound(file, musicByFolder);
                 out << "ok     " << file.string() << ": " << measured << "\n";

@@ -18,14 +18,17 @@ constexpr std::size_t kSignals = sizeof kFatal / sizeof kFatal[0];
 // they are gone. The game's one current play.
 char recordingPath[4096];
 char keptPath[4096];
+char makesRoomPath[4096];  // the oldest play kept apart, when ten are: empty otherwise
 char line[4096 + 128];
 // What each signal did before: the game dies as it would have (a core, a sanitizer's report).
 struct sigaction before[kSignals];
 
 void onCrash(int signal)
 {
-    // Kept apart already, after a fault, or now.
-    const bool kept = ::rename(recordingPath, keptPath) == 0 || ::access(keptPath, F_OK) == 0;
+    // Kept apart already, after a fault, or now; then ten are kept apart still.
+    const bool keptNow = ::rename(recordingPath, keptPath) == 0;
+    if (keptNow && makesRoomPath[0] != '\0') ::unlink(makesRoomPath);
+    const bool kept = keptNow || ::access(keptPath, F_OK) == 0;
     const char* where = kept ? keptPath : recordingPath;
     std::size_t n = 0;
     const auto add = [&](const char* text) {
@@ -51,10 +54,12 @@ void copyPath(char* to, std::size_t size, const std::filesystem::path& from)
 
 }  // namespace
 
-CrashNote::CrashNote(const std::filesystem::path& recording, const std::filesystem::path& keptAs)
+CrashNote::CrashNote(
+    const std::filesystem::path& recording, const std::filesystem::path& keptAs, const std::filesystem::path& makesRoom)
 {
     copyPath(recordingPath, sizeof recordingPath, recording);
     copyPath(keptPath, sizeof keptPath, keptAs);
+    copyPath(makesRoomPath, sizeof makesRoomPath, makesRoom);
     struct sigaction note { };
     note.sa_handler = onCrash;
     sigemptyset(&note.sa_mask);

@@ -38,6 +38,7 @@ OpenedDataFolder openDataFolder(const fs::path& folder, Saving saving)
     auto shared = std::make_shared<SaveFolder>(folder, SaveFolder::Locking::Take);
     // The lock is taken before anything is opened: a second copy must not even tidy the files.
     shared->mayWrite();
+    addLines(opened.notices, shared->lockNotice());
     if (shared->anotherGamePlays()) {
         const std::string line = "another copy of the game is playing on the save in " + folder.string();
         if (saving == Saving::Required)

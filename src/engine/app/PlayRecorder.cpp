@@ -20,7 +20,7 @@ PlayRecorder::PlayRecorder(const fs::path& data, const RecordingStart& start, st
         sayFailure();
         return;
     }
-    crashNote_ = std::make_unique<CrashNote>(file_, keptName(file_));
+    crashNote_ = std::make_unique<CrashNote>(file_, keptName(file_), keptPlayToGoFor(file_));
 }
 
 void PlayRecorder::sayFailure()

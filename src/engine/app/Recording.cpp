@@ -237,6 +237,8 @@ RecordingWriter::RecordingWriter(const fs::path& file, const RecordingStart& sta
     header["scene"] = start.scene;
     header["seed"] = start.seed;
     header["screen"] = {start.screen.x, start.screen.y};
+    // Only a dense screen says so: a recording of one pixel a point reads as it always has.
+    if (start.pixelsPerPoint != 1.0f) header["pixelsPerPoint"] = start.pixelsPerPoint;
     header["ticksPerSecond"] = start.ticksPerSecond;
     header["saved"] = nlohmann::ordered_json::object();
     for (const auto& [key, value] : start.saved) header["saved"][key] = value;
@@ -298,6 +300,7 @@ Recording readRecording(const fs::path& file)
         start.scene = header.at("scene").get<std::string>();
         start.seed = header.at("seed").get<std::uint64_t>();
         start.screen = {header.at("screen").at(0).get<int>(), header.at("screen").at(1).get<int>()};
+        start.pixelsPerPoint = header.value("pixelsPerPoint", 1.0f);
         start.ticksPerSecond = header.at("ticksPerSecond").get<std::int64_t>();
         for (const auto& [key, value] : header.at("saved").items()) start.saved[key] = value.get<std::int32_t>();
     } catch (const nlohmann::json::exception& e) {
@@ -305,10 +308,15 @@ Recording readRecording(const fs::path& file)
     }
     if (recording.start.ticksPerSecond <= 0 || recording.start.screen.x <= 0 || recording.start.screen.y <= 0)
         throw RecordingError(file.string() + ": its start gives no frame length or no screen");
+    if (!(recording.start.pixelsPerPoint > 0.0f && recording.start.pixelsPerPoint <= 16.0f))
+        throw RecordingError(file.string() + ": its start gives a screen of no sensible density");
     FrameCoder coder;
     std::size_t at = lineEnd + 1;
     try {
-        while (const std::optional<PlayedFrame> frame = coder.decode(bytes, at)) recording.frames.push_back(*frame);
+        while (std::optional<PlayedFrame> frame = coder.decode(bytes, at)) {
+            frame->pointer.pixelsPerPoint = recording.start.pixelsPerPoint;
+            recording.frames.push_back(*frame);
+        }
     } catch (const RecordingError& e) {
         throw RecordingError(file.string() + ": " + e.what());
     }

@@ -25,6 +25,7 @@ struct RecordingStart {
     std::string scene;  // as the game was asked for it: a name under assets/scenes/, or a path
     std::uint64_t seed = 1;
     glm::ivec2 screen{1080, 1920};  // pixels
+    float pixelsPerPoint = 1.0f;  // the screen's density (Pointer.h), as every frame of it has it
     std::int64_t ticksPerSecond = 10000;  // a frame lasts a whole number of these
     KeyValueStore::Values saved;  // the saved state before the first frame
 };

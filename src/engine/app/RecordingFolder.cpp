@@ -21,8 +21,8 @@ bool isKept(const fs::path& file)
     return file.stem().string().ends_with(kKept);
 }
 
-// Leaves the newest `keep` plays of one kind, kept apart or not; names sort by time.
-void removeOldest(const fs::path& folder, bool kept, std::size_t keep)
+// The plays of one kind, kept apart or not, oldest first: names sort by time.
+std::vector<fs::path> playsIn(const fs::path& folder, bool kept)
 {
     std::vector<fs::path> plays;
     std::error_code ec;
@@ -32,6 +32,14 @@ void removeOldest(const fs::path& folder, bool kept, std::size_t keep)
             plays.push_back(file);
     }
     std::sort(plays.begin(), plays.end());
+    return plays;
+}
+
+// Leaves the newest `keep` plays of one kind.
+void removeOldest(const fs::path& folder, bool kept, std::size_t keep)
+{
+    const std::vector<fs::path> plays = playsIn(folder, kept);
+    std::error_code ec;
     for (std::size_t i = 0; i + keep < plays.size(); ++i) fs::remove(plays[i], ec);
 }
 
@@ -62,13 +70,22 @@ fs::path keptName(const fs::path& recording)
     return recording.parent_path() / (recording.stem().string() + kKept + recording.extension().string());
 }
 
+fs::path keptPlayToGoFor(const fs::path& recording)
+{
+    if (isKept(recording)) return {};
+    const std::vector<fs::path> kept = playsIn(recording.parent_path(), true);
+    return kept.size() >= kRecordingsKept ? kept[kept.size() - kRecordingsKept] : fs::path();
+}
+
 fs::path keepRecording(const fs::path& recording)
 {
     const fs::path kept = keptName(recording);
     if (kept == recording) return recording;
     std::error_code ec;
     fs::rename(recording, kept, ec);
-    return ec ? recording : kept;
+    if (ec) return recording;
+    removeOldest(recording.parent_path(), true, kRecordingsKept);
+    return kept;
 }
 
 }  // namespace escort

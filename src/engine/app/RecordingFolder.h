@@ -6,7 +6,7 @@
 
 namespace escort {
 
-inline constexpr int kRecordingsKept = 10;
+inline constexpr std::size_t kRecordingsKept = 10;
 
 std::filesystem::path recordingsFolder(const std::filesystem::path& data);
 
@@ -18,7 +18,11 @@ std::filesystem::path newRecordingFile(const std::filesystem::path& data);
 std::filesystem::path keptName(const std::filesystem::path& recording);
 
 // Moves a play's file to its kept name (it may still be being written) and returns where it is
-// now; where it cannot be moved, it stays where it was.
+// now; where it cannot be moved, it stays where it was. The oldest kept apart goes beyond ten.
 std::filesystem::path keepRecording(const std::filesystem::path& recording);
+
+// The play kept apart that goes should this one be kept apart too (the oldest, when ten are
+// kept already; none otherwise): asked ahead, for a crash, when no folder can be read.
+std::filesystem::path keptPlayToGoFor(const std::filesystem::path& recording);
 
 }  // namespace escort

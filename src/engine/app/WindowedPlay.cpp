@@ -33,6 +33,13 @@ bool set(const char* name)
     return value != nullptr && *value != '\0';
 }
 
+// Drawable pixels to the window's own units: 1 on most desktops, the device pixel ratio in a
+// browser or on a dense display.
+float pixelsPerPointOf(const platform::Window& window)
+{
+    return float(window.drawableSize().x) / float(std::max(window.windowSize().x, 1));
+}
+
 // Draws each frame into the window, step 7 of the engine's frame, and the look inside over it
 // when it is on (F3) or the designer's edits have something to say.
 class WindowDrawer final : public FrameDrawer {
@@ -50,7 +57,7 @@ public:
         if (overlay_ && (overlay_->shown() || !problems_.empty())) {
             debug::OverlayFrame over;
             over.framebuffer = settings.framebufferSize;
-            over.pixelsPerPoint = float(settings.framebufferSize.y) / float(std::max(window_.windowSize().y, 1));
+            over.pixelsPerPoint = pixelsPerPointOf(window_);
             over.seconds = settings.frameSeconds;
             over.drawn = &frame_;
             over.drawing = renderer_.lastFrameStats();
@@ -137,12 +144,14 @@ bool displayAvailable()
 namespace {
 
 // The recording's start: what the game reads before its first frame.
-RecordingStart startOf(const WindowedPlayOptions& options, Session& game, glm::ivec2 screen, std::int64_t ticks)
+RecordingStart startOf(
+    const WindowedPlayOptions& options, Session& game, const platform::Window& window, std::int64_t ticks)
 {
     RecordingStart start;
     start.scene = options.scene;
     start.seed = options.seed;
-    start.screen = screen;
+    start.screen = window.drawableSize();
+    start.pixelsPerPoint = pixelsPerPointOf(window);
     start.ticksPerSecond = ticks;
     start.saved = game.store().allValues();
     return start;
@@ -208,7 +217,7 @@ public:
         feedback_.emplace(engine_.audio(), engine_.pulses(), !options.mute, std::cerr);
         if (options.record && !options.replay)
             recorder_ = std::make_unique<PlayRecorder>(
-                options.data, startOf(options, game_, window_.drawableSize(), ticks_.perSecond()), std::cerr);
+                options.data, startOf(options, game_, window_, ticks_.perSecond()), std::cerr);
         game_.loadScene(options.replay ? options.replay->start.scene : options.scene);
         engine_.setDrawer(&drawer_);
         if (options.watchAssets) edits_ = std::make_unique<LiveEdits>(engine_, game_.assets(), &std::cerr);
@@ -241,6 +250,7 @@ private:
         bool playing = true;
         Pointer& pointer = engine_.pointer();
         startFrame(pointer);
+        pointer.pixelsPerPoint = pixelsPerPointOf(window_);
         if (!options.replay) script_.play(played_, mouse_);
         window_.pollEvents(events_);
         for (const platform::WindowEvent& event : events_) {

@@ -332,12 +332,17 @@ private:
     std::vector<PendingFields> pending_;
 };
 
+// Only a regular file is read: a device or a pipe given as a scene would be read without end,
+// or wait for ever. Asked before opening, since opening a pipe already waits.
 std::string readFile(const fs::path& file, const std::string& displayName)
 {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (fs::is_directory(status)) throw LoadError(displayName, "", "", "a folder, not a file");
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        throw LoadError(displayName, "", "", "not a regular file (a scene or template is a file of JSON)");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw LoadError(displayName, "", "", "cannot open the file");
-    std::error_code ec;
-    if (fs::is_directory(file, ec)) throw LoadError(displayName, "", "", "a folder, not a file");
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

@@ -1,7 +1,5 @@
 #include "engine/audio/Audio.h"
 
-#include <cmath>
-
 #include "engine/core/Trace.h"
 #include "engine/time/Clock.h"
 
@@ -27,7 +25,7 @@ void Audio::play(const SoundName& sound, std::int32_t step) noexcept
         playMusic(sound);
         return;
     }
-    if (!on_) return;
+    if (!on_ || (worldHushed_ && recipe->mixing.group == SoundGroup::World)) return;
     try {
         if (lastPlayed_.size() <= recipe->index) lastPlayed_.resize(book_.size(), -1e9);
         const double now = clock_.runTime();
@@ -42,8 +40,7 @@ void Audio::play(const SoundName& sound, std::int32_t step) noexcept
     } catch (const std::exception&) {
         // The trace could not be written: the sound is still heard.
     }
-    if (output_ != nullptr)
-        output_->start(recipe->index, recipe->rise.any() ? std::exp2(recipe->rise.semitonesAt(step) / 12.0f) : 1.0f);
+    if (output_ != nullptr) output_->start(recipe->index, recipe->rise.pitchOf(step));
 }
 
 void Audio::playMusic(const SoundName& loop) noexcept
@@ -75,6 +72,13 @@ void Audio::setOn(bool on) noexcept
     } else if (music_ != kNone) {
         startMusic();
     }
+}
+
+void Audio::hushWorld() noexcept
+{
+    if (worldHushed_) return;
+    worldHushed_ = true;
+    if (output_ != nullptr) output_->hushWorld();
 }
 
 void Audio::setOutput(SoundOutput* output) noexcept

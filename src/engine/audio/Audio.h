@@ -15,7 +15,8 @@ class Trace;
 
 // The sounds the game asks for. Each one heard is a line of the trace ("sound"), with or without
 // a device to hear it on: headless runs and tests see what a player would hear. The switch
-// silences everything, the music too; while it is off nothing is heard and nothing traced.
+// silences everything, the music too; while it is off nothing is heard and nothing traced. So
+// does a menu over the level for the world's sounds (SoundGroup), until the next scene loads.
 class Audio {
 public:
     Audio(const Clock& clock, Trace& trace, SoundBook& book) : clock_(clock), trace_(trace), book_(book) { }
@@ -30,6 +31,13 @@ public:
     // Off: everything fades out at once. On again: the music comes back.
     void setOn(bool on) noexcept;
     bool on() const noexcept { return on_; }
+
+    // A menu comes over the level: the world's sounds playing fade out, and none is heard from
+    // now on however the level plays on under it; the screen's sounds and the music are.
+    void hushWorld() noexcept;
+    // A scene loads: its world is heard again.
+    void hearWorld() noexcept { worldHushed_ = false; }
+    bool worldHushed() const noexcept { return worldHushed_; }
 
     // Where sounds are heard; null for none.
     void setOutput(SoundOutput* output) noexcept;
@@ -49,6 +57,7 @@ private:
     std::vector<double> lastPlayed_;  // by recipe index: run time of the last play heard
     std::size_t music_ = kNone;  // the loop asked for, heard or not
     bool musicPlaying_ = false;
+    bool worldHushed_ = false;
 };
 
 }  // namespace escort

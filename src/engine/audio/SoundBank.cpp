@@ -28,7 +28,10 @@ SoundBank::SoundBank(const SoundBook& book, int sampleRate) : SoundBank(book.siz
 
 void SoundBank::make(std::size_t index, const SoundRecipe& recipe)
 {
-    sounds_[index] = {sixteenBit(renderSound(recipe, sampleRate_)), recipe.loop};
+    Rendered made{{}, recipe.loop, recipe.mixing};
+    for (std::size_t pitch = 0; pitch < recipe.rise.pitches(); ++pitch)
+        made.pitches.push_back(sixteenBit(renderSound(recipe, sampleRate_, pitch)));
+    sounds_[index] = std::move(made);
 }
 
 }  // namespace escort

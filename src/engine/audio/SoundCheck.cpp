@@ -18,10 +18,16 @@ std::string decibels(float value)
 
 }  // namespace
 
+// A rising sound at the loudest of the pitches it climbs through.
 SoundMeasure measureSound(const SoundRecipe& recipe)
 {
-    const std::vector<float> samples = renderSound(recipe);
-    return {recipe.seconds(), loudestStretch(samples, kSampleRate), peakDecibels(samples)};
+    SoundMeasure measure{recipe.seconds(), -180.0f, -180.0f};
+    for (std::size_t pitch = 0; pitch < recipe.rise.pitches(); ++pitch) {
+        const std::vector<float> samples = renderSound(recipe, kSampleRate, pitch);
+        measure.loudest = std::max(measure.loudest, loudestStretch(samples, kSampleRate));
+        measure.peak = std::max(measure.peak, peakDecibels(samples));
+    }
+    return measure;
 }
 
 std::optional<RecipeError> loudnessProblem(

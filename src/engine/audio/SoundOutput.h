@@ -9,12 +9,14 @@ namespace escort {
 class SoundOutput {
 public:
     virtual ~SoundOutput() = default;
-    // An effect, played once at `rate` times its own speed (2 is an octave up).
-    virtual void start(std::size_t sound, float rate) noexcept = 0;
+    // An effect, played once, at one of the pitches it climbs through (Rise::pitchOf).
+    virtual void start(std::size_t sound, std::size_t pitch) noexcept = 0;
     // The music: this loop from now on, in place of the one before.
     virtual void loop(std::size_t sound) noexcept = 0;
     // Everything fades out at once, the music too.
     virtual void hush() noexcept = 0;
+    // The world's sounds playing fade out; the screen's and the music play on.
+    virtual void hushWorld() noexcept = 0;
 };
 
 }  // namespace escort

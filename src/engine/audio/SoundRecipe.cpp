@@ -89,6 +89,22 @@ void requireObject(const Json& j, const std::string& field)
     if (!j.is_object()) throw RecipeError(field, "expected an object, found " + describeJsonType(j));
 }
 
+// A pitch that wavers as a voice does: {"rate": Hz, "depth": semitones}.
+void vibrato(const Json& j, const std::string& field, Tone& tone)
+{
+    requireObject(j, field);
+    for (const auto& [key, value] : j.items()) {
+        const std::string at = join(field, key);
+        if (key == "rate")
+            tone.vibratoRate = number(value, at, 0.1f, 40.0f);
+        else if (key == "depth")
+            tone.vibratoDepth = number(value, at, 0.0f, 12.0f);
+        else
+            throw RecipeError(at, "unknown key of a vibrato (rate, depth)");
+    }
+    if (tone.vibratoDepth > 0.0f && tone.vibratoRate <= 0.0f) throw RecipeError(field, "a vibrato needs its rate");
+}
+
 Envelope envelope(const Json& j, const std::string& field, Envelope e)
 {
     requireObject(j, field);
@@ -123,6 +139,8 @@ bool voiceKey(const std::string& key, const Json& value, const std::string& at, 
         std::tie(tone.lowpassFrom, tone.lowpassTo) = slide(value, at, 20.0f, 20000.0f);
     } else if (key == "highpass") {
         tone.highpass = number(value, at, 20.0f, 20000.0f);
+    } else if (key == "vibrato") {
+        vibrato(value, at, tone);
     } else {
         return key == "note";
     }
@@ -145,8 +163,9 @@ Tone readTone(const Json& j, const std::string& field)
             std::tie(tone.pitchFrom, tone.pitchTo) = pitchSlide(value, at, 10.0f);
             pitched = true;
         } else {
-            throw RecipeError(
-                at, "unknown key of a tone (wave, at, length, pitch, volume, duty, envelope, lowpass, highpass, note)");
+            throw RecipeError(at,
+                "unknown key of a tone (wave, at, length, pitch, volume, duty, envelope, lowpass, highpass, vibrato, "
+                "note)");
         }
     }
     // Noise without a pitch changes at every sample: white noise.
@@ -181,7 +200,7 @@ void readTrack(const Json& j, const std::string& field, float beatSeconds, std::
         } else {
             throw RecipeError(at,
                 "unknown key of a track (notes, step, gate, bend, start, pitch, wave, volume, duty, envelope, "
-                "lowpass, highpass, note)");
+                "lowpass, highpass, vibrato, note)");
         }
     }
     if (notes == nullptr) throw RecipeError(join(field, "notes"), "a track needs its notes");
@@ -235,6 +254,10 @@ Rise readRise(const Json& j, const std::string& field)
     }
     if (rise.steps.empty() == (rise.semitones == 0.0f))
         throw RecipeError(field, "a rise climbs by its \"steps\" or by \"semitones\" a step, one of the two");
+    if (rise.pitches() > Rise::kMostPitches)
+        throw RecipeError(field,
+            "it climbs through more than " + std::to_string(Rise::kMostPitches) +
+                " pitches before its top, each made apart: a bigger step or a lower top");
     return rise;
 }
 
@@ -266,15 +289,39 @@ float noteFrequency(const std::string& note) noexcept
 
 float Rise::semitonesAt(std::int32_t step) const noexcept
 {
+    const std::int64_t at = std::max<std::int64_t>(step, 0);
     float s = 0.0f;
     if (!steps.empty()) {
         const auto n = std::int64_t(steps.size());
-        const std::int64_t at = std::max<std::int64_t>(step, 0);
         s = steps[std::size_t(at % n)] + 12.0f * float(at / n);
     } else {
-        s = semitones * float(step);
+        s = semitones * float(at);
     }
     return std::clamp(s, -top, top);
+}
+
+std::size_t Rise::pitches() const noexcept
+{
+    if (!any()) return 1;
+    // Each time round the steps climb an octave: once a whole round stands at the top, every
+    // later step does too (a falling rise: at its bottom). Counted one past the most allowed,
+    // for the error to say so.
+    const std::size_t round = steps.empty() ? 1 : steps.size();
+    const auto atTop = [&](std::size_t step) {
+        const float s = semitonesAt(std::int32_t(step));
+        return semitones < 0.0f ? s <= -top : s >= top;
+    };
+    for (std::size_t first = 0; first <= kMostPitches; ++first) {
+        bool stays = true;
+        for (std::size_t k = first; k < first + round && stays; ++k) stays = atTop(k);
+        if (stays) return first + 1;
+    }
+    return kMostPitches + 1;
+}
+
+std::size_t Rise::pitchOf(std::int32_t step) const noexcept
+{
+    return std::min<std::size_t>(std::size_t(std::max<std::int32_t>(step, 0)), pitches() - 1);
 }
 
 float SoundRecipe::seconds() const noexcept
@@ -307,6 +354,19 @@ SoundRecipe readSoundRecipe(const Json& file, std::string name)
             beats = number(value, key, 1.0f, 512.0f);
         } else if (key == "rise") {
             recipe.rise = readRise(value, key);
+        } else if (key == "voices") {
+            const float voices = number(value, key, 1.0f, float(Mixing::kMostVoices));
+            if (voices != std::floor(voices)) throw RecipeError(key, "expected a whole number of voices");
+            recipe.mixing.voices = int(voices);
+        } else if (key == "duck") {
+            recipe.mixing.duck = number(value, key, 0.0f, 24.0f);
+        } else if (key == "group") {
+            if (value == "world")
+                recipe.mixing.group = SoundGroup::World;
+            else if (value == "screen")
+                recipe.mixing.group = SoundGroup::Screen;
+            else
+                throw RecipeError(key, "expected one of world, screen, found " + describeJsonType(value));
         } else if (key == "tones" || key == "tracks") {
             if (!value.is_array()) throw RecipeError(key, "expected a list, found " + describeJsonType(value));
             for (std::size_t i = 0; i < value.size(); ++i) {
@@ -317,8 +377,8 @@ SoundRecipe readSoundRecipe(const Json& file, std::string name)
             }
         } else {
             throw RecipeError(key,
-                "unknown key of a sound recipe (tones, tracks, volume, gap, rise, loop, tempo, beats, "
-                "note)");
+                "unknown key of a sound recipe (tones, tracks, volume, gap, rise, voices, duck, group, loop, "
+                "tempo, beats, note)");
         }
     }
     if (recipe.tones.empty()) throw RecipeError("tones", "a sound needs at least one tone or note to play");

@@ -34,17 +34,46 @@ struct Tone {
     float lowpassFrom = 0.0f;  // Hz, 0 for none
     float lowpassTo = 0.0f;
     float highpass = 0.0f;  // Hz, 0 for none
+    float vibratoRate = 0.0f;  // Hz: how often the pitch wavers up and down
+    float vibratoDepth = 0.0f;  // semitones either way, 0 for none
 };
 
 // Pitch that climbs with a count the game gives (the squad's size, the coins home): step n of
 // `steps` (semitones, repeated an octave up each time round), or n × `semitones`; never above
-// `top`.
+// `top`. A count below 0 plays step 0.
+//
+// Each pitch it climbs through is made apart, from the recipe, at that pitch: a step is never the
+// first one played faster, whose partials would fold down past half the sample rate.
 struct Rise {
+    // More pitches than this before the top is a mistake: a bigger step, or a lower top.
+    static constexpr std::size_t kMostPitches = 64;
+
     std::vector<float> steps;
     float semitones = 0.0f;
     float top = 0.0f;
     bool any() const noexcept { return !steps.empty() || semitones != 0.0f; }
     float semitonesAt(std::int32_t step) const noexcept;
+    // How many pitches it climbs through, the top the last: 1 for a sound that does not rise.
+    std::size_t pitches() const noexcept;
+    // Which of them a step plays.
+    std::size_t pitchOf(std::int32_t step) const noexcept;
+};
+
+// Whose a sound is. The world's are the level's own happenings: from the moment a menu is put
+// over the level (Audio::hushWorld) until the next scene loads they are not heard, however the
+// level plays on under it. The screen's are its menus', buttons' and stingers', heard always.
+enum class SoundGroup { World, Screen };
+
+// How an effect takes its place in the mix, beside the others.
+struct Mixing {
+    static constexpr int kMostVoices = 16;
+
+    // The most of this sound heard at once: a new one beyond them makes the oldest of its own
+    // give way, so a burst of the same sound never stacks into a roar.
+    int voices = 2;
+    // dB the music dips by while it plays, so a stinger stands out without being loud.
+    float duck = 0.0f;
+    SoundGroup group = SoundGroup::World;
 };
 
 struct SoundRecipe {
@@ -55,6 +84,7 @@ struct SoundRecipe {
     bool loop = false;  // music: plays round and round
     float loopSeconds = 0.0f;  // a loop's length
     Rise rise;
+    Mixing mixing;
     std::vector<Tone> tones;
 
     // Seconds from the start to the end of the last release (a loop: its length).

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <numbers>
 
+#include "engine/audio/WaveTables.h"
+
 namespace escort {
 
 namespace {
@@ -18,7 +20,11 @@ double climb(double from, double to, double samples)
     return std::pow(to / from, 1.0 / samples);
 }
 
-// Smooths the corners of square and saw waves, which would otherwise ring high as a whistle.
+// Pitched noise holds each value for a cycle: its jumps from one to the next would have
+// partials without end, and those past half the sample rate fold down. This smooths each jump
+// over the two samples either side of it (a polynomial band-limited step): what to add to the
+// bare jump from -1 to +1, where `phase` is where in the cycle the sample falls, the jump at 0,
+// and `step` how far a sample goes in the cycle.
 double polyBlep(double phase, double step)
 {
     if (phase < step) {
@@ -57,6 +63,19 @@ float heldLevel(const Envelope& e, double t)
     return e.sustain;
 }
 
+// The tone `semitones` higher, its filters with it, as the same sound climbing.
+Tone transposed(Tone tone, float semitones)
+{
+    if (semitones == 0.0f) return tone;
+    const float ratio = std::exp2(semitones / 12.0f);
+    tone.pitchFrom *= ratio;
+    tone.pitchTo *= ratio;
+    tone.lowpassFrom *= ratio;
+    tone.lowpassTo *= ratio;
+    tone.highpass *= ratio;
+    return tone;
+}
+
 void renderTone(const Tone& tone, std::uint32_t seed, float gain, int sampleRate, std::vector<float>& out, bool loop)
 {
     const double rate = sampleRate;
@@ -67,6 +86,17 @@ void renderTone(const Tone& tone, std::uint32_t seed, float gain, int sampleRate
     const double cutoffStep = climb(tone.lowpassFrom, tone.lowpassTo, lengthSamples);
     const double highpass = tone.highpass > 0.0f ? 1.0 - std::exp(-kTwoPi * tone.highpass / rate) : 0.0;
     const float releaseFrom = heldLevel(tone.envelope, tone.length);
+    const WaveTables& waves = WaveTables::shared();
+    // The cycle with as many partials as fit at the pitch, looked up afresh only as it glides.
+    double cycleStep = -1.0;
+    const float* cycle = nullptr;
+    const auto cycleFor = [&](double step) {
+        if (step != cycleStep) {
+            cycle = tone.wave == Wave::Triangle ? waves.triangle(step) : waves.saw(step);
+            cycleStep = step;
+        }
+        return cycle;
+    };
 
     double pitch = tone.pitchFrom;
     double cutoff = tone.lowpassFrom;
@@ -79,38 +109,43 @@ void renderTone(const Tone& tone, std::uint32_t seed, float gain, int sampleRate
     double phase = 0.0;
     double low1 = 0.0, low2 = 0.0, below = 0.0;
     std::uint32_t noise = seed;
-    float held = nextNoise(noise);
+    // Pitched noise holds each value for a cycle: the next one is drawn a cycle ahead, so the
+    // jump to it is known before it comes.
+    double held = nextNoise(noise);
+    double next = nextNoise(noise);
+    double jumped = 0.0;  // the last jump, smoothed on the far side of it
     for (std::size_t i = 0; i < count; ++i) {
         const double t = double(i) / rate;
-        const double step = std::min(pitch / rate, 0.49);
+        const double wavering = tone.vibratoDepth > 0.0f
+            ? std::exp2(tone.vibratoDepth / 12.0 * std::sin(kTwoPi * tone.vibratoRate * t))
+            : 1.0;
+        const double step = std::min(pitch * wavering / rate, 0.49);
         double x = 0.0;
         switch (tone.wave) {
         case Wave::Sine:
             x = std::sin(kTwoPi * phase);
             break;
-        case Wave::Square: {
-            x = phase < tone.duty ? 1.0 : -1.0;
-            x += polyBlep(phase, step);
-            const double fall = phase + 1.0 - tone.duty;
-            x -= polyBlep(fall >= 1.0 ? fall - 1.0 : fall, step);
-            x -= 2.0 * tone.duty - 1.0;  // a narrow pulse is mostly low: centred, it does not thump
+        case Wave::Square:
+            x = WaveTables::square(cycleFor(step), phase, tone.duty);
             break;
-        }
         case Wave::Saw:
-            x = 2.0 * phase - 1.0 - polyBlep(phase, step);
-            break;
         case Wave::Triangle:
-            x = 4.0 * std::abs(phase - 0.5) - 1.0;
+            x = WaveTables::at(cycleFor(step), phase);
             break;
         case Wave::Noise:
             x = held;
+            if (pitch > 0.0) x += 0.5 * (phase < 0.5 ? jumped : next - held) * polyBlep(phase, step);
             break;
         }
         phase += step;
         const bool wrapped = phase >= 1.0;
         if (wrapped) phase -= 1.0;
         // Pitched noise holds each value for one cycle; unpitched noise changes every sample.
-        if (tone.wave == Wave::Noise && (pitch <= 0.0 || wrapped)) held = nextNoise(noise);
+        if (tone.wave == Wave::Noise && (pitch <= 0.0 || wrapped)) {
+            jumped = next - held;
+            held = next;
+            next = nextNoise(noise);
+        }
 
         if (cutoff > 0.0) {
             low1 += lowpass * (x - low1);
@@ -157,15 +192,16 @@ float gainToDecibels(float gain) noexcept
     return gain > 1e-9f ? 20.0f * std::log10(gain) : -180.0f;
 }
 
-std::vector<float> renderSound(const SoundRecipe& recipe, int sampleRate)
+std::vector<float> renderSound(const SoundRecipe& recipe, int sampleRate, std::size_t pitch)
 {
     const auto length = static_cast<std::size_t>(
         std::max<long long>(std::llround(double(recipe.loop ? recipe.loopSeconds : recipe.seconds()) * sampleRate), 1));
+    const float semitones = recipe.rise.any() ? recipe.rise.semitonesAt(std::int32_t(pitch)) : 0.0f;
     std::vector<float> out(length, 0.0f);
     for (std::size_t i = 0; i < recipe.tones.size(); ++i) {
         const Tone& tone = recipe.tones[i];
-        renderTone(
-            tone, seedOf(recipe.name, i), decibelsToGain(tone.volume + recipe.volume), sampleRate, out, recipe.loop);
+        renderTone(transposed(tone, semitones), seedOf(recipe.name, i), decibelsToGain(tone.volume + recipe.volume),
+            sampleRate, out, recipe.loop);
     }
     return out;
 }

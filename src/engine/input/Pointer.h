@@ -12,6 +12,10 @@ struct Pointer {
     Vec2 position{0.0f, 0.0f};
     bool wentDown = false;  // pressed since the previous frame
     bool wentUp = false;  // released since the previous frame
+    // How many of those pixels make one point of the screen as the player's finger knows it (a
+    // window unit, a CSS pixel): 1 on most desktops, 2 or 3 on a phone. A drag is measured in
+    // points, so that a finger's slide steers alike on every screen (Drag.h).
+    float pixelsPerPoint = 1.0f;
 
     bool operator==(const Pointer&) const = default;
 };

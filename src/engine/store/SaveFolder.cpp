@@ -33,16 +33,15 @@ bool SaveFolder::mayWrite()
     return true;
 }
 
-std::string SaveFolder::firstWriteFailure(const std::string& line)
+std::string SaveFolder::firstWriteFailure(const std::string& line, About about)
 {
-    if (told_) return "";
-    told_ = true;
+    if (!told_.insert(about).second) return "";
     return line;
 }
 
-void SaveFolder::tellWriteFailure(const std::string& line)
+void SaveFolder::tellWriteFailure(const std::string& line, About about)
 {
-    const std::string said = firstWriteFailure(line);
+    const std::string said = firstWriteFailure(line, about);
     if (!said.empty()) std::cerr << said << "\n";
 }
 

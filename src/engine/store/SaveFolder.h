@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "engine/store/FolderLock.h"
@@ -26,17 +27,22 @@ public:
     // Another copy of the game held the lock: this one never writes here.
     bool anotherGamePlays() const noexcept { return anotherGame_; }
 
-    // The line about a failure to write, the first time there is one; empty after that.
-    std::string firstWriteFailure(const std::string& line);
+    // What a line about a failure to write is about: the folder (a full disk, a folder that may
+    // not be written) is one thing for both files; a file in the way is a thing of its own.
+    enum class About { Folder, Save, Outbox };
+    // The line about a failure to write, the first time there is one about that; empty after.
+    std::string firstWriteFailure(const std::string& line, About about = About::Folder);
     // The same, said on standard error.
-    void tellWriteFailure(const std::string& line);
+    void tellWriteFailure(const std::string& line, About about = About::Folder);
+    // The line about a lock file found in the way and moved aside; empty when there was none.
+    const std::string& lockNotice() const noexcept { return lock_.notice(); }
 
 private:
     std::filesystem::path path_;
     Locking locking_;
     FolderLock lock_;
     bool anotherGame_ = false;
-    bool told_ = false;
+    std::set<About> told_;
     std::string whyNot_;
 };
 

@@ -11,6 +11,11 @@ SaveFileOpening openSaveFile(const fs::path& file)
     SaveFileOpening opening;
     opening.how = openCarefully(file, [&] {
         auto store = std::make_unique<SqliteStore>(file);
+        // SQLite opens a file it may not write for reading alone, and says so only at the first
+        // write: asked here, so that the player hears it at once, of the save, and why.
+        if (store->readOnly())
+            throw FileNotWritable(
+                whatIsInTheWay(file).value_or(InTheWay{"SQLite would only read it", "it may be written"}));
         store->settle();
         opening.file = std::move(store);
     });
@@ -23,13 +28,25 @@ std::string saveCannotBeWritten(const fs::path& folder, const std::string& reaso
         (atLaunch ? " from what was saved" : "") + ": progress will not be kept until it can be written";
 }
 
+std::string saveFileInTheWay(const fs::path& file, const std::string& why, const std::string& fix)
+{
+    return "escort: the save file " + file.string() + " cannot be written: " + oneLine(why) +
+        "; playing on from what was saved: progress will not be kept until " + oneLine(fix);
+}
+
 SaveStore::SaveStore(
     std::shared_ptr<SaveFolder> folder, fs::path file, std::unique_ptr<SqliteStore> onDisk, Values values)
     : folder_(std::move(folder)),
       file_(std::move(file)),
       onDisk_(std::move(onDisk)),
+      copyFile_(copyFilePath(file_.parent_path())),
       values_(onDisk_ ? onDisk_->values() : std::move(values))
 {
+}
+
+void SaveStore::bringCopyFileUpToDate() noexcept
+{
+    if (onDisk_) copyFile_.keep(onDisk_->copy());
 }
 
 SaveStore::~SaveStore()
@@ -87,11 +104,17 @@ void SaveStore::commit() noexcept
         for (const std::string& key : unsaved_) rows.emplace(key, values_.at(key));
         onDisk_->save(rows, copyToKeep_ ? &*copyToKeep_ : nullptr);
         unsaved_.clear();
+        // After the save: a game killed between the two has the copy file one copy behind.
+        if (copyToKeep_) copyFile_.keep(*copyToKeep_);
         copyToKeep_.reset();
     } catch (const SqliteError& e) {
-        // A file found damaged now is opened afresh at the next write, and kept aside then.
+        // A file found damaged now is opened afresh at the next write, and kept aside then. A
+        // file made one the game may not write is the player's to give back, and said so.
         if (e.isDamage()) onDisk_.reset();
-        folder_->tellWriteFailure(saveCannotBeWritten(folder_->path(), e.what(), false));
+        if (const auto inTheWay = whatIsInTheWay(file_))
+            folder_->tellWriteFailure(saveFileInTheWay(file_, inTheWay->why, inTheWay->fix), SaveFolder::About::Save);
+        else
+            folder_->tellWriteFailure(saveCannotBeWritten(folder_->path(), e.what(), false));
     } catch (...) {
     }
 }
@@ -105,6 +128,9 @@ bool SaveStore::reopen()
         SaveFileOpening opening = openSaveFile(file_);
         using Outcome = CarefulOpening::Outcome;
         if (opening.how.outcome == Outcome::Refused) refused_ = true;
+        if (opening.how.outcome == Outcome::InTheWay)
+            folder_->tellWriteFailure(
+                saveFileInTheWay(file_, opening.how.reason, opening.how.fix), SaveFolder::About::Save);
         if (!opening.file) return false;
         for (const auto& [key, value] : values_)
             if (!opening.file->has(key) || opening.file->read(key) != value) unsaved_.insert(key);

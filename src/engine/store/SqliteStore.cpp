@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -159,6 +160,11 @@ void SqliteStore::check()
 
 void SqliteStore::load()
 {
+    {
+        Statement number(*db_, "PRAGMA user_version");
+        if (sqlite3_step(number.get()) != SQLITE_ROW) throw db_->failure();
+        headerNumber_ = static_cast<std::uint32_t>(sqlite3_column_int64(number.get(), 0));
+    }
     std::set<std::string> tables;
     int entries = 0;
     bool foreign = false;
@@ -175,7 +181,8 @@ void SqliteStore::load()
         }
         if (rc != SQLITE_DONE) throw db_->failure();
     }
-    if (entries == 0) return;  // a new file
+    foundEmpty_ = entries == 0;
+    if (foundEmpty_) return;  // a new file
     const std::vector<std::string> older = {"key", "value"}, checked = {"key", "value", "checksum"};
     const auto main = tables.count(kMainTable) ? columnsOf(*db_, kMainTable) : std::vector<std::string>();
     if (!foreign && main == older && !tables.count(kCopyTable))
@@ -219,6 +226,13 @@ void SqliteStore::load()
 void SqliteStore::settle()
 {
     try {
+        // A new save's count starts anywhere, so that two saves' counts hardly ever meet; it is
+        // in the file itself before its log begins. (A file with pages keeps the count it has.)
+        if (foundEmpty_ && pageCount() == 0) {
+            headerNumber_ = std::random_device()();
+            const std::string sql = "PRAGMA user_version = " + std::to_string(static_cast<std::int32_t>(headerNumber_));
+            db_->execute(sql.c_str());
+        }
         db_->execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
         if (layout_ != Layout::Current || rewriteWanted_) rewrite();
         prepare();
@@ -252,10 +266,28 @@ void SqliteStore::rewrite()
             run(*db_, copied);
         }
     }
+    numberTheHeader();
     db_->execute("COMMIT");
+    ++headerNumber_;
     copy_ = copy;
     layout_ = Layout::Current;
     rewriteWanted_ = false;
+}
+
+std::int64_t SqliteStore::pageCount()
+{
+    Statement count(*db_, "PRAGMA page_count");
+    if (sqlite3_step(count.get()) != SQLITE_ROW) throw db_->failure();
+    return sqlite3_column_int64(count.get(), 0);
+}
+
+// Inside a commit: the header is numbered on, which puts the file's first page into the log
+// with every commit (SaveLog.h tells by it whether a log belongs to its save). The count moves
+// on once the commit is made, never past one that failed.
+void SqliteStore::numberTheHeader()
+{
+    const std::string sql = "PRAGMA user_version = " + std::to_string(static_cast<std::int32_t>(headerNumber_ + 1));
+    db_->execute(sql.c_str());
 }
 
 void SqliteStore::prepare()
@@ -265,9 +297,10 @@ void SqliteStore::prepare()
     upsert_ = std::make_unique<Statement>(*db_,
         "INSERT INTO saved_state (key, value, checksum) VALUES (?1, ?2, ?3) "
         "ON CONFLICT(key) DO UPDATE SET value = excluded.value, checksum = excluded.checksum");
-    clearCopy_ = std::make_unique<Statement>(*db_, "DELETE FROM saved_state_copy");
-    insertCopy_ =
-        std::make_unique<Statement>(*db_, "INSERT INTO saved_state_copy (key, value, checksum) VALUES (?1, ?2, ?3)");
+    upsertCopy_ = std::make_unique<Statement>(*db_,
+        "INSERT INTO saved_state_copy (key, value, checksum) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET value = excluded.value, checksum = excluded.checksum");
+    removeCopy_ = std::make_unique<Statement>(*db_, "DELETE FROM saved_state_copy WHERE key = ?1");
 }
 
 void SqliteStore::save(const Values& rows, const Values* copy)
@@ -279,14 +312,24 @@ void SqliteStore::save(const Values& rows, const Values* copy)
             bindRow(*upsert_, key, value);
             run(*db_, *upsert_);
         }
+        // Only the rows of the copy that changed: a save of many keys, few of them changed since
+        // the last level, costs a few rows at each scene load, not the whole table.
         if (copy != nullptr) {
-            run(*db_, *clearCopy_);
             for (const auto& [key, value] : *copy) {
-                bindRow(*insertCopy_, key, value);
-                run(*db_, *insertCopy_);
+                const auto held = copy_.find(key);
+                if (held != copy_.end() && held->second == value) continue;
+                bindRow(*upsertCopy_, key, value);
+                run(*db_, *upsertCopy_);
+            }
+            for (const auto& [key, value] : copy_) {
+                if (copy->count(key)) continue;
+                sqlite3_bind_text(removeCopy_->get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+                run(*db_, *removeCopy_);
             }
         }
+        numberTheHeader();
         run(*db_, *commit_);
+        ++headerNumber_;
     } catch (...) {
         rollBack(*db_);
         throw;

@@ -41,14 +41,16 @@ public:
     const Values& values() const noexcept { return values_; }
     const Values& copy() const noexcept { return copy_; }
     const DamagedValues& damage() const noexcept { return damage_; }
+    // The file held no tables when it was opened: a new save, or one emptied.
+    bool foundEmpty() const noexcept { return foundEmpty_; }
     bool readOnly() const;
 
     // Makes the file ready for writing: the write-ahead log, and the tables as this game lays
     // them out (made for a new file, rewritten whole for an older layout or damaged rows).
     // Throws FileDamage or SqliteError, having changed nothing.
     void settle();
-    // Writes `rows` and, when given, replaces the copy with `copy`: one transaction, on disk
-    // when it returns. Throws SqliteError, having changed nothing.
+    // Writes `rows` and, when given, makes the copy `copy` (writing only its rows that differ):
+    // one transaction, on disk when it returns. Throws SqliteError, having changed nothing.
     void save(const Values& rows, const Values* copy);
 
 private:
@@ -57,14 +59,18 @@ private:
     void load();
     void rewrite();
     void prepare();
+    void numberTheHeader();
+    std::int64_t pageCount();
 
     std::filesystem::path file_;
     std::unique_ptr<SqliteDatabase> db_;
-    std::unique_ptr<Statement> begin_, commit_, upsert_, clearCopy_, insertCopy_;
+    std::unique_ptr<Statement> begin_, commit_, upsert_, upsertCopy_, removeCopy_;
     Values values_, copy_;
     DamagedValues damage_;
     Layout layout_ = Layout::New;
     bool rewriteWanted_ = false;
+    bool foundEmpty_ = false;
+    std::uint32_t headerNumber_ = 0;  // the commits' count in the file's header, from anywhere
 };
 
 }  // namespace escort

@@ -57,6 +57,9 @@ Routine FINISH_MENU::Finish2(bool is_completed, float delay, std::int32_t money,
     co_await Wait{delay};
     real_money = money;
     real_multiplier = multiplier;
+    // The level plays on under the menu (a shooter may go on firing, the ladder's panels on
+    // sliding), unheard: from here the menu is heard alone, until the level loads again.
+    engine().audio().hushWorld();
     engine().audio().playMusic(music);
     if (is_completed) {
         engine().audio().play(victorySound);
