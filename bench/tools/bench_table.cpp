@@ -205,6 +205,7 @@ std::vector<Row> table()
 {
     const auto below = [](double limit) { return [limit](double v) { return v < limit; }; };
     const auto atLeast = [](double limit) { return [limit](double v) { return v >= limit; }; };
+    const auto atMost = [](double limit) { return [limit](double v) { return v <= limit; }; };
     const auto none = [](double v) { return v == 0; };
     std::vector<Row> rows = {
         simulation("runner: 24 guards, a salvo in flight, a mob charging", "frames/runner_full_squad", 1),
@@ -324,13 +325,17 @@ std::vector<Row> table()
             "Peak memory headless", "runner level", "whole/runner_level", "peak_rss_mb", " MB", "< 64 MB", below(64)),
         counter("Peak memory headless", "dome level", "whole/dome_level", "peak_rss_mb", " MB", "< 64 MB", below(64)),
         counter("Peak memory windowed (Mesa)", "runner cycle 1 in a window", "whole/runner_level_window", "peak_rss_mb",
-            " MB", "< 160 MB", below(160)),
+            " MB", "≤ 140 MB", atMost(140)),
+        counter("Peak memory windowed (Mesa)", "launch to the first frame shown", "whole/first_frame_window",
+            "peak_rss_mb", " MB", "≤ 140 MB", atMost(140)),
+        counter("Peak memory windowed (Mesa)", "the same, first launch", "whole/first_frame_window_first_launch",
+            "peak_rss_mb", " MB", "≤ 140 MB", atMost(140)),
         timed("Start-up to first frame", "headless: launch, load, one frame", "whole/first_frame_headless", Clock::Wall,
-            "< 300 ms", below(300)),
+            "≤ 5 ms", atMost(5)),
         timed("Start-up to first frame", "window (Mesa): launch to first frame shown, and quit",
-            "whole/first_frame_window", Clock::Wall, "< 300 ms", below(300)),
-        timed("Start-up to first frame", "window (Mesa), first launch: the UI font not yet baked",
-            "whole/first_frame_window_first_launch", Clock::Wall, "< 300 ms", below(300)),
+            "whole/first_frame_window", Clock::Wall, "≤ 250 ms", atMost(250)),
+        timed("Start-up to first frame", "window (Mesa), first launch: nothing in the cache folder",
+            "whole/first_frame_window_first_launch", Clock::Wall, "≤ 400 ms", atMost(400)),
     };
     // Every runner layout, after the runner level as it loads.
     auto at = std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.benchmark == "whole/runner_level"; });

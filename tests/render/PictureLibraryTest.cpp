@@ -36,7 +36,7 @@ std::vector<PictureArt> secondPainter()
 TEST(PictureLibrary, TheBlankPictureComesFirstThenEachPaintersInOrderKeepingTheFirstOfAName)
 {
     AtlasBuilder atlas;
-    const PictureLibrary pictures(atlas, {&firstPainter, &secondPainter});
+    const PictureLibrary pictures(atlas, paintPictures({&firstPainter, &secondPainter}));
     std::vector<std::string> names;
     for (const Picture& p : pictures.all()) names.push_back(p.name);
     EXPECT_EQ(names, (std::vector<std::string>{blankPictureName, "dot", "box"}));
@@ -47,7 +47,7 @@ TEST(PictureLibrary, TheBlankPictureComesFirstThenEachPaintersInOrderKeepingTheF
     EXPECT_EQ(pictures.find(""), nullptr);
 
     AtlasBuilder bare;
-    const PictureLibrary blankOnly(bare, {});
+    const PictureLibrary blankOnly(bare, paintPictures({}));
     ASSERT_EQ(blankOnly.all().size(), 1u) << "without the game's pictures, there is still something to show";
     EXPECT_EQ(blankOnly.fallback().name, blankPictureName);
 }

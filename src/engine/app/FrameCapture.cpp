@@ -14,6 +14,7 @@ FrameCapture::FrameCapture(glm::ivec2 size) : size_(size)
     window_ = std::make_unique<platform::Window>(settings);
     render::RendererSettings drawing;
     drawing.shippedFont = shippedUiFont();
+    drawing.shippedPictures = shippedUiPictures();
     renderer_ = std::make_unique<render::Renderer>(drawing);
     size_ = window_->drawableSize();
 }

@@ -8,4 +8,10 @@ std::filesystem::path shippedUiFont()
     return "/ui-font.bin";
 }
 
+// Preloaded with the assets too.
+std::filesystem::path shippedUiPictures()
+{
+    return "/ui-pictures.bin";
+}
+
 }  // namespace escort

@@ -173,12 +173,13 @@ SessionOptions windowSession(const WindowedPlayOptions& options, Vec2 screen)
         .saved = {}};
 }
 
-// The font comes baked with the game, else from the cache folder: baking it is most of a
-// start-up.
+// The font and the pictures come made with the game (the font else from the cache folder):
+// making them was most of a start-up.
 render::RendererSettings drawingSettings()
 {
     render::RendererSettings drawing;
     drawing.shippedFont = shippedUiFont();
+    drawing.shippedPictures = shippedUiPictures();
     if (const auto cache = render::defaultCacheFolder()) drawing.fontCache = *cache / "ui-font.bin";
     return drawing;
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/assets/JsonReader.h"
 #include "engine/assets/TemplateLibrary.h"
 #include "engine/core/Cloning.h"
 #include "engine/core/SceneTree.h"
@@ -42,7 +43,7 @@ public:
     Json parse(const std::string& text)
     {
         try {
-            return Json::parse(text);
+            return parseJson(text);
         } catch (const Json::exception& e) {  // also numbers out of range, as 1e999
             fail("", "", std::string("not valid JSON: ") + e.what());
         }

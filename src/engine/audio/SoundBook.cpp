@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
+#include "engine/assets/JsonReader.h"
 #include "engine/audio/SoundName.h"
 
 namespace escort {
@@ -27,7 +29,8 @@ const SoundRecipe& SoundBook::get(std::string_view name)
     if (!isSoundName(std::string(name))) throw LoadError(file, "", "", "a sound is named by its file: a-z, 0-9 and _");
     std::ifstream in(folder_ / (std::string(name) + ".json"));
     if (!in) throw LoadError(file, "", "", "no such sound recipe");
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const nlohmann::json json = parseJsonOrDiscard(text);
     if (json.is_discarded()) throw LoadError(file, "", "", "not valid JSON");
     auto recipe = std::make_unique<SoundRecipe>();
     try {

@@ -13,8 +13,8 @@ void keepGraphicsDriversLoaded()
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void*) {
             const std::string_view path = info->dlpi_name != nullptr ? info->dlpi_name : "";
-            constexpr std::array<std::string_view, 6> drivers = {
-                "/dri/", "_dri.so", "libEGL", "libGLX", "libgallium", "libLLVM"};
+            constexpr std::array<std::string_view, 10> drivers = {"/dri/", "_dri.so", "libEGL", "libGLX", "libgallium",
+                "libLLVM", "libGLdispatch", "libOpenGL", "libGL.so", "libGLES"};
             for (const std::string_view driver : drivers) {
                 if (path.find(driver) == std::string_view::npos) continue;
                 // Already loaded: this only takes a reference, never loads anything new.

@@ -58,6 +58,9 @@ bool AtlasBuilder::pack()
                         to + std::size_t(padding + image.width + x) * 4, from + std::size_t(image.width - 1) * 4, 4);
             }
         }
+        // Laid into the atlas, the images' own pixels are of no more use, and gone before the
+        // driver takes its copy of the atlas: four megabytes off a window's peak.
+        for (RgbaImage& image : images_) std::vector<std::uint8_t>().swap(image.pixels);
         return true;
     }
     return false;

@@ -19,14 +19,15 @@ class AtlasBuilder {
 public:
     // Images are top row first; returns the handle that region() takes after pack().
     std::size_t add(RgbaImage image);
-    // Places everything; false if it cannot fit the largest atlas we allow.
+    // Places everything; false if it cannot fit the largest atlas we allow. Once placed, the
+    // images' own pixels go (their sizes stay): they are in the atlas.
     bool pack();
 
     AtlasRegion region(std::size_t handle) const;
     // Row 0 is the texture's v = 0, ready to upload as it is.
     const RgbaImage& atlas() const { return atlas_; }
-    // Once the atlas is uploaded its pixels and those of the images in it are of no more use:
-    // they go (sizes and regions stay), a dozen megabytes or more.
+    // Once the atlas is uploaded its pixels are of no more use: they go (sizes and regions
+    // stay), eight megabytes or more.
     void releasePixels();
 
 private:

@@ -1,6 +1,8 @@
 #pragma once
-// The one place that brings in OpenGL. We call the core 3.3 / ES 3.0 entry points directly:
-// libGL (and libGLESv3 on phones, and WebGL 2 in a browser) exports them, so no loader is needed.
+// The one place that brings in OpenGL. We call the core 3.3 / ES 3.0 entry points by their own
+// names. A desktop build does not link GL: each is found when the window's context is made
+// (platform/loader/GlEntryPoints.cpp). A build that links GL (a phone's libGLESv3, WebGL 2 in a
+// browser) calls them directly.
 
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>

@@ -31,6 +31,12 @@ RgbaImage halved(const RgbaImage& image)
 void uploadWithMipmaps(const RgbaImage& image)
 {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Told how many levels are coming before the first, the driver makes room for all of them
+    // at once. Otherwise Mesa makes room for the first alone, then, as the second arrives, for
+    // all of them with the first copied across: for the UI atlas, 19 MB at once where 11 do.
+    GLint last = 0;
+    for (int w = image.width, h = image.height; w > 1 || h > 1; w = std::max(w / 2, 1), h = std::max(h / 2, 1)) ++last;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, last);
     glTexImage2D(
         GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     RgbaImage level;

@@ -12,7 +12,8 @@ namespace escort::render {
 // row or column is ever left over.
 RgbaImage halved(const RgbaImage& image);
 
-// Uploads `image` and every smaller level down to 1x1 into the bound GL_TEXTURE_2D as RGBA8.
+// Uploads `image` and every smaller level down to 1x1 into the bound GL_TEXTURE_2D as RGBA8,
+// its GL_TEXTURE_MAX_LEVEL set to the last of them.
 void uploadWithMipmaps(const RgbaImage& image);
 
 }  // namespace escort::render

@@ -17,6 +17,8 @@ struct PictureArt {
     // Texels at the left/right and bottom/top edges that keep their size when the picture is
     // stretched (nine-slice), so rounded corners stay round on any panel shape.
     glm::vec2 border{0.0f};
+
+    bool operator==(const PictureArt&) const = default;
 };
 
 inline constexpr const char* blankPictureName = "white";
@@ -29,5 +31,8 @@ using PaintPictures = std::vector<PictureArt> (*)();
 // before is left out.
 bool registerPictures(PaintPictures paint);
 const std::vector<PaintPictures>& registeredPictures();
+
+// The blank picture and then every painter's, in order: the pictures a renderer starts with.
+std::vector<PictureArt> paintPictures(const std::vector<PaintPictures>& painters = registeredPictures());
 
 }  // namespace escort::render

@@ -1,28 +1,11 @@
 #include "engine/render/PictureLibrary.h"
 
 #include "engine/render/PictureArt.h"
-#include "engine/render/PicturePainter.h"
 
 namespace escort::render {
 
-namespace {
-
-PictureArt blank()
+PictureLibrary::PictureLibrary(AtlasBuilder& atlas, std::vector<PictureArt> art)
 {
-    PicturePainter painter(8, 8);
-    painter.fill([](glm::vec2) { return -1.0f; }, glm::vec4(1.0f));
-    return {blankPictureName, painter.finish(), glm::vec2(0.0f)};
-}
-
-}  // namespace
-
-PictureLibrary::PictureLibrary(AtlasBuilder& atlas, const std::vector<PaintPictures>& painters)
-{
-    std::vector<PictureArt> art;
-    art.push_back(blank());
-    for (const PaintPictures paint : painters) {
-        for (PictureArt& piece : paint()) art.push_back(std::move(piece));
-    }
     for (PictureArt& piece : art) {
         if (byName_.count(piece.name) > 0) continue;
         Picture picture;

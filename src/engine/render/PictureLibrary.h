@@ -1,5 +1,6 @@
 #pragma once
-// The pictures by name, painted at start (PictureArt.h) and laid into the UI atlas.
+// The pictures by name, painted at start (PictureArt.h) or baked with the game
+// (BakedPictures.h), and laid into the UI atlas.
 
 #include <glm/glm.hpp>
 #include <string>
@@ -21,9 +22,9 @@ struct Picture {
 
 class PictureLibrary {
 public:
-    // Paints the blank picture and then every painter's, in order, and hands them to the
-    // atlas; call locate() once the atlas is packed.
-    explicit PictureLibrary(AtlasBuilder& atlas, const std::vector<PaintPictures>& painters = registeredPictures());
+    // Hands the pictures to the atlas, in order (paintPictures, or the same read from a file:
+    // BakedPictures.h); a name met again is left out. Call locate() once the atlas is packed.
+    PictureLibrary(AtlasBuilder& atlas, std::vector<PictureArt> art);
     void locate(const AtlasBuilder& atlas);
 
     // nullptr for a name we do not have.

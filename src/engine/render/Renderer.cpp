@@ -47,7 +47,8 @@ void useOverlayState()
 
 Renderer::Renderer(const RendererSettings& settings)
     : dialect_(currentDialect()),
-      atlas_(std::make_unique<UiAtlas>(settings.fontPath, settings.fontCache, settings.shippedFont)),
+      atlas_(std::make_unique<UiAtlas>(
+          settings.fontPath, settings.fontCache, settings.shippedFont, settings.shippedPictures)),
       meshes_(dialect_),
       shadows_(dialect_),
       ui_(dialect_, atlas_->image()),

@@ -26,6 +26,8 @@ struct RendererSettings {
     std::filesystem::path fontCache;
     // The font baked when the game was built (see GlyphSet); empty: none.
     std::filesystem::path shippedFont;
+    // The pictures painted when the game was built (see BakedPictures.h); empty: painted now.
+    std::filesystem::path shippedPictures;
 };
 
 class Renderer {

@@ -17,6 +17,7 @@ struct RgbaImage {
     RgbaImage(int width, int height);
 
     bool empty() const { return width == 0 || height == 0; }
+    bool operator==(const RgbaImage&) const = default;
     // x from the left, y from the top.
     glm::u8vec4 at(int x, int y) const;
     void set(int x, int y, glm::u8vec4 colour);

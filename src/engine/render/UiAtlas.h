@@ -12,8 +12,10 @@ namespace escort::render {
 class UiAtlas {
 public:
     // Throws FontError if the font cannot be read. `fontCache`, `shippedFont`: see GlyphSet.
+    // The pictures come from `shippedPictures` (BakedPictures.h) when it holds them, else are
+    // painted.
     explicit UiAtlas(const std::string& fontPath = defaultFontPath, const std::filesystem::path& fontCache = {},
-        const std::filesystem::path& shippedFont = {});
+        const std::filesystem::path& shippedFont = {}, const std::filesystem::path& shippedPictures = {});
 
     const PictureLibrary& pictures() const { return pictures_; }
     const GlyphSet& glyphs() const { return glyphs_; }

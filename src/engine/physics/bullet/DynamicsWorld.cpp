@@ -21,6 +21,18 @@ struct WakeBodies final : btBroadphaseAabbCallback {
     }
 };
 
+// Bullet keeps room for this many contacts at once (and for as many pair algorithms), taken and
+// cleared whole when a world is made. Its own default, 4,096 of each, is several megabytes
+// cleared at every start of every run; the busiest roads meet a few dozen at once. Past the
+// room, Bullet takes more from the heap as it goes.
+btDefaultCollisionConstructionInfo contactRoom()
+{
+    btDefaultCollisionConstructionInfo room;
+    room.m_defaultMaxPersistentManifoldPoolSize = 512;
+    room.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return room;
+}
+
 }  // namespace
 
 void giveRoughSurface(btCollisionObject& object)
@@ -31,7 +43,8 @@ void giveRoughSurface(btCollisionObject& object)
 }
 
 DynamicsWorld::DynamicsWorld(glm::vec3 gravity, const WorldLimits& limits)
-    : dispatcher_(&configuration_),
+    : configuration_(contactRoom()),
+      dispatcher_(&configuration_),
       broadphase_(),
       world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
       capacity_(limits.solidObjects)
