@@ -168,5 +168,74 @@ TEST_F(SceneContacts, AColliderUnderAMovingParentFollowsItAndADestroyedOneLeaves
     EXPECT_EQ(world.engine.physics().colliders(), 1u);
 }
 
+// The physics hears of changes rather than looking for them: whatever game code does through
+// the setters, to an object's place or to a switch high above it, takes effect at the next step.
+TEST_F(SceneContacts, ASwitchAboveAColliderOrABodyTakesThemOutOfPlayAndBack)
+{
+    load(R"({"name": "Gate", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
+                                           {"type": "Listener"}]},
+            {"name": "Rig", "children": [{"name": "Arm", "children": [
+               {"name": "Runner", "components": [{"type": "BoxCollider"}]},
+               {"name": "Stone", "position": [5, 10, 0], "components": [{"type": "SphereCollider"},
+                                                                          {"type": "RigidBody"}]}]}]})");
+    tick();
+    EXPECT_EQ(listener("Gate").heard, std::vector<std::string>{"Runner"});
+    const float fallen = world.object("Rig/Arm/Stone").position().y;
+    EXPECT_LT(fallen, 10.0f);
+    world.object("Rig").setActive(false);  // two levels up
+    tick(10);
+    EXPECT_EQ(world.object("Rig/Arm/Stone").position().y, fallen);  // out of the world, it stays
+    world.object("Rig").setActive(true);
+    tick();
+    EXPECT_EQ(listener("Gate").heard, (std::vector<std::string>{"Runner", "Runner"}));  // a new meeting
+    EXPECT_LT(world.object("Rig/Arm/Stone").position().y, fallen);
+}
+
+TEST_F(SceneContacts, ASetterOrAMoveHighAboveIsTakenUpAtTheNextStep)
+{
+    load(R"({"name": "Gate", "position": [0, 0, 0], "components": [{"type": "SphereCollider", "isTrigger": true,
+               "radius": 0.5}, {"type": "Listener"}]},
+            {"name": "Cart", "children": [{"name": "Seat", "children": [{"name": "Rider", "position": [3, 0, 0],
+               "components": [{"type": "SphereCollider", "radius": 0.5}]}]}]})");
+    tick();
+    EXPECT_TRUE(listener("Gate").heard.empty());
+    world.component<SphereCollider>("Gate").setRadius(2.6f);  // the shape grows to meet it
+    tick();
+    EXPECT_EQ(listener("Gate").heard, std::vector<std::string>{"Rider"});
+    world.object("Cart").setPosition({10, 0, 0});  // the grandparent moves: the rider goes with it
+    tick();
+    world.object("Cart").setPosition({0, 0, 0});
+    tick();
+    EXPECT_EQ(listener("Gate").heard, (std::vector<std::string>{"Rider", "Rider"}));
+    world.component<SphereCollider>("Cart/Seat/Rider").setEnabled(false);
+    world.object("Cart").setPosition({10, 0, 0});
+    world.object("Cart").setPosition({0, 0, 0});
+    tick();
+    world.component<SphereCollider>("Cart/Seat/Rider").setEnabled(true);
+    tick();
+    EXPECT_EQ(listener("Gate").heard.size(), 3u);
+}
+
+TEST_F(SceneContacts, ABodyAddedTakesInItsObjectsCollidersAndWhenItGoesTheyStayAndFollowTheObject)
+{
+    load(R"({"name": "Floor", "position": [0, -0.5, 0], "scale": [40, 1, 40], "components": [{"type": "BoxCollider"}]},
+            {"name": "Gate", "position": [8, 2, 0], "components": [{"type": "BoxCollider", "isTrigger": true},
+                                                                 {"type": "Listener"}]},
+            {"name": "Crate", "position": [0, 2, 0], "components": [{"type": "BoxCollider"}]})");
+    tick();
+    EXPECT_EQ(world.object("Crate").position().y, 2.0f);  // a collider alone stays where it is put
+    RigidBody& body = world.engine.addComponent<RigidBody>(world.object("Crate"));
+    EXPECT_EQ(world.engine.physics().bodies(), 1u);
+    tick(60);
+    EXPECT_NEAR(world.object("Crate").position().y, 0.5f, 0.05f);  // its collider rode the body down
+    world.engine.destroy(body);
+    tick();
+    EXPECT_EQ(world.engine.physics().bodies(), 0u);
+    EXPECT_EQ(world.engine.physics().colliders(), 3u);
+    world.object("Crate").setPosition({8, 2, 0});  // the collider follows its object again
+    tick();
+    EXPECT_EQ(listener("Gate").heard, std::vector<std::string>{"Crate"});
+}
+
 }  // namespace
 }  // namespace escort::test
