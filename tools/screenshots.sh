@@ -41,4 +41,15 @@ for shape in 450x800 400x866; do
   at --scene dome --bot --at 12.0 -o "$out/dome-grown-$shape.png"
   at --scene runner --input "$inputs/settings.jsonl" --at 0.8 -o "$out/settings-$shape.png"
 done
+
+# The shop, on the savings of five levels: the top hat and the berets bought, the helmets too
+# dear for what is left; then what was bought worn in both level types.
+cp -r "$save/level6" "$save/shop"
+printf '%s\n' '{"t": 0.3, "tap": "ShopButton"}' '{"t": 0.6, "tap": "HeroTopHat"}' '{"t": 0.9, "tap": "GuardsBeret"}' \
+  '{"t": 1.2, "tap": "GuardsHelmet"}' > "$save/shop.jsonl"
+shot --scene runner --data "$save/shop" --input "$save/shop.jsonl" --at 1.5 -o "$out/shop.png"
+"$escort" shot --screen 400x866 --scene runner --data "$save/shop" --input "$save/shop.jsonl" --at 1.5 \
+  -o "$out/shop-tall.png" > /dev/null
+shot --scene runner --data "$save/shop" --bot --at 3.0 -o "$out/looks-runner.png"
+shot --scene dome --data "$save/shop" --at 0.6 -o "$out/looks-dome.png"
 ls -l "$out"

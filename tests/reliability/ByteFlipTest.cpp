@@ -1,8 +1,8 @@
-// Every byte of the save's cells flipped in turn, as a bad sector or a bad copy would: the game
-// never takes a changed value for a saved one without a word. A flipped value or key is found
-// and taken from the copy kept when the last level ended, or said to start afresh; a flip that
-// breaks the file is said, the file kept aside and what still holds its checks recovered from
-// it. A sample of the flipped saves is played.
+// Every byte of the save's cells flipped in turn, as a bad sector or a bad copy would, the
+// shop's keys among them: the game never takes a changed value for a saved one without a word.
+// A flipped value or key is found and taken from the copy kept when the last level ended, or
+// said to start afresh; a flip that breaks the file is said, the file kept aside and what still
+// holds its checks recovered from it. A sample of the flipped saves is played.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,11 +50,18 @@ TEST(ByteFlips, NoFlippedByteInTheSaveChangesAValueWithoutAWord)
     fs::remove_all(root);
     const fs::path data = root / "data";
     fs::create_directories(data);
-    // A runner level won and reloaded (the copy is kept then), then a reward taken on the
-    // result screen but not yet reloaded: the save is ahead of its copy.
+    // A runner level won and reloaded, a look bought with its reward in the shop (the copy is
+    // kept as the next level loads), then a reward taken on the result screen but not yet
+    // reloaded: the save is ahead of its copy.
     const PlayedLevel runner = playALevel("runner", data, root);
     ASSERT_TRUE(runner.ended) << runner.problem;
+    const Finished bought = runToTheEnd(
+        {"sim", "--scene", "runner", "--seconds", "1.5", "--input",
+            (testsFolder() / "reliability" / "data" / "buy_a_look.jsonl").string(), "--data", data.string()},
+        root);
+    ASSERT_EQ(bought.ending.exitCode, 0) << bought.err;
     const SavedValues copy = savedIn(data).values;
+    ASSERT_EQ(copy.count("looksBought"), 1u) << "the look was bought: " << describe(copy);
     const Finished reward = runToTheEnd(
         {"sim", "--scene", "results", "--seconds", "5", "--complete", "0.5,1,100,2", "--input",
             (testsFolder() / "reliability" / "data" / "three_rewards.jsonl").string(), "--data", data.string()},

@@ -1,9 +1,9 @@
 // The game killed between two writes of one hook, exactly there: after the first boot's
-// defaults, inside the runner's first counters, inside a level end's counters and between the
-// two shares the first coin of a shower saves. The save holds what it held before the hook (or
-// after a whole hook), never half of one, and the next launch plays a level to its end on it.
-// Then the saves such kills used to leave: each still starts a level that plays to its end, in
-// the runner and in the dome level.
+// defaults, inside the runner's first counters, inside a level end's counters, between the two
+// shares the first coin of a shower saves, and inside a purchase in the shop. The save holds
+// what it held before the hook (or after a whole hook), never half of one, and the next launch
+// plays a level to its end on it. Then the saves such kills used to leave: each still starts a
+// level that plays to its end, in the runner and in the dome level.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -21,6 +21,8 @@
 #include "results/EASY.h"
 #include "results/TAKE_MONEY.h"
 #include "run/MyHero.h"
+#include "shop/Shop.h"
+#include "shop/ShopLook.h"
 #include "squad/Contacts.h"
 #include "support/TestFolder.h"
 
@@ -108,6 +110,17 @@ void takeAReward(Engine& engine, DyingStore& store)
     frames(engine, 3.0);
 }
 
+void buyALook(Engine& engine, DyingStore& store)
+{
+    engine.loadScene(sceneFileFor("runner", engine.assets()));
+    frames(engine, 0.1);
+    engine.find("UI/Play/Shop")->component<Shop>().openShop();
+    frames(engine, 0.1);
+    store.arm();
+    engine.find("UI/Play/Shop/ShopPanel/HeroCap")->component<ShopLook>().onTap();
+    frames(engine, 0.1);
+}
+
 // Plays up to the hook on the save in `data` and dies where it was told to; returning at all
 // means the kill was never reached.
 void playAndDie(const fs::path& data, const Reach& reach, int after)
@@ -170,6 +183,13 @@ TEST_F(KillsBetweenWrites, EveryHookThatWritesTwiceKeepsAllOfItsWritesOrNoneAndT
             reachTheFinish, {{2, with(started, {{"levelScore", 5}, {"levelNumScore", 5}})}}},
         {"the first coin of a shower", "results", with(started, {{"levelScore", 2}, {"levelNumScore", 2}}), takeAReward,
             {{2, with(started, {{"money", 40 + 111 % 50 + 111 / 50}, {"levelScore", 2}, {"levelNumScore", 2}})}}},
+        // The old money and no look, or the new money and the look.
+        {"a purchase in the shop", "runner", with(started, {{"money", 400}, {"levelScore", 2}, {"levelNumScore", 2}}),
+            buyALook,
+            {{3,
+                with(started,
+                    {{"money", 400 - 250}, {"looksBought", 1 << 2}, {"heroLook", 2}, {"levelScore", 2},
+                        {"levelNumScore", 2}})}}},
     };
     // Under the sanitizers a dome level takes a quarter of a minute: its first boot runs the same
     // two hooks as the runner's.

@@ -139,9 +139,10 @@ TEST(EmptiedReferences, TheGameRunsOnWithEveryReferenceLeftEmptyAndCountsTheFaul
         if (entry.path().extension() != ".json") continue;
         const fs::path file = fs::relative(entry.path(), assets);
         const std::string text = file.generic_string();
-        const Scenario* scenario = text.find("dome") != std::string::npos ? &dome
-            : text.find("runner") != std::string::npos                    ? &runner
-                                                                          : &results;
+        // The runner's scenario buys a look in the shop of its start screen.
+        const Scenario* scenario = text.find("dome") != std::string::npos                        ? &dome
+            : text.find("runner") != std::string::npos || text.find("shop") != std::string::npos ? &runner
+                                                                                                 : &results;
         std::vector<Json::json_pointer> places;
         collect(readJson(entry.path()), Json::json_pointer(), false, places);
         for (const auto& at : places) cases.push_back({file, at, scenario});

@@ -11,6 +11,7 @@
 #include "Child.h"
 #include "Scenarios.h"
 #include "engine/store/SaveFile.h"
+#include "levels/LevelType.h"
 #include "support/TraceReader.h"
 
 namespace escort::test {
@@ -28,14 +29,14 @@ struct OpenedValues {
     std::string notice;
 };
 
+// Every key the game registers (levels/LevelType.h).
 inline OpenedValues savedIn(const std::filesystem::path& data)
 {
-    static const char* const keys[] = {"money", "level", "vibro", "sound", "levelScore", "levelNumScore"};
     OpenedValues opened;
     OpenedSave save = openSave(data);
     opened.notice = save.notice;
-    for (const char* key : keys)
-        if (save.store->has(key)) opened.values[key] = save.store->read(key);
+    for (const std::string_view key : savedKeys())
+        if (save.store->has(key)) opened.values[std::string(key)] = save.store->read(key);
     return opened;
 }
 

@@ -40,7 +40,8 @@ struct Reference {
 // The writes each hook keeps together, found in the trace by where they stand: the first boot's
 // defaults right after a scene load, the runner's first counters (levelScore then levelNumScore
 // in one frame, not after a result), a level end's counters right after its result (its report
-// between them), and the two shares of a shower's first coin.
+// between them), the two shares of a shower's first coin, and a purchase in the shop (the money,
+// then the looks bought and the look put on, in one frame).
 inline std::vector<std::size_t> batchesOf(const std::vector<nlohmann::json>& lines)
 {
     struct Line {
@@ -90,6 +91,11 @@ inline std::vector<std::size_t> batchesOf(const std::vector<nlohmann::json>& lin
             i + 1 < parsed.size() && parsed[i + 1].key == "levelNumScore" && parsed[i + 1].frame == at.frame &&
             start[writeAt[i]] == writeAt[i]) {
             group(writeAt[i], 2);
+        } else if (at.event == "store" && at.key == "money" && i + 1 < parsed.size() &&
+            parsed[i + 1].key == "looksBought" && parsed[i + 1].frame == at.frame) {
+            group(writeAt[i], sameFrameStores(i, [](const std::string& key) {
+                return key == "money" || key == "looksBought" || key == "heroLook" || key == "guardLook";
+            }));
         } else if (at.event == "store" && at.key == "money" && firstCoinAhead) {
             firstCoinAhead = false;
             if (i + 1 < parsed.size() && parsed[i + 1].key == "money" && parsed[i + 1].frame == at.frame)

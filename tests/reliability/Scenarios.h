@@ -47,10 +47,11 @@ inline std::string decimal(double t)
 }
 
 // A runner cycle won by a recorded finger (a real level end: the runner counters advance), the
-// reward taken in a coin shower, the reloaded level started and handed a second, larger result,
-// and that reward taken too. Cycle 1, from a fresh save, or another one from a save in memory
-// (cycle 7 has every hazard of the runner on its road). The script's times follow the win
-// wherever the layout puts it; `folder` keeps the script.
+// reward taken in a coin shower, a look bought with it in the shop of the reloaded level, that
+// level started and handed a second, larger result, and that reward taken too. Cycle 1, from a
+// fresh save, or another one from a save in memory (cycle 7 has every hazard of the runner on
+// its road). The script's times follow the win wherever the layout puts it; `folder` keeps the
+// script.
 inline Scenario runnerScenario(const std::filesystem::path& folder, int cycle = 1)
 {
     const auto win = testsFolder() / "run" / "scripts" / ("win_cycle" + std::to_string(cycle) + ".jsonl");
@@ -72,6 +73,9 @@ inline Scenario runnerScenario(const std::filesystem::path& folder, int cycle = 
         std::ofstream out(folder / "runner.jsonl");
         out << readWholeFile(win);
         out << "{\"t\": " << won + 3.5 << ", \"tap\": \"Continue(Clone)\"}\n"
+            << "{\"t\": " << won + 6.3 << ", \"tap\": \"ShopButton\"}\n"
+            << "{\"t\": " << won + 6.8 << ", \"tap\": \"HeroRed\"}\n"
+            << "{\"t\": " << won + 7.3 << ", \"tap\": \"Close\"}\n"
             << "{\"t\": " << won + 8.0 << ", \"tap\": \"Start\"}\n"
             << "{\"t\": " << won + 13.0 << ", \"tap\": \"Continue(Clone)\"}\n";
     }

@@ -14,6 +14,12 @@ std::vector<LevelType>& table()
     return types;
 }
 
+std::vector<std::string_view>& otherKeys()
+{
+    static std::vector<std::string_view> keys;
+    return keys;
+}
+
 }  // namespace
 
 bool registerLevelType(LevelType type)
@@ -58,12 +64,22 @@ std::string levelScenesInWords()
     return words;
 }
 
+bool registerSavedKeys(std::vector<std::string_view> keys)
+{
+    std::vector<std::string_view>& others = otherKeys();
+    others.insert(others.end(), keys.begin(), keys.end());
+    return true;
+}
+
 std::vector<std::string_view> savedKeys()
 {
     std::vector<std::string_view> keys(kSharedKeys.begin(), kSharedKeys.end());
+    const auto add = [&](std::string_view key) {
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+    };
+    for (const std::string_view key : otherKeys()) add(key);
     for (const LevelType& type : table())
-        for (const std::string_view key : type.savedKeys)
-            if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+        for (const std::string_view key : type.savedKeys) add(key);
     return keys;
 }
 

@@ -52,8 +52,13 @@ const LevelType* levelTypeOnScreen(const Engine& engine);
 // Their scenes, as a reader lists them: "runner or dome".
 std::string levelScenesInWords();
 
+// For a namespace-scope `const bool registered = registerSavedKeys(...)` by a part of the game
+// that keeps keys of the saved state and is no level type (the shop, on the start screen of
+// every level type).
+bool registerSavedKeys(std::vector<std::string_view> keys);
+
 // The keys of the saved state in the order the tools print them: those every level type
-// shares, then each level type's own.
+// shares, then those of the other parts of the game, then each level type's own.
 std::vector<std::string_view> savedKeys();
 
 }  // namespace escort

@@ -1,10 +1,12 @@
 // The people of the game built from the primitive shapes: a round body, a head, arms with
 // hands, legs with shoes, and what each kind wears (the hero's crown, the guards' shades, the
-// thugs' beanies and bats, the shooters' helmets). Stickmen are thin and all one colour, so a
-// bystander's whole figure fades when its colour does.
+// thugs' beanies and bats, the shooters' helmets), and the hero and the guards again in each
+// hat of the shop. Stickmen are thin and all one colour, so a bystander's whole figure fades
+// when its colour does.
 
 #include "engine/render/FigureLook.h"
 #include "engine/render/FigureModel.h"
+#include "look/Hats.h"
 #include "look/People.h"
 
 namespace escort::look {
@@ -44,16 +46,20 @@ Proportions proportionsOf(Person kind)
     return {{0.54f, 0.36f, 0.40f}, 0.16f, 0.20f, true};
 }
 
-void dressHead(FigureBuilder& b, Person kind, vec4 colour)
+// A hat from the shop takes the place of the hero's crown, and a helmet that of a guard's hair.
+void dressHead(FigureBuilder& b, Person kind, Hat hat, vec4 colour)
 {
+    wearHat(b, hat, colour);
     switch (kind) {
     case Person::Hero:
         b.piece(MeshKind::Sphere, {0.0f, 0.08f, -0.03f}, {0.49f, 0.32f, 0.48f}, kHair);
+        if (hat != Hat::None) break;
         b.piece(MeshKind::Cylinder, {0.0f, 0.24f, -0.01f}, {0.30f, 0.06f, 0.30f}, kGold);
         for (const float x : {-0.1f, 0.0f, 0.1f}) b.piece(MeshKind::Sphere, {x, 0.32f, 0.04f}, vec3(0.075f), kGold);
         break;
     case Person::Guard:
-        b.piece(MeshKind::Sphere, {0.0f, 0.1f, -0.03f}, {0.48f, 0.3f, 0.48f}, shade(kInk, 1.3f));
+        if (hat != Hat::Helmet)
+            b.piece(MeshKind::Sphere, {0.0f, 0.1f, -0.03f}, {0.48f, 0.3f, 0.48f}, shade(kInk, 1.3f));
         b.piece(MeshKind::Box, {0.0f, 0.04f, 0.2f}, {0.36f, 0.085f, 0.06f}, kInk);
         return;  // the shades are the eyes
     case Person::Thug:
@@ -74,9 +80,8 @@ void dressHead(FigureBuilder& b, Person kind, vec4 colour)
 }
 
 // `colour` is the renderer's material colour: the clothes of people, everything of a stickman.
-void dress(FigureBuilder& b, int number, vec4 colour)
+void dressIn(FigureBuilder& b, Person kind, Hat hat, vec4 colour)
 {
-    const Person kind = Person(number);
     const Proportions look = proportionsOf(kind);
     const vec4 skin = look.dressed ? vec4(vec3(kSkin), colour.w) : colour;
     const vec4 trousers = kind == Person::Hero ? vec4(0.18f, 0.2f, 0.32f, colour.w)
@@ -94,7 +99,7 @@ void dress(FigureBuilder& b, int number, vec4 colour)
     // Big heads read better at phone size.
     b.enlarge(look.dressed ? 1.15f : 1.0f);
     b.piece(MeshKind::Sphere, {}, vec3(kind == Person::Stickman ? 0.42f : 0.46f), skin);
-    dressHead(b, kind, colour);
+    dressHead(b, kind, hat, colour);
 
     for (const FigurePart arm : {FigurePart::ArmLeft, FigurePart::ArmRight}) {
         b.at(arm);
@@ -112,7 +117,14 @@ void dress(FigureBuilder& b, int number, vec4 colour)
     }
 }
 
-render::FigureLook person(const char* name, Person kind)
+// The figure's number is its person; what it wears on the head goes with the kind of figure.
+template <Hat hat> void dress(FigureBuilder& b, int number, vec4 colour)
+{
+    dressIn(b, Person(number), hat, colour);
+}
+
+render::FigureLook person(
+    const char* name, Person kind, void (*dressing)(FigureBuilder&, int, vec4) = &dress<Hat::None>)
 {
     render::FigureLook look;
     look.name = name;
@@ -120,7 +132,7 @@ render::FigureLook person(const char* name, Person kind)
     // Stickmen are narrow, with the head low on the shoulders.
     look.shoulderWidth = kind == Person::Stickman ? 0.2f : 0.34f;
     look.neck = kind == Person::Stickman ? 0.88f : 0.92f;
-    look.dress = &dress;
+    look.dress = dressing;
     return look;
 }
 
@@ -136,6 +148,11 @@ bool registerPeople()
     render::registerFigure(person("thug", Person::Thug));
     render::registerFigure(person("shooter", Person::Shooter));
     render::registerFigure(person("stickman", Person::Stickman), true);
+    // The hats of the shop's looks.
+    render::registerFigure(person("hero_cap", Person::Hero, &dress<Hat::Cap>));
+    render::registerFigure(person("hero_tophat", Person::Hero, &dress<Hat::TopHat>));
+    render::registerFigure(person("guard_beret", Person::Guard, &dress<Hat::Beret>));
+    render::registerFigure(person("guard_helmet", Person::Guard, &dress<Hat::Helmet>));
     for (const auto& [name, part] : kRagdollParts) render::registerRagdollPart(name, part);
     return true;
 }

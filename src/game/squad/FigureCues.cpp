@@ -25,11 +25,6 @@ void FigureCues::describe(TypeBuilder<FigureCues>& t)
         .field("kick", &FigureCues::kick);
 }
 
-void FigureCues::onFirstFrame()
-{
-    color_ = object().component<SkinnedMeshRenderer>().color;
-}
-
 void FigureCues::onFrameTick()
 {
     const Animator& animator = object().component<Animator>();
@@ -40,6 +35,9 @@ void FigureCues::onFrameTick()
     if (!stopped_ && !animator.enabled) {
         stopped_ = true;
         standing_ = object().rotation();
+        // The flash fades back to what he wears now: a look put on in the shop after he was
+        // first seen, too.
+        color_ = object().component<SkinnedMeshRenderer>().color;
         show(lossSign);
         if (CameraKick* eye = kick > 0.0f ? CameraKick::find(engine()) : nullptr) eye->kick(kick);
     }

@@ -23,7 +23,6 @@ public:
 
     static void describe(TypeBuilder<FigureCues>& t);
 
-    void onFirstFrame() override;
     void onFrameTick() override;
 
 private:
