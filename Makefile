@@ -2,7 +2,8 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test play bench check clean sanitize sanitize-ci valgrind fuzz web serve-web
+.PHONY: all deps configure build test play bench check clean sanitize sanitize-ci valgrind fuzz web serve-web \
+  test-web
 FUZZ_SECONDS ?= 300
 
 all: build
@@ -31,6 +32,12 @@ check: build
 
 bench: build
 	@tools/bench.sh $(BUILD_DIR)
+
+# The web build (build-web/) played in headless Chromium by touch, saved, kept offline
+# (tests/web/; docs/web-page.md). The native game beside it says where its bot steers.
+test-web: build web
+	@tools/web-test-deps.sh
+	@tools/test-web.sh $(JOBS)
 
 # The whole suite under AddressSanitizer and UBSan (line tables only for debug information:
 # the reports keep file and line, the build is quicker). No benchmarks in that tree.
@@ -68,6 +75,7 @@ web:
 	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	    -DESCORT_WEB_PREFIX=$$prefix > $(WEB_DIR)-configure.log 2>&1 || { cat $(WEB_DIR)-configure.log; exit 1; }
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j $(JOBS)
+	@python3 tools/stamp-web.py $(WEB_DIR)
 
 # Serves build-web/ on 127.0.0.1:PORT; HOST=0.0.0.0 serves it to a phone on the same network.
 HOST ?= 127.0.0.1

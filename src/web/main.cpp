@@ -44,6 +44,7 @@ int main()
     options.seed = asked.seed ? *asked.seed : std::random_device{}();
     options.fixedFps = asked.fixedFps;
     options.mute = asked.mute;
+    options.watch = asked.watch;
     // A phone has nowhere to play a recording again.
     options.record = false;
     if (asked.trace) {

@@ -11,7 +11,7 @@ TEST(PageOptions, EveryKeyTheGameReadsIsTakenDecoded)
 {
     const PageOptions options =
         readPageOptions("scene=dome&seed=18446744073709551615&fixedFps=30&trace=1&data=second_tab&mute=true&"
-                        "replay=recordings%2Fplay%20one.rec&utm_source=phone");
+                        "replay=recordings%2Fplay%20one.rec&watch=Hero,Sphere%28Clone%29,,Runner&utm_source=phone");
     EXPECT_EQ(options.scene, "dome");
     EXPECT_EQ(options.seed, 18446744073709551615ull);
     EXPECT_EQ(options.fixedFps, 30);
@@ -19,11 +19,13 @@ TEST(PageOptions, EveryKeyTheGameReadsIsTakenDecoded)
     EXPECT_EQ(options.data, "second_tab");
     EXPECT_TRUE(options.mute);
     EXPECT_EQ(options.replay, "recordings/play one.rec");
+    EXPECT_EQ(options.watch, (std::vector<std::string>{"Hero", "Sphere(Clone)", "Runner"}));
     EXPECT_TRUE(options.problems.empty()) << options.problems.front();
 
     const PageOptions none = readPageOptions("");
     EXPECT_EQ(none.scene, "");
     EXPECT_FALSE(none.seed || none.fixedFps || none.trace || none.mute);
+    EXPECT_TRUE(none.watch.empty());
     EXPECT_TRUE(none.problems.empty());
 }
 

@@ -48,9 +48,11 @@ private:
 }  // namespace
 
 HeadlessRun::HeadlessRun(RunOptions options)
-    : options_(std::move(options)), session_(sessionOptions(options_)), finger_(std::move(options_.input))
+    : options_(std::move(options)),
+      session_(sessionOptions(options_)),
+      finger_(std::move(options_.input)),
+      watched_(options_.watch)
 {
-    watched_.resize(options_.watch.size());
     session_.loadScene(options_.scene);
     if (options_.watchAssets) edits_ = std::make_unique<LiveEdits>(engine(), session_.assets(), options_.editNews);
 }
@@ -67,20 +69,6 @@ void HeadlessRun::applyInput()
     startFrame(engine().pointer());
     PointerHand hand(engine(), options_.inputName);
     finger_.play(time(), hand);
-}
-
-void HeadlessRun::watch()
-{
-    Engine& engine = this->engine();
-    if (options_.watch.empty() || !engine.trace().enabled()) return;
-    for (std::size_t i = 0; i < options_.watch.size(); ++i) {
-        if (!watched_[i]) watched_[i] = engine.findNamed(options_.watch[i]);
-        if (SceneObject* o = watched_[i].get()) {
-            const Vec3 p = o->position();
-            const auto r = [](float v) { return std::round(double(v) * 1e5) / 1e5; };
-            engine.trace().write("watch", {{"object", options_.watch[i]}, {"position", {r(p.x), r(p.y), r(p.z)}}});
-        }
-    }
 }
 
 void HeadlessRun::at(double time, std::function<void(HeadlessRun&)> action)
@@ -104,7 +92,7 @@ void HeadlessRun::step()
     }
     applyInput();
     engine().runFrame(1.0 / options_.fps);
-    watch();
+    watched_.trace(engine());
     ++frame_;
     session_.outcome().frames = frame_;
     session_.outcome().seconds = time();

@@ -13,6 +13,7 @@
 #include "engine/app/LiveEdits.h"
 #include "engine/app/RunOutcome.h"
 #include "engine/app/Session.h"
+#include "engine/app/WatchedObjects.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/ScriptedFinger.h"
 
@@ -72,13 +73,12 @@ public:
 
 private:
     void applyInput();
-    void watch();
 
     RunOptions options_;
     Session session_;
     ScriptedFinger finger_;
     std::uint64_t frame_ = 0;
-    std::vector<ObjectRef> watched_;
+    WatchedObjects watched_;
     std::function<void(HeadlessRun&)> beforeFrame_;
     struct TimedAction {
         double time;

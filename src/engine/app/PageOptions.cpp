@@ -100,6 +100,13 @@ PageOptions readPageOptions(std::string_view query)
                 refuse(key, value, "a name of letters, digits, - and _");
         } else if (key == "replay") {
             options.replay = value;
+        } else if (key == "watch") {
+            // Names as the scene spells them ("Sphere(Clone)" too), between commas.
+            for (std::size_t from = 0; from <= value.size();) {
+                const std::size_t comma = std::min(value.find(',', from), value.size());
+                if (comma > from) options.watch.push_back(value.substr(from, comma - from));
+                from = comma + 1;
+            }
         }
         // Any other key is the page's own business.
     }

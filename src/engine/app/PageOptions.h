@@ -19,6 +19,7 @@ struct PageOptions {
     std::string data;  // data=NAME: the save's name in the browser's storage; empty, the game's own
     bool mute = false;  // mute=1: no sound at all
     std::string replay;  // replay=ADDRESS: a recorded play, fetched by the page, played again
+    std::vector<std::string> watch;  // watch=A,B: these objects' positions in the trace each frame
     std::vector<std::string> problems;  // one line each, for the player
 };
 

@@ -13,6 +13,7 @@
 #include "engine/app/ReplayRun.h"
 #include "engine/app/Session.h"
 #include "engine/app/ShippedFont.h"
+#include "engine/app/WatchedObjects.h"
 #include "engine/audio/FeedbackDevices.h"
 #include "engine/debug/Overlay.h"
 #include "engine/input/ScriptedFinger.h"
@@ -212,6 +213,7 @@ public:
           drawer_(window_, renderer_),
           script_(options.input),
           mouse_(engine_, window_),
+          watched_(options.watch),
           clockTicks_(double(SDL_GetPerformanceFrequency()))
     {
         for (const auto& notice : game_.outcome().notices) std::cerr << notice << "\n";
@@ -300,6 +302,7 @@ private:
             if (recorder_) recorder_->add(frame);
         }
         escort::playFrame(engine_, frame, ticks_.perSecond());
+        watched_.trace(engine_);
         game_.stopIfTraceFailed();
         played_ += frameSeconds(frame.ticks, ticks_.perSecond());
         game_.outcome().frames += 1;
@@ -338,6 +341,7 @@ private:
     std::vector<platform::WindowEvent> events_;
     ScriptedFinger script_;
     ScriptedMouse mouse_;
+    WatchedObjects watched_;
     const double clockTicks_;
     Uint64 started_ = 0;
     FrameClock frames_{0.0};

@@ -33,6 +33,7 @@ struct WindowedPlayOptions {
     std::optional<int> fixedFps;
     std::ostream* trace = nullptr;  // JSON lines as for `escort sim`; none when null
     std::string traceName;  // the trace's file, as its errors name it
+    std::vector<std::string> watch;  // objects whose positions go to the trace after each frame
     bool mute = false;  // no sound device at all; the trace still tells what would be heard
     // Each play is recorded into the data folder's recordings/ (RecordingFolder.h), to be
     // played again by `escort replay`.

@@ -1,0 +1,6 @@
+'use strict';
+// A runner level and a dome level played by touch on a 390x844 phone (playing.js says how).
+const { playLevelsOn } = require('./playing');
+const { PHONES } = require('./phones');
+
+playLevelsOn(PHONES[0]);
