@@ -1,14 +1,16 @@
 // Heap allocations per frame in steady play, counted by a replaced operator new: the runner's
 // cycle 1 running after Start, and the fullest dome level played; each once as headless play
-// runs it and once with every frame's draw list built from the scene, as the window does. A frame that clones an object
-// or starts a routine allocates by design (the copy, the routine's frame), and so does one that
-// writes a line of the trace (a fault, a saved value, a result: the line is built as JSON);
-// every other frame is steady and should allocate nothing. The counters give both kinds, so a steady frame that
-// allocates shows up beside the frames that may. Each level is played twice in one run, loaded
-// again between as at every level end: the first lap is a fresh process, whose lists still grow
-// to the size the level needs; the second is the game as it runs from then on. The sounding
-// rows play with sound on, as the window does: every sound asked for goes to a mixer, which mixes
-// each frame's samples inside the count, as the audio device's thread would.
+// runs it and once with every frame's draw list built from the scene, as the window does. A frame
+// that writes a line of the trace (a fault, a saved value, a result, a sound heard: the line is
+// built as JSON) allocates by design. A frame that clones an object or starts a routine, and tells
+// nothing, takes what it makes from the world's own heap (engine/core/BlockPool.h), which takes
+// its room as the scene loads, and should allocate nothing, as every other frame, a steady one,
+// should. The counters give all three kinds, so a frame that allocates shows up beside the frames
+// that may. Each level is played twice in one run, loaded again between as at every level end:
+// the first lap is a fresh process, whose lists still grow to the size the level needs; the
+// second is the game as it runs from then on. The sounding rows play with sound on, as the
+// window does: every sound asked for goes to a mixer, which mixes each frame's samples inside the
+// count, as the audio device's thread would.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -54,7 +56,8 @@ struct Tally {
 template <Plan (*Make)(), bool Drawn, bool Sounding = false> void countAllocations(benchmark::State& state)
 {
     Tally steady[2];
-    Tally busy[2];
+    Tally making[2];  // cloned or started a routine, and told nothing
+    Tally telling[2];
     ListBuilder builder;
     std::vector<float> samples(2 * kSampleRate / 60);  // a frame's worth
     long long mixing = 0;
@@ -90,7 +93,7 @@ template <Plan (*Make)(), bool Drawn, bool Sounding = false> void countAllocatio
                     const bool cloned = engine.clonesMade() > clones;
                     const bool started = engine.scheduler().routinesStarted() > starts;
                     const bool told = engine.trace().linesWritten() > lines;
-                    (cloned || started || told ? busy : steady)[lap].add(made);
+                    (told ? telling : cloned || started ? making : steady)[lap].add(made);
                 }
             }
             audio.setOutput(nullptr);
@@ -105,9 +108,12 @@ template <Plan (*Make)(), bool Drawn, bool Sounding = false> void countAllocatio
         state.counters[prefix + "steady_frames"] = double(steady[lap].frames);
         state.counters[prefix + "steady_allocs"] = double(steady[lap].allocations);
         state.counters[prefix + "steady_allocs_max"] = double(steady[lap].worst);
-        state.counters[prefix + "busy_frames"] = double(busy[lap].frames);
-        state.counters[prefix + "busy_allocs_per_frame"] =
-            busy[lap].frames > 0 ? double(busy[lap].allocations) / double(busy[lap].frames) : 0.0;
+        state.counters[prefix + "making_frames"] = double(making[lap].frames);
+        state.counters[prefix + "making_allocs"] = double(making[lap].allocations);
+        state.counters[prefix + "making_allocs_max"] = double(making[lap].worst);
+        state.counters[prefix + "telling_frames"] = double(telling[lap].frames);
+        state.counters[prefix + "telling_allocs_per_frame"] =
+            telling[lap].frames > 0 ? double(telling[lap].allocations) / double(telling[lap].frames) : 0.0;
     }
 }
 

@@ -1,5 +1,7 @@
 // One physics step of a tower of 18 x 32 capsule pieces knocked over onto a floor, with 30
-// trigger domes sweeping through the wreck.
+// trigger domes sweeping through the wreck; and the steps of piles of the game's own towers (32
+// capsule pieces in eight layers of four) tipped over together, 18 to 144 of them: how the debris
+// world's cost grows with the pieces it holds.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "engine/physics/bullet/PhysicsWorld.h"
+#include "support/FrameTimes.h"
 
 namespace {
 
@@ -109,6 +112,77 @@ void BM_StepWreckedTower(benchmark::State& state)
 // the same stretch of the story.
 BENCHMARK(BM_StepWreckedTower)->Arg(90)->Iterations(90 * 8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepWreckedTower)->Arg(600)->Iterations(600 * 2)->Unit(benchmark::kMillisecond);
+
+// Towers as the dome level builds them: pieces of 0.25 radius and 1 long standing upright in eight
+// layers of four, each tower starting to tip about its foot and spread a little as a blast sets it
+// off. Eighteen of them stand as the tower yard has them, six rows of three, 2.6 apart across and
+// 2.5 along, so that each row falls onto the next; a larger pile is that many yards side by side,
+// each falling as the first does, so a step's cost over the pieces is the world's own.
+struct Pile {
+    std::unique_ptr<PhysicsWorld> world = std::make_unique<PhysicsWorld>();
+    std::size_t pieces = 0;
+
+    explicit Pile(int towers)
+    {
+        Shape floor;
+        floor.size = {400.0f, 1.0f, 400.0f};
+        world->addCollider(1, floor, glm::vec3(1.0f), {{0.0f, -0.5f, 0.0f}}, false, std::nullopt);
+        Shape piece;
+        piece.kind = ShapeKind::Capsule;
+        piece.radius = 0.25f;
+        piece.height = 1.0f;
+        UserId user = 2;
+        for (int t = 0; t < towers; ++t) {
+            const int yard = t / 18;
+            const glm::vec3 foot(2.6f * float(t % 3 - 1) + 30.0f * float(yard % 4), 0.0f,
+                2.5f * float(t % 18 / 3) + 30.0f * float(yard / 4));
+            const glm::vec3 spin(0.8f, 0.0f, 0.0f);  // tipping forward along the rows
+            for (int layer = 0; layer < 8; ++layer) {
+                for (int corner = 0; corner < 4; ++corner) {
+                    const glm::vec3 offset(
+                        corner % 2 == 0 ? -0.3f : 0.3f, 0.5f + 1.0f * float(layer), corner < 2 ? -0.3f : 0.3f);
+                    BodySettings settings;
+                    settings.debris = true;
+                    settings.mass = 0.4f;
+                    const glm::vec3 across(offset.x, 0.0f, offset.z);
+                    settings.velocity = glm::cross(spin, offset) + 0.8f * across / glm::length(across);
+                    settings.angularVelocity = spin;
+                    const Pose pose{foot + offset};
+                    const BodyId body = world->addBody(pose, settings);
+                    world->addCollider(user++, piece, glm::vec3(1.0f), pose, false, body);
+                    ++pieces;
+                }
+            }
+        }
+    }
+};
+
+// Every step of six seconds at 50 a second, from the tip until the pile lies still, each timed;
+// the counters give the mean and p99 of a step by the thread's CPU time.
+void BM_PileSteps(benchmark::State& state)
+{
+    constexpr int kSteps = 300;
+    escort::bench::FrameTimes times;
+    double sum = 0.0;
+    std::size_t pieces = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Pile pile(static_cast<int>(state.range(0)));
+        pieces = pile.pieces;
+        state.ResumeTiming();
+        for (int i = 0; i < kSteps; ++i) {
+            const escort::bench::Stopwatch step;
+            pile.world->step(1.0f / 50.0f);
+            times.add(step);
+            sum += step.cpuMilliseconds();
+        }
+    }
+    times.report(state);
+    state.counters["mean_ms"] = sum / double(kSteps * state.iterations());
+    state.counters["pieces"] = double(pieces);
+}
+
+BENCHMARK(BM_PileSteps)->Arg(18)->Arg(36)->Arg(72)->Arg(144)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/BenchScenes.h"
 #include "support/DomeSeeds.h"
 
 extern char** environ;
@@ -161,6 +162,19 @@ const bool roadsAndLayouts = [] {
     for (const auto& [name, seed] : roads) {
         benchmark::RegisterBenchmark(
             name, [seed](benchmark::State& state) { wholeRun(state, 45.0, domeRoad(seed), false); })
+            ->Iterations(5)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    // The dome level on seed 4 with towers standing beside the road, never reached: what sleeping
+    // work costs.
+    for (const int towers : {0, 18, 72}) {
+        benchmark::RegisterBenchmark(("whole/dome_towers_beside_" + std::to_string(towers)).c_str(),
+            [towers](benchmark::State& state) {
+                std::vector<std::string> road = domeRoad(4);
+                road[2] = domeWithTowersBeside(towers).string();
+                wholeRun(state, 45.0, road, false);
+            })
             ->Iterations(5)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);

@@ -81,4 +81,22 @@ fs::path composeScene(const std::string& name)
     return out;
 }
 
+fs::path domeWithTowersBeside(int towers)
+{
+    Json scene = readJson(gameScene("dome"));
+    for (int t = 0; t < towers; ++t) {
+        const int column = t % 8;  // four on each side
+        const int row = t / 8;
+        const float x = (column % 2 == 0 ? 1.0f : -1.0f) * (20.0f + 6.0f * float(column / 2));
+        scene["objects"].push_back(
+            {{"template", "templates/dome/tower.json"}, {"position", {x, -21.83f, -60.0f + 12.0f * float(row)}}});
+    }
+    const fs::path out = fs::path(ESCORT_BENCH_OUT) / ("dome_towers_beside_" + std::to_string(towers) + ".json");
+    fs::create_directories(out.parent_path());
+    std::ofstream file(out);
+    file << scene.dump(1) << "\n";
+    if (!file) throw std::runtime_error("cannot write " + out.string());
+    return out;
+}
+
 }  // namespace escort::bench

@@ -15,4 +15,10 @@ std::filesystem::path composeScene(const std::string& name);
 // A scene file of the game itself, by name.
 std::filesystem::path gameScene(const std::string& name);
 
+// The dome level with `towers` more towers standing beside the road, in columns 20 to 38 units
+// out on either side and rows 12 apart along it: never reached, they stand there as the level
+// plays, their bazookas firing down their own columns. Written beside the build; returns its
+// path.
+std::filesystem::path domeWithTowersBeside(int towers);
+
 }  // namespace escort::bench

@@ -90,7 +90,7 @@ void notePieces(Moment& moment, HeldRanges& seen)
     forEachComponent<Tower>(moment.engine(), [&](const Tower& tower) { down += tower.blastShown ? 1 : 0; });
     int moving = 0;
     forEachComponent<RigidBody>(moment.engine(), [&](const RigidBody& body) {
-        if (!body.isKinematic && glm::length(body.velocity) > 0.2f) ++moving;
+        if (!body.isKinematic() && glm::length(body.velocity()) > 0.2f) ++moving;
     });
     seen.note("towers_down", down);
     seen.note("pieces_moving", moving);
@@ -252,7 +252,7 @@ bool piecesMoving(const Engine& engine)
     bool moving = false;
     forEachComponent<Tower>(engine, [&](const Tower& tower) {
         for (const Ref<RigidBody>& body : tower.rg)
-            if (const RigidBody* piece = body.get(); piece != nullptr && piece->velocity != Vec3(0.0f)) moving = true;
+            if (const RigidBody* piece = body.get(); piece != nullptr && piece->velocity() != Vec3(0.0f)) moving = true;
     });
     return moving;
 }

@@ -22,12 +22,15 @@ Engine::Engine(EngineServices services)
 {
     trace().setOutput(services.trace);
     analytics_.setTrace(&trace());
+    // The physics follows the objects that carry its bodies and colliders.
+    setFollower(physics_.get());
 }
 
 // Every object goes before the systems it took part in.
 Engine::~Engine()
 {
     endAll();
+    setFollower(nullptr);
     analytics_.setTrace(nullptr);
 }
 
@@ -64,6 +67,11 @@ void Engine::loadScene(Scene scene)
     createRoots();
     // After the creation hooks: the game has set the sound switch by now.
     audio_.playMusic(scene_.settings.music);
+}
+
+void Engine::takeRoom()
+{
+    physics_->makeRoom();
 }
 
 // A level's end loads its scene again from its file. A file that no longer loads (edited while

@@ -80,6 +80,7 @@ private:
     void stepPhysics(float seconds) override;
     void draw() override;
     void loadAgain() override;
+    void takeRoom() override;
 
     TracedStore store_;
     Analytics& analytics_;

@@ -120,7 +120,7 @@ std::vector<Event> events()
 {
     const auto recruitsTaken = [](const Engine& e) {
         return count<BoxCollider>(
-            e, [](const SceneObject& o, const BoxCollider& c) { return o.name() == "ohranik" && !c.enabled; });
+            e, [](const SceneObject& o, const BoxCollider& c) { return o.name() == "ohranik" && !c.isEnabled(); });
     };
     auto items = std::make_shared<SeenCount>();
     auto buttons = std::make_shared<SeenCount>();
@@ -158,7 +158,7 @@ std::vector<Event> events()
         {"the mob charging", "mob_charge",
             [](const Engine& e) {
                 return count<KuchaZluk>(
-                    e, [](const SceneObject& o, const KuchaZluk&) { return !o.component<BoxCollider>().enabled; });
+                    e, [](const SceneObject& o, const KuchaZluk&) { return !o.component<BoxCollider>().isEnabled(); });
             },
             nullptr, ""},
         {"a spinner hit", "spinner_hit",

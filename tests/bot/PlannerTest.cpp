@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "bot/DomePlanner.h"
 #include "bot/RunnerPlanner.h"
@@ -128,6 +129,34 @@ TEST(DomePlanner, GoesForTheLineOfDomePickupsRatherThanTheCoins)
     EXPECT_EQ(plan.pickups, 3);
     EXPECT_EQ(plan.coins, 0);
     EXPECT_GT(plan.target, 0.0f);
+}
+
+// A search that keeps the road from the last plan finds, from wherever the hero stands, the very
+// way a fresh search does: whether the costs ahead are the last plan's or new.
+TEST(PathSearch, AKeptRoadGivesTheWayAFreshSearchGivesFromEveryStart)
+{
+    GridShape shape = gridFor(Steering{}, 40, 0.05f);
+    const int places = placesOf(shape);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> across(-4.0f, 4.0f);
+    std::vector<float> costs(std::size_t(40 * places), 0.0f);
+    const auto none = [](int, float) { return 0.0f; };
+    PathSearch kept;
+    for (int plan = 0; plan < 60; ++plan) {
+        if (plan % 3 == 0) {  // new things ahead every third plan: a wall of cost somewhere
+            std::fill(costs.begin(), costs.end(), 0.0f);
+            const int k = 10 + plan % 25;
+            for (int j = 0; j < places; ++j)
+                if (std::abs(placeOf(shape, j) - across(random)) < 2.0f) costs[std::size_t(k * places + j)] = 100.0f;
+        }
+        const float from = across(random);
+        const float committed = across(random);
+        const GridPath fresh = cheapestPath(shape, from, committed, 4, none, costs);
+        const GridPath again = kept.cheapestPath(shape, from, committed, 4, none, costs);
+        ASSERT_EQ(again.x, fresh.x) << "plan " << plan;
+        ASSERT_EQ(again.place, fresh.place) << "plan " << plan;
+        ASSERT_EQ(again.cost, fresh.cost) << "plan " << plan;
+    }
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST(DomeTemplates, MeetTheDomeOnceEach)
     EXPECT_TRUE(pickup.child(0).activeSelf());  // its sparkle
     EXPECT_FALSE(coin.component<MeshRenderer>().enabled);
     EXPECT_FALSE(person.component<Animator>().enabled);
-    EXPECT_FALSE(person.component<BoxCollider>().enabled);
+    EXPECT_FALSE(person.component<BoxCollider>().isEnabled());
     EXPECT_TRUE(person.component<Bedun>().struck);
     EXPECT_TRUE(tower.component<Tower>().blastShown);
     EXPECT_EQ(tower.findChild("Base"), nullptr);

@@ -138,7 +138,7 @@ TEST_F(Dome, APersonItTouchesFreezesItsAnimatorAndBoxCollider)
 {
     touch("Stickman_heads_sphere(Clone)");
     EXPECT_FALSE(world.component<Animator>("Stickman_heads_sphere(Clone)").enabled);
-    EXPECT_FALSE(world.component<BoxCollider>("Stickman_heads_sphere(Clone)").enabled);
+    EXPECT_FALSE(world.component<BoxCollider>("Stickman_heads_sphere(Clone)").isEnabled());
     EXPECT_EQ(dome->scale, 4.0f);
 }
 

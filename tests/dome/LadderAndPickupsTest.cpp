@@ -105,11 +105,11 @@ protected:
     {
         const SceneObject& pickup = world.object("FieldPatron(Clone)");
         const bool shown = pickup.component<MeshRenderer>().enabled;
-        const bool trigger = pickup.component<SphereCollider>().isTrigger;
+        const bool trigger = pickup.component<SphereCollider>().isTrigger();
         const bool effect = world.object("FieldPatron(Clone)/Sparkle").activeSelf();
         EXPECT_EQ(!shown, trigger);
         EXPECT_EQ(!shown, effect);
-        EXPECT_FALSE(pickup.component<BoxCollider>().isTrigger);  // only the first collider changes
+        EXPECT_FALSE(pickup.component<BoxCollider>().isTrigger());  // only the first collider changes
         return effect;
     }
     TestWorld world;

@@ -57,21 +57,21 @@ TEST(Tower, StandsKinematicThenTheDomeReleasesTheFirst32PiecesAndAllBodies)
     world.load(towerScene(40));
     world.frames(1, 0.02);
     Tower& tower = world.component<Tower>("Tower");
-    for (const Ref<RigidBody>& body : tower.rg) EXPECT_TRUE(body->isKinematic);
+    for (const Ref<RigidBody>& body : tower.rg) EXPECT_TRUE(body->isKinematic());
 
     // Only the exact name counts: a tag, another case or a clone name set nothing off.
     for (const char* other : {"field", "Field(Clone)", "box"}) tower.onTriggerContact(colliderOf(world, other));
-    EXPECT_TRUE(world.component<RigidBody>("Tower").isKinematic);
+    EXPECT_TRUE(world.component<RigidBody>("Tower").isKinematic());
     EXPECT_FALSE(world.object("Tower/Blast").activeSelf());
 
     tower.onTriggerContact(colliderOf(world, "Field"));
     ASSERT_EQ(tower.rg.size(), 41u);
-    for (const Ref<RigidBody>& body : tower.rg) EXPECT_FALSE(body->isKinematic);
+    for (const Ref<RigidBody>& body : tower.rg) EXPECT_FALSE(body->isKinematic());
     for (int i = 0; i < 40; ++i) {
         const SceneObject& piece = world.object("Tower/P" + std::to_string(i));
         const bool released = i < 32;
-        EXPECT_EQ(piece.component<CapsuleCollider>().enabled, released) << i;
-        EXPECT_EQ(piece.component<RigidBody>().useGravity, released) << i;
+        EXPECT_EQ(piece.component<CapsuleCollider>().isEnabled(), released) << i;
+        EXPECT_EQ(piece.component<RigidBody>().useGravity(), released) << i;
     }
     EXPECT_TRUE(world.object("Tower/Blast").activeSelf());
     EXPECT_TRUE(tower.blastShown);
@@ -89,12 +89,12 @@ TEST(Tower, ASecondDomeContactShowsNoSecondBlastButLoosensThePiecesAgain)
     tower.onTriggerContact(colliderOf(world, "Field"));
     world.frames(1, 0.02);
     world.object("Tower/Blast").setActive(false);  // the blast has played out
-    world.component<RigidBody>("Tower/P3").useGravity = false;
+    world.component<RigidBody>("Tower/P3").setUseGravity(false);
 
     // Base and bazooka are gone: the second contact loosens the pieces and stops there.
     EXPECT_NO_THROW(tower.onTriggerContact(colliderOf(world, "Field")));
     EXPECT_FALSE(world.object("Tower/Blast").activeSelf());
-    EXPECT_TRUE(world.component<RigidBody>("Tower/P3").useGravity);
+    EXPECT_TRUE(world.component<RigidBody>("Tower/P3").useGravity());
 }
 
 TEST(Tower, FewerThan32PiecesStopsTheContactAtTheMissingOne)
@@ -103,7 +103,7 @@ TEST(Tower, FewerThan32PiecesStopsTheContactAtTheMissingOne)
     world.load(towerScene(5));
     world.frames(1, 0.02);
     EXPECT_THROW(world.component<Tower>("Tower").onTriggerContact(colliderOf(world, "Field")), Fault);
-    EXPECT_TRUE(world.component<CapsuleCollider>("Tower/P4").enabled);  // steps before keep their effect
+    EXPECT_TRUE(world.component<CapsuleCollider>("Tower/P4").isEnabled());  // steps before keep their effect
     EXPECT_FALSE(world.object("Tower/Blast").activeSelf());
 }
 
@@ -130,7 +130,7 @@ protected:
 
 TEST_F(Bystander, StandsStillUntilTheBoxSetsHimWalkingForward)
 {
-    EXPECT_TRUE(world.component<RigidBody>("Stickman_heads_sphere/Hips").isKinematic);
+    EXPECT_TRUE(world.component<RigidBody>("Stickman_heads_sphere/Hips").isKinematic());
     EXPECT_EQ(bedun->meshCupol.get(), &world.component<SkinnedMeshRenderer>("Stickman_heads_sphere/Figure"));
     world.frames(10, 0.02);
     EXPECT_EQ(position(), Vec3(0, 0, 0));
@@ -148,8 +148,8 @@ TEST_F(Bystander, StruckByTheDomeGoesLimpAndFadesByTheFractionEachTick)
     EXPECT_FALSE(bedun->struck);
     bedun->onTriggerContact(colliderOf(world, "Field"));
     EXPECT_TRUE(bedun->struck);
-    EXPECT_FALSE(world.component<RigidBody>("Stickman_heads_sphere/Hips").isKinematic);
-    EXPECT_FALSE(world.component<RigidBody>("Stickman_heads_sphere/Head").isKinematic);
+    EXPECT_FALSE(world.component<RigidBody>("Stickman_heads_sphere/Hips").isKinematic());
+    EXPECT_FALSE(world.component<RigidBody>("Stickman_heads_sphere/Head").isKinematic());
     EXPECT_FALSE(world.component<Animator>("Stickman_heads_sphere").enabled);
 
     const SkinnedMeshRenderer& figure = world.component<SkinnedMeshRenderer>("Stickman_heads_sphere/Figure");

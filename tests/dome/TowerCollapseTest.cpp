@@ -52,7 +52,7 @@ Pile pileOf(TestWorld& world)
         pile.mean += height / kPieces;
         pile.mostUpright = std::max(pile.mostUpright, upright);
         pile.standing += upright > std::cos(glm::radians(30.0f)) ? 1 : 0;
-        pile.moving += piece.component<RigidBody>().velocity != Vec3(0.0f) ? 1 : 0;
+        pile.moving += piece.component<RigidBody>().velocity() != Vec3(0.0f) ? 1 : 0;
     }
     return pile;
 }
@@ -110,7 +110,7 @@ TEST(TowerCollapse, TheBlastThrowsThePiecesOverTheWayTheTowerFaces)
         {"name": "High", "position": [0, 6, -1], "components": [{"type": "RigidBody", "useGravity": false}]},
         {"name": "Axis", "position": [0, 3, 0], "components": [{"type": "RigidBody", "useGravity": false}]}]}]})");
     world.frames(1, 0.0);
-    const auto velocityOf = [&](const char* piece) { return world.component<RigidBody>(piece).velocity; };
+    const auto velocityOf = [&](const char* piece) { return world.component<RigidBody>(piece).velocity(); };
     EXPECT_EQ(velocityOf("Tower/High"), Vec3(0.0f)) << "nothing is thrown before the blast shows";
 
     world.object("Tower/Blast").setActive(true);
@@ -129,7 +129,8 @@ TEST(TowerCollapse, TheBlastThrowsThePiecesOverTheWayTheTowerFaces)
         SCOPED_TRACE(c.piece);
         EXPECT_NEAR(glm::distance(velocityOf(c.piece), c.velocity), 0.0f, 1e-5f);
         // The spin of the tipping tower: about the world's -z, which carries +y toward +x.
-        EXPECT_NEAR(glm::distance(world.component<RigidBody>(c.piece).angularVelocity, Vec3(0, 0, -0.5f)), 0.0f, 1e-5f);
+        EXPECT_NEAR(
+            glm::distance(world.component<RigidBody>(c.piece).angularVelocity(), Vec3(0, 0, -0.5f)), 0.0f, 1e-5f);
     }
 }
 

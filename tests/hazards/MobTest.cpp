@@ -65,7 +65,7 @@ TEST_F(Mob, SetOffByTheHeroItRunsAndSwingsOnce0Point3SecondsLater)
 {
     load();
     ASSERT_TRUE(meet(world.object("Mob"), other("Hero", "Hero")));
-    EXPECT_FALSE(world.component<BoxCollider>("Mob").enabled);
+    EXPECT_FALSE(world.component<BoxCollider>("Mob").isEnabled());
     EXPECT_TRUE(mob->beg);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(figure(i).triggers().last(), "egle") << i;
     world.frames(14, 0.02);  // 0.28 s
@@ -100,7 +100,7 @@ TEST_F(Mob, OnlyTheHerosTagsSetItOff)
 {
     load();
     for (const char* tag : {"slot", "hero", "Untagged", "ymn"}) meet(world.object("Mob"), other("X", tag));
-    EXPECT_TRUE(world.component<BoxCollider>("Mob").enabled);
+    EXPECT_TRUE(world.component<BoxCollider>("Mob").isEnabled());
     EXPECT_FALSE(mob->beg);
     world.frames(30, 0.1);
     EXPECT_EQ(world.object("Mob").position(), Vec3(0, 0, 10));
@@ -110,7 +110,7 @@ TEST_F(Mob, AMobWithoutMembersOnlySwitchesItsTriggerOff)
 {
     load(0);
     meet(world.object("Mob"), other("Hero", "Hero"));
-    EXPECT_FALSE(world.component<BoxCollider>("Mob").enabled);
+    EXPECT_FALSE(world.component<BoxCollider>("Mob").isEnabled());
     EXPECT_FALSE(mob->beg);
     world.frames(50, 0.1);
     EXPECT_EQ(world.object("Mob").position(), Vec3(0, 0, 10));
@@ -130,7 +130,7 @@ TEST_F(Mob, OneMemberTouchedStopsTheWholeMobAndCriesAfter0Point3Seconds)
     EXPECT_FALSE(figure(1).enabled);
     EXPECT_TRUE(figure(0).enabled);
     EXPECT_TRUE(figure(2).enabled);
-    EXPECT_FALSE(world.component<BoxCollider>("Mob/M1").enabled);
+    EXPECT_FALSE(world.component<BoxCollider>("Mob/M1").isEnabled());
     EXPECT_TRUE(world.object("Mob/M1/Hit").activeSelf());
     EXPECT_FALSE(world.object("Mob/M0/Hit").activeSelf());
     EXPECT_FALSE(world.object("Mob/Angry").activeSelf());
@@ -156,7 +156,7 @@ TEST_F(Mob, OtherTagsLeaveAMemberAlone)
     load();
     for (const char* tag : {"HeroMax", "Hero", "Slot", "gib"}) touch(0, tag);
     EXPECT_TRUE(figure(0).enabled);
-    EXPECT_TRUE(world.component<BoxCollider>("Mob/M0").enabled);
+    EXPECT_TRUE(world.component<BoxCollider>("Mob/M0").isEnabled());
 }
 
 TEST_F(Mob, AMemberTouchedBeforeTheStartDoesNotKeepTheMobFromRunning)

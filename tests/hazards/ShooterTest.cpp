@@ -86,7 +86,7 @@ protected:
 TEST_F(Shooter, AWholeSalvoIsTwentyFiveShotsInFiveBurstsTheLastAtEightPointEightSeconds)
 {
     ASSERT_TRUE(setOff());
-    EXPECT_FALSE(world.component<BoxCollider>("Shooter").enabled);  // set off once
+    EXPECT_FALSE(world.component<BoxCollider>("Shooter").isEnabled());  // set off once
     EXPECT_TRUE(shooter->vistrel[0]->activeSelf());  // the first shot at once
     const std::vector<double> shotAt = runNotingShots(12.0);
     std::vector<double> expected;
@@ -127,15 +127,15 @@ TEST_F(Shooter, OverrunDuringTheThirdBurstStopsTheShotDueNext)
     ASSERT_TRUE(meet(world.object("Group"), other("C1_0", "slot")));
     EXPECT_EQ(shooter->y, 5);
     EXPECT_FALSE(shooter->strStrelba);
-    EXPECT_FALSE(world.component<RigidBody>("Bag1").isKinematic);
-    EXPECT_FALSE(world.component<RigidBody>("Bag2").isKinematic);
+    EXPECT_FALSE(world.component<RigidBody>("Bag1").isKinematic());
+    EXPECT_FALSE(world.component<RigidBody>("Bag2").isKinematic());
     EXPECT_FALSE(world.object("Gun").activeSelf());
     EXPECT_TRUE(world.object("Blast").activeSelf());
     EXPECT_TRUE(shooter->enabled);  // only the hero switches the shooter off
     runNotingShots(8.0);
     EXPECT_EQ(shooter->v, 12);
     EXPECT_EQ(bullets().size(), 12u);
-    EXPECT_TRUE(world.component<BoxCollider>("Group").enabled);  // stays on; a later contact changes nothing more
+    EXPECT_TRUE(world.component<BoxCollider>("Group").isEnabled());  // stays on; a later contact changes nothing more
 }
 
 TEST_F(Shooter, TheHeroOverrunningTheGroupAlsoSwitchesTheShooterOff)
@@ -154,7 +154,7 @@ TEST_F(Shooter, AGroupOverrunBeforeItsShooterIsSetOffFiresNothing)
 {
     meet(world.object("Group"), other("C2_3", "slot"));
     ASSERT_TRUE(setOff());
-    EXPECT_FALSE(world.component<BoxCollider>("Shooter").enabled);
+    EXPECT_FALSE(world.component<BoxCollider>("Shooter").isEnabled());
     runNotingShots(11.0);
     EXPECT_EQ(shooter->v, 0);
     EXPECT_TRUE(bullets().empty());
@@ -164,7 +164,7 @@ TEST_F(Shooter, AGroupOverrunBeforeItsShooterIsSetOffFiresNothing)
 TEST_F(Shooter, OnlyTheHeroSetsItOffAndOnlySlotsOrTheHeroOverrunTheGroup)
 {
     for (const char* tag : {"Hero", "slot", "heromax", "Untagged"}) meet(world.object("Shooter"), other("X", tag));
-    EXPECT_TRUE(world.component<BoxCollider>("Shooter").enabled);
+    EXPECT_TRUE(world.component<BoxCollider>("Shooter").isEnabled());
     for (const char* tag : {"Hero", "gib", "Slot"}) meet(world.object("Group"), other("X", tag));
     EXPECT_EQ(shooter->y, 0);
     EXPECT_TRUE(world.object("Gun").activeSelf());
@@ -195,8 +195,8 @@ TEST_F(Shooter, ABulletRestingOnItsPointStillStopsAtASlotAndStaysATrigger)
     EXPECT_EQ(p.vzr->parent(), &b);  // its own hit effect, not the model's
     EXPECT_FALSE(world.object("Shooter/Sphere/Hit").activeSelf());
     EXPECT_EQ(p.speed, 0.0f);
-    EXPECT_TRUE(b.component<SphereCollider>().enabled);
-    EXPECT_TRUE(b.component<SphereCollider>().isTrigger);
+    EXPECT_TRUE(b.component<SphereCollider>().isEnabled());
+    EXPECT_TRUE(b.component<SphereCollider>().isTrigger());
     // A second slot collider passing through meets it all the same.
     EXPECT_TRUE(meet(b, other("C2_0", "slot")));
 }

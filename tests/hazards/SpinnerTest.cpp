@@ -63,13 +63,13 @@ TEST_F(Spinner, ASlotStopsItForGoodAndOtherTagsLeaveItSpinning)
 {
     for (const char* tag : {"HeroMax", "Hero", "ymn", "Slot"}) touch(tag);
     EXPECT_FALSE(spin->stopped);
-    EXPECT_TRUE(world.component<BoxCollider>("Blade").enabled);
+    EXPECT_TRUE(world.component<BoxCollider>("Blade").isEnabled());
     world.frames(1, 0.125);
     EXPECT_NEAR(degreesBetween(blade->rotation(), start), 90.0f, 0.05f);
 
     ASSERT_TRUE(touch("slot"));
     EXPECT_TRUE(spin->stopped);
-    EXPECT_FALSE(world.component<BoxCollider>("Blade").enabled);
+    EXPECT_FALSE(world.component<BoxCollider>("Blade").isEnabled());
     const Quat stoppedAt = blade->rotation();
     world.frames(10, 0.1);
     EXPECT_EQ(blade->rotation(), stoppedAt);
@@ -86,7 +86,7 @@ TEST_F(Spinner, WithProRotItNeverTurnsButASlotStillStopsIt)
     }
     ASSERT_TRUE(touch("slot"));
     EXPECT_TRUE(spin->stopped);
-    EXPECT_FALSE(world.component<BoxCollider>("Blade").enabled);
+    EXPECT_FALSE(world.component<BoxCollider>("Blade").isEnabled());
 }
 
 TEST_F(Spinner, AtTimeScaleZeroItStandsStill)

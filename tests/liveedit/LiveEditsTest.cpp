@@ -68,7 +68,7 @@ protected:
     {
         const SceneObject* guard = run_->engine().findNamed("Guard");
         for (const auto& component : guard->components())
-            if (const auto* box = dynamic_cast<const BoxCollider*>(component.get())) return box->size;
+            if (const auto* box = dynamic_cast<const BoxCollider*>(component.get())) return box->size();
         return glm::vec3(0.0f);
     }
     std::string problems() const

@@ -22,7 +22,7 @@ public:
     void onTriggerContact(Collider& other) override
     {
         heard.push_back(other.object().name());
-        if (oneShot) object().component<Collider>().enabled = false;
+        if (oneShot) object().component<Collider>().setEnabled(false);
         if (wakes != nullptr && !wakes->activeSelf()) wakes->setActive(true);
     }
 };
@@ -63,9 +63,9 @@ TEST_F(SceneContacts, AMeetingGoesToEveryBehaviourOnBothObjectsOnceWhileTheyOver
     tick();
     EXPECT_EQ(listener("Gate").heard.size(), 2u);
 
-    world.component<BoxCollider>("Runner").enabled = false;  // off and on while overlapping
+    world.component<BoxCollider>("Runner").setEnabled(false);  // off and on while overlapping
     tick();
-    world.component<BoxCollider>("Runner").enabled = true;
+    world.component<BoxCollider>("Runner").setEnabled(true);
     tick();
     EXPECT_EQ(listener("Gate").heard.size(), 3u);
 
@@ -129,9 +129,9 @@ TEST_F(SceneContacts, ADynamicBodyFallsAndComesToRestOnTheFloorWrittenBackToItsO
     const Vec3 crate = world.object("Crate").position();
     EXPECT_NEAR(crate.y, 0.5f, 0.02f);
     EXPECT_NEAR(crate.x, 0.0f, 0.05f);
-    EXPECT_LT(glm::length(world.component<RigidBody>("Crate").velocity), 0.05f);
+    EXPECT_LT(glm::length(world.component<RigidBody>("Crate").velocity()), 0.05f);
     EXPECT_EQ(world.object("Ghost").position(), Vec3(2, 3, 0));  // kinematic: stays where it is put
-    world.component<RigidBody>("Ghost").isKinematic = false;  // let loose
+    world.component<RigidBody>("Ghost").setKinematic(false);  // let loose
     tick(100);
     EXPECT_NEAR(world.object("Ghost").position().y, 0.5f, 0.02f);
 }
@@ -144,12 +144,12 @@ TEST_F(SceneContacts, VelocitySetByTheGameMovesTheBodyAndALockedBodyStaysUpright
             {"name": "Wall", "position": [3, 0.5, 0], "rotation": [0, 0, 30], "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]})");
     RigidBody& body = world.component<RigidBody>("Runner");
     for (int i = 0; i < 50; ++i) {
-        body.velocity = {5, 0, 0};
+        body.setVelocity({5, 0, 0});
         tick();
     }
     EXPECT_LT(world.object("Runner").position().x, 2.1f);  // stopped by the wall
     EXPECT_EQ(world.object("Runner").rotation(), kNoRotation);
-    body.velocity = {-5, 0, 0};
+    body.setVelocity({-5, 0, 0});
     tick(10);
     EXPECT_LT(world.object("Runner").position().x, 1.5f);
 }
@@ -166,6 +166,75 @@ TEST_F(SceneContacts, AColliderUnderAMovingParentFollowsItAndADestroyedOneLeaves
     world.engine.destroy(world.object("Coin"));
     tick();
     EXPECT_EQ(world.engine.physics().colliders(), 1u);
+}
+
+// The physics hears of changes rather than looking for them: whatever game code does through
+// the setters, to an object's place or to a switch high above it, takes effect at the next step.
+TEST_F(SceneContacts, ASwitchAboveAColliderOrABodyTakesThemOutOfPlayAndBack)
+{
+    load(R"({"name": "Gate", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
+                                           {"type": "Listener"}]},
+            {"name": "Rig", "children": [{"name": "Arm", "children": [
+               {"name": "Runner", "components": [{"type": "BoxCollider"}]},
+               {"name": "Stone", "position": [5, 10, 0], "components": [{"type": "SphereCollider"},
+                                                                          {"type": "RigidBody"}]}]}]})");
+    tick();
+    EXPECT_EQ(listener("Gate").heard, std::vector<std::string>{"Runner"});
+    const float fallen = world.object("Rig/Arm/Stone").position().y;
+    EXPECT_LT(fallen, 10.0f);
+    world.object("Rig").setActive(false);  // two levels up
+    tick(10);
+    EXPECT_EQ(world.object("Rig/Arm/Stone").position().y, fallen);  // out of the world, it stays
+    world.object("Rig").setActive(true);
+    tick();
+    EXPECT_EQ(listener("Gate").heard, (std::vector<std::string>{"Runner", "Runner"}));  // a new meeting
+    EXPECT_LT(world.object("Rig/Arm/Stone").position().y, fallen);
+}
+
+TEST_F(SceneContacts, ASetterOrAMoveHighAboveIsTakenUpAtTheNextStep)
+{
+    load(R"({"name": "Gate", "position": [0, 0, 0], "components": [{"type": "SphereCollider", "isTrigger": true,
+               "radius": 0.5}, {"type": "Listener"}]},
+            {"name": "Cart", "children": [{"name": "Seat", "children": [{"name": "Rider", "position": [3, 0, 0],
+               "components": [{"type": "SphereCollider", "radius": 0.5}]}]}]})");
+    tick();
+    EXPECT_TRUE(listener("Gate").heard.empty());
+    world.component<SphereCollider>("Gate").setRadius(2.6f);  // the shape grows to meet it
+    tick();
+    EXPECT_EQ(listener("Gate").heard, std::vector<std::string>{"Rider"});
+    world.object("Cart").setPosition({10, 0, 0});  // the grandparent moves: the rider goes with it
+    tick();
+    world.object("Cart").setPosition({0, 0, 0});
+    tick();
+    EXPECT_EQ(listener("Gate").heard, (std::vector<std::string>{"Rider", "Rider"}));
+    world.component<SphereCollider>("Cart/Seat/Rider").setEnabled(false);
+    world.object("Cart").setPosition({10, 0, 0});
+    world.object("Cart").setPosition({0, 0, 0});
+    tick();
+    world.component<SphereCollider>("Cart/Seat/Rider").setEnabled(true);
+    tick();
+    EXPECT_EQ(listener("Gate").heard.size(), 3u);
+}
+
+TEST_F(SceneContacts, ABodyAddedTakesInItsObjectsCollidersAndWhenItGoesTheyStayAndFollowTheObject)
+{
+    load(R"({"name": "Floor", "position": [0, -0.5, 0], "scale": [40, 1, 40], "components": [{"type": "BoxCollider"}]},
+            {"name": "Gate", "position": [8, 2, 0], "components": [{"type": "BoxCollider", "isTrigger": true},
+                                                                 {"type": "Listener"}]},
+            {"name": "Crate", "position": [0, 2, 0], "components": [{"type": "BoxCollider"}]})");
+    tick();
+    EXPECT_EQ(world.object("Crate").position().y, 2.0f);  // a collider alone stays where it is put
+    RigidBody& body = world.engine.addComponent<RigidBody>(world.object("Crate"));
+    EXPECT_EQ(world.engine.physics().bodies(), 1u);
+    tick(60);
+    EXPECT_NEAR(world.object("Crate").position().y, 0.5f, 0.05f);  // its collider rode the body down
+    world.engine.destroy(body);
+    tick();
+    EXPECT_EQ(world.engine.physics().bodies(), 0u);
+    EXPECT_EQ(world.engine.physics().colliders(), 3u);
+    world.object("Crate").setPosition({8, 2, 0});  // the collider follows its object again
+    tick();
+    EXPECT_EQ(listener("Gate").heard, std::vector<std::string>{"Crate"});
 }
 
 }  // namespace

@@ -316,10 +316,10 @@ TEST(SceneView, AGoneLimpFigureLiesWherePhysicsThrewItsParts)
     EXPECT_GT(nearest(frame, thrown), 0.5f) << "kinematic parts and a running animator: posed as usual";
 
     world.component<Animator>("Person").enabled = false;
-    world.component<RigidBody>("Person/Head").isKinematic = false;
+    world.component<RigidBody>("Person/Head").setKinematic(false);
     view.build(world.engine, settings(), frame);
     EXPECT_LT(nearest(frame, thrown), 1e-4f) << "the head lies where its body is";
-    world.component<RigidBody>("Person/Hips").isKinematic = false;
+    world.component<RigidBody>("Person/Hips").setKinematic(false);
     world.object("Person/Hips").setPosition({3.0f, 0.15f, 0.5f});
     view.build(world.engine, settings(), frame);
     EXPECT_LT(nearest(frame, {3.0f, 0.15f, 0.5f}), 0.1f) << "\"Hips\" carries the body";
@@ -356,7 +356,7 @@ TEST(SceneView, ABystanderStruckLimpFallsAndIsDrawnWhereThePhysicsLaysIt)
     };
     // Struck: the animator goes off and the head's body falls loose onto the road.
     world.component<Animator>("Person").enabled = false;
-    world.component<RigidBody>("Person/Head").isKinematic = false;
+    world.component<RigidBody>("Person/Head").setKinematic(false);
     world.runFor(2.0);
     SceneView view;
     EXPECT_LT(headHeight(view), 0.4f);

@@ -80,15 +80,15 @@ TEST_F(HeroRun, SideSpeedFollowsThePointersTravelSinceThePreviousTick)
     tap();
     RigidBody& body = world.component<RigidBody>("Hero");
     tick(Vec2(500, 900));  // the first tick of a press always gives 0
-    EXPECT_EQ(body.velocity, Vec3(0, 0, 0));
+    EXPECT_EQ(body.velocity(), Vec3(0, 0, 0));
     tick(Vec2(520, 900));
-    EXPECT_EQ(body.velocity, Vec3(20 * 0.05f, 0, 0));
+    EXPECT_EQ(body.velocity(), Vec3(20 * 0.05f, 0, 0));
     tick(Vec2(520, 900));  // unmoved since the previous tick
-    EXPECT_EQ(body.velocity, Vec3(0, 0, 0));
+    EXPECT_EQ(body.velocity(), Vec3(0, 0, 0));
     tick(Vec2(510, 300));  // only the sideways travel counts
-    EXPECT_EQ(body.velocity, Vec3(-10 * 0.05f, 0, 0));
+    EXPECT_EQ(body.velocity(), Vec3(-10 * 0.05f, 0, 0));
     tick(std::nullopt);  // released: no velocity, toDirect keeps its last value
-    EXPECT_EQ(body.velocity, Vec3(0, 0, 0));
+    EXPECT_EQ(body.velocity(), Vec3(0, 0, 0));
     EXPECT_FLOAT_EQ(hero->toDirect.x, -10 * 0.05f);
     EXPECT_EQ(hero->lastMousePos, Vec3(0, 0, 0));
 }
@@ -100,7 +100,7 @@ TEST_F(HeroRun, APointerRestingOnTheScreenOriginIsANewPressEveryTick)
     tick(Vec2(300, 0));
     for (int i = 0; i < 3; ++i) {
         tick(Vec2(0, 0));
-        EXPECT_EQ(world.component<RigidBody>("Hero").velocity.x, i == 0 ? -300 * 0.05f : 0.0f);
+        EXPECT_EQ(world.component<RigidBody>("Hero").velocity().x, i == 0 ? -300 * 0.05f : 0.0f);
     }
 }
 

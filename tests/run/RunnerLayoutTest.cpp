@@ -154,7 +154,7 @@ TEST(RunnerLayouts, EveryShooterHasItsBulletModelAndAShotEffectPerShot)
             }
             if (auto* g = o.findComponent<strelokZluk>()) {
                 EXPECT_EQ(g->st.get(), g->strelok->findComponent<strelok>());
-                for (const auto& body : g->zluk) EXPECT_TRUE(body->isKinematic);
+                for (const auto& body : g->zluk) EXPECT_TRUE(body->isKinematic());
             }
         });
     }
@@ -179,8 +179,8 @@ TEST(RunnerLayouts, TheSquadIsWiredSlotBySlotAndRunsAheadOfTheHero)
         for (int i = 0; i < 12; ++i) {
             SceneObject& slot = *colliders[static_cast<std::size_t>(i)];
             EXPECT_EQ(slot.tag(), "slot");
-            EXPECT_FALSE(slot.component<BoxCollider>().enabled);
-            EXPECT_TRUE(slot.component<BoxCollider>().isTrigger);
+            EXPECT_FALSE(slot.component<BoxCollider>().isEnabled());
+            EXPECT_TRUE(slot.component<BoxCollider>().isTrigger());
             const ohrannik& probe = slot.component<ohrannik>();
             EXPECT_EQ(probe.bs.get(), &squad);
             EXPECT_EQ(probe.slot, i);

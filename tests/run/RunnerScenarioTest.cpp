@@ -47,7 +47,7 @@ Guards guardsOf(Engine& engine)
 {
     Guards g;
     visitTree(*engine.find("Layouts/Layout3"), Walk::Everything, [&](const SceneObject& o) {
-        if (o.name() == "ohranik" && !o.component<BoxCollider>().enabled) {
+        if (o.name() == "ohranik" && !o.component<BoxCollider>().isEnabled()) {
             ++g.taken;
             const Animator& a = o.component<Animator>();
             if (!a.enabled) ++g.lost;

@@ -22,8 +22,8 @@ inline void deliver(SceneObject& to, Collider& other)
 // True when the pair met and the contact was delivered.
 inline bool meet(Collider& a, Collider& b)
 {
-    if (!a.enabled || !b.enabled || !a.object().isActive() || !b.object().isActive()) return false;
-    if (!a.isTrigger && !b.isTrigger) return false;
+    if (!a.isEnabled() || !b.isEnabled() || !a.object().isActive() || !b.object().isActive()) return false;
+    if (!a.isTrigger() && !b.isTrigger()) return false;
     deliver(a.object(), b);
     deliver(b.object(), a);
     return true;
@@ -41,7 +41,7 @@ inline SceneObject& thing(Engine& engine, const std::string& name, const std::st
     SceneObject& object = engine.createObject(name);
     object.setTag(tag);
     object.setPosition({0.0f, -1000.0f, 0.0f});
-    engine.addComponent<BoxCollider>(object).isTrigger = true;
+    engine.addComponent<BoxCollider>(object).setTrigger(true);
     return object;
 }
 

@@ -49,7 +49,7 @@ TEST_F(Roster, RecruitsAlternateColumnsAndTheLabelCountsThem)
     EXPECT_TRUE(squad.slotOn(kFirst, 1));
     EXPECT_FALSE(squad.slotOn(kFirst, 2));
     // A recruit is taken once: its own box goes off.
-    EXPECT_FALSE(c.component<BoxCollider>().enabled);
+    EXPECT_FALSE(c.component<BoxCollider>().isEnabled());
     EXPECT_FALSE(meet(squad.world.object("Squad"), c));
 }
 
@@ -58,7 +58,7 @@ TEST_F(Roster, OnlyObjectsNamedExactlyOhranikAreTaken)
     for (const char* name : {"Ohranik", "ohranik(Clone)", "ohranik ", "guard"}) {
         SceneObject& other = hazard(name);
         meet(squad.world.object("Squad"), other);
-        EXPECT_TRUE(other.component<BoxCollider>().enabled) << name;
+        EXPECT_TRUE(other.component<BoxCollider>().isEnabled()) << name;
     }
     EXPECT_EQ(bs().posBot, 0);
     EXPECT_EQ(squad.label(), "-");  // written only when the roster changes
@@ -159,7 +159,7 @@ TEST_F(Roster, ATwentyFifthRecruitChangesNothing)
     EXPECT_EQ(squad.label(), "24");
     EXPECT_TRUE(squad.slotOn(kFirst, 11) && squad.slotOn(kSecond, 11));
     SceneObject& extra = squad.recruit();
-    EXPECT_FALSE(extra.component<BoxCollider>().enabled);
+    EXPECT_FALSE(extra.component<BoxCollider>().isEnabled());
     EXPECT_EQ(bs().posBot_1, 12);
     EXPECT_EQ(bs().posBot_2, 12);
     EXPECT_EQ(bs().posBot, 24);

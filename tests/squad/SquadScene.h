@@ -81,7 +81,7 @@ public:
     {
         SceneObject& r = world.engine.createObject("ohranik");
         r.setPosition(position);
-        world.engine.addComponent<BoxCollider>(r).isTrigger = true;
+        world.engine.addComponent<BoxCollider>(r).setTrigger(true);
         world.engine.addComponent<Animator>(r);
         return r;
     }
@@ -100,7 +100,10 @@ public:
     {
         return world.object("Slots/" + slotName(firstColumn, slot));
     }
-    bool slotOn(bool firstColumn, int slot) { return slotCollider(firstColumn, slot).component<BoxCollider>().enabled; }
+    bool slotOn(bool firstColumn, int slot)
+    {
+        return slotCollider(firstColumn, slot).component<BoxCollider>().isEnabled();
+    }
     // What runs into a slot collider: delivered only while the slot's box is on.
     bool hit(bool firstColumn, int slot, SceneObject& what) { return meet(slotCollider(firstColumn, slot), what); }
 

@@ -32,20 +32,27 @@ void copyValues(const SceneObject& original, const CloneMap& map)
             Component& copy = *map.copyOf(component.get());
             for (const auto& field : component->type().fields)
                 if (field->access() != Access::Runtime) field->copy(*component, copy, map);
-            if (const auto* behaviour = dynamic_cast<const Behaviour*>(component.get()))
-                static_cast<Behaviour&>(copy).enabled = behaviour->enabled;
+            if (component->type().behaviour)
+                static_cast<Behaviour&>(copy).enabled = static_cast<const Behaviour&>(*component).enabled;
         }
     });
 }
 
 }  // namespace
 
+std::unique_ptr<SceneObject> copyTree(const SceneObject& original, CloneMap& map)
+{
+    map.clear();
+    auto copy = copyShape(original, map);
+    map.seal();
+    copyValues(original, map);
+    return copy;
+}
+
 std::unique_ptr<SceneObject> copyTree(const SceneObject& original)
 {
     CloneMap map;
-    auto copy = copyShape(original, map);
-    copyValues(original, map);
-    return copy;
+    return copyTree(original, map);
 }
 
 }  // namespace escort

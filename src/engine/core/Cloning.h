@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/CloneMap.h"
 #include "engine/core/SceneObject.h"
 
 namespace escort {
@@ -10,5 +11,8 @@ namespace escort {
 // that point inside the copied tree are remapped to the copies; others are kept. Names, tags,
 // active flags and local transforms are copied as they are; the caller names the copy.
 std::unique_ptr<SceneObject> copyTree(const SceneObject& original);
+// The same, with a map of originals to copies lent for the purpose: its room, kept from clone to
+// clone, is all it takes.
+std::unique_ptr<SceneObject> copyTree(const SceneObject& original, CloneMap& map);
 
 }  // namespace escort

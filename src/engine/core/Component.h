@@ -5,6 +5,7 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Lifeline.h"
 #include "engine/time/Routine.h"
 
@@ -25,6 +26,9 @@ public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    // From the world's own heap (BlockPool.h): cloning makes and destroying frees them in play.
+    static void* operator new(std::size_t size) { return BlockPool::allocate(size); }
+    static void operator delete(void* component, std::size_t size) noexcept { BlockPool::release(component, size); }
 
     SceneObject& object() const noexcept { return *object_; }
     // The world of the object, and the engine that world is; a template's components have

@@ -35,10 +35,25 @@ void World::joinPending()
     std::merge(
         behaviours_.begin(), behaviours_.end(), joining_.begin(), joining_.end(), std::back_inserter(merged_), byOrder);
     behaviours_.swap(merged_);
+    for (Tickers* tickers : {&physicsTickers_, &frameTickers_, &lateTickers_}) join(*tickers);
     joining_.clear();
     // The two trade places at every join: the one that grew lends its room to the other now,
     // in the frame that made the new behaviours, not in some later steady frame.
     if (merged_.capacity() < behaviours_.capacity()) merged_.reserve(behaviours_.capacity());
+}
+
+// The newcomers with that hook of their own join its list, as all join behaviours_.
+void World::join(Tickers& tickers)
+{
+    joiningTickers_.clear();
+    for (Behaviour* b : joining_)
+        if (b->type().ticks.*tickers.hook) joiningTickers_.push_back(b);
+    if (joiningTickers_.empty()) return;
+    tickers.merged.clear();
+    std::merge(tickers.list.begin(), tickers.list.end(), joiningTickers_.begin(), joiningTickers_.end(),
+        std::back_inserter(tickers.merged), byOrder);
+    tickers.list.swap(tickers.merged);
+    if (tickers.merged.capacity() < tickers.list.capacity()) tickers.merged.reserve(tickers.list.capacity());
 }
 
 // First-frame hooks of every behaviour that is ready: its object active and itself enabled.
@@ -66,11 +81,13 @@ void World::startPending()
     joinPending();
 }
 
-template <class Hook> void World::tickAll(const char* hookName, Hook&& hook)
+// Only the behaviours with that hook of their own: calling Behaviour's empty one would change
+// nothing.
+template <class Hook> void World::tickAll(const Tickers& tickers, const char* hookName, Hook&& hook)
 {
-    const std::size_t count = behaviours_.size();
+    const std::size_t count = tickers.list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour& b = *behaviours_[i];
+        Behaviour& b = *tickers.list[i];
         if (ticks(b)) guarded(b, hookName, [&] { hook(b); });
     }
 }
@@ -90,27 +107,35 @@ void World::runFrame(double realSeconds)
     while (clock_.physicsTickDue()) {
         startPending();
         clock_.beginPhysicsTick();
-        tickAll("physics tick", [](Behaviour& b) { b.onPhysicsTick(); });
+        tickAll(physicsTickers_, "physics tick", [](Behaviour& b) { b.onPhysicsTick(); });
         stepPhysics(clock_.fixedStep());
         clock_.endPhysicsTick();
     }
 
     // 4. Frame ticks.
     startPending();
-    tickAll("frame tick", [](Behaviour& b) { b.onFrameTick(); });
+    tickAll(frameTickers_, "frame tick", [](Behaviour& b) { b.onFrameTick(); });
 
     // 5. Delayed calls and routine steps that have come due.
     scheduler_.runDue(*this);
 
     // 6. Late ticks.
     startPending();
-    tickAll("late tick", [](Behaviour& b) { b.onLateTick(); });
+    tickAll(lateTickers_, "late tick", [](Behaviour& b) { b.onLateTick(); });
 
     // 7. Drawing.
     draw();
 
     // 8. Removal of what was destroyed this frame.
     removeDestroyed();
+
+    // What the first frame of a scene laid out (a level's generated props) has its room now,
+    // before the steady frames that clone more.
+    if (!laidOut_) {
+        laidOut_ = true;
+        makeRoom();
+        takeRoom();
+    }
 
     // 9. A requested reload of the current scene.
     if (reloadRequested_) {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/BlockPool.h"
+
 namespace escort {
 
 // The liveness token shared by a scene object or component and every handle to it. The owner
@@ -10,6 +12,9 @@ namespace escort {
 class Lifeline {
 public:
     bool alive() const noexcept { return alive_; }
+    // One for every object and component: from the world's own heap (BlockPool.h).
+    static void* operator new(std::size_t size) { return BlockPool::allocate(size); }
+    static void operator delete(void* line, std::size_t size) noexcept { BlockPool::release(line, size); }
 
 private:
     friend class LifelineHandle;

@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/World.h"
 
@@ -11,6 +12,27 @@ SceneObject::SceneObject(std::string name) : name_(std::move(name)) { }
 SceneObject::~SceneObject()
 {
     line_.end();
+}
+
+// The world keeps lists of objects by name and tag (ObjectIndex.h): a live object tells it.
+void SceneObject::setName(std::string name)
+{
+    if (world_ == nullptr) {
+        name_ = std::move(name);
+        return;
+    }
+    const std::string before = std::exchange(name_, std::move(name));
+    world_->index().renamed(*this, before);
+}
+
+void SceneObject::setTag(std::string tag)
+{
+    if (world_ == nullptr) {
+        tag_ = std::move(tag);
+        return;
+    }
+    const std::string before = std::exchange(tag_, std::move(tag));
+    world_->index().retagged(*this, before);
 }
 
 bool SceneObject::isActive() const noexcept
@@ -24,7 +46,9 @@ void SceneObject::setActive(bool active)
 {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    if (active && world_ != nullptr && isActive()) world_->activated(*this);
+    if (world_ == nullptr) return;
+    world_->switched(*this);
+    if (active && isActive()) world_->activated(*this);
 }
 
 SceneObject& SceneObject::child(std::size_t index) const
@@ -62,12 +86,20 @@ std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject& child)
 void SceneObject::moved() noexcept
 {
     ++placement_;
+    if (followRecord_ != kNotFollowed) world_->follower()->moved(followRecord_);
     for (const auto& c : children_) c->moved();
 }
 
 SceneObject& SceneObject::root() noexcept
 {
     SceneObject* o = this;
+    while (o->parent_ != nullptr) o = o->parent_;
+    return *o;
+}
+
+const SceneObject& SceneObject::root() const noexcept
+{
+    const SceneObject* o = this;
     while (o->parent_ != nullptr) o = o->parent_;
     return *o;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Lifeline.h"
 #include "engine/core/Math.h"
@@ -24,11 +25,14 @@ public:
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
+    // From the world's own heap (BlockPool.h): cloning makes and destroying frees them in play.
+    static void* operator new(std::size_t size) { return BlockPool::allocate(size); }
+    static void operator delete(void* object, std::size_t size) noexcept { BlockPool::release(object, size); }
 
     const std::string& name() const noexcept { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name);
     const std::string& tag() const noexcept { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
 
     // Active in the hierarchy: this object and all its ancestors are active.
     bool isActive() const noexcept;
@@ -46,6 +50,9 @@ public:
     SceneObject& addChild(std::unique_ptr<SceneObject> child);
     std::unique_ptr<SceneObject> detachChild(SceneObject& child);
     SceneObject& root() noexcept;
+    const SceneObject& root() const noexcept;
+    // Under a root that outlives scene loads (Engine::keepAcrossLoads), not in the scene itself.
+    bool keptAcrossLoads() const noexcept { return root().survivesLoads_; }
 
     // Transform: local values, and world values derived through the parents.
     Vec3 localPosition() const noexcept { return localPosition_; }
@@ -94,6 +101,12 @@ public:
     template <class T> T& component() const;
     template <class T> std::vector<T*> findComponents() const;
 
+    // The record the world's follower keeps of this object (World::follower, the physics), while
+    // it follows it: then every move of the object, or of what is above it, is told to it.
+    static constexpr std::uint32_t kNotFollowed = ~std::uint32_t{0};
+    std::uint32_t followRecord() const noexcept { return followRecord_; }
+    void setFollowRecord(std::uint32_t record) noexcept { followRecord_ = record; }
+
     // The world this object lives in, and the engine that world is; templates live in none.
     World* world() const noexcept { return world_; }
     Engine* engine() const noexcept;
@@ -120,12 +133,13 @@ private:
     bool survivesLoads_ = false;
     SceneObject* parent_ = nullptr;
     World* world_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<SceneObject>, PoolAllocator<std::unique_ptr<SceneObject>>> children_;
+    std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>> components_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = kNoRotation;
     Vec3 localScale_{1.0f};
     std::uint64_t placement_ = 0;
+    std::uint32_t followRecord_ = kNotFollowed;
     LifelineHandle line_ = LifelineHandle::create();
 };
 

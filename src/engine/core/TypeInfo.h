@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -40,9 +41,19 @@ using RoutineThunk = Routine (*)(Behaviour&);
 
 // What the engine knows of a component type: its name in scene files, how to make one, its
 // fields in declaration order, and the methods and routines that may be called by name.
+// Which of a behaviour's per-step hooks its class has its own of: the frame loop passes over the
+// behaviours that would only run Behaviour's empty ones.
+struct TickHooks {
+    bool physicsTick = false;
+    bool frameTick = false;
+    bool lateTick = false;
+};
+
 struct TypeInfo {
     std::string name;
     std::unique_ptr<Component> (*make)() = nullptr;
+    bool behaviour = false;  // a Behaviour, not plain data
+    TickHooks ticks;
     std::vector<std::unique_ptr<FieldInfo>> fields;
     std::map<std::string, MethodThunk, std::less<>> methods;
     std::map<std::string, RoutineThunk, std::less<>> routines;
@@ -138,6 +149,14 @@ template <class C> bool registerComponent(std::string name)
     auto type = std::make_unique<TypeInfo>();
     type->name = std::move(name);
     type->make = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
+    if constexpr (std::is_base_of_v<Behaviour, C>) {
+        // A hook the class does not declare is Behaviour's own, and does nothing.
+        using Hook = void (Behaviour::*)();
+        type->behaviour = true;
+        type->ticks.physicsTick = !std::is_same_v<decltype(&C::onPhysicsTick), Hook>;
+        type->ticks.frameTick = !std::is_same_v<decltype(&C::onFrameTick), Hook>;
+        type->ticks.lateTick = !std::is_same_v<decltype(&C::onLateTick), Hook>;
+    }
     TypeBuilder<C> builder(*type);
     C::describe(builder);
     ComponentRegistry::instance().add(std::move(type), std::type_index(typeid(C)));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Cloning.h"
 #include "engine/core/Guarded.h"
 #include "engine/core/SceneTree.h"
@@ -49,21 +50,37 @@ void World::createRoots()
     for (auto& root : roots_) roots.push_back(root.get());
     for (SceneObject* root : roots) createActive(*root);
     makeRoom();
+    takeRoom();
+    laidOut_ = false;
 }
 
-// The lists of what comes and goes get their room with the scene, as many as it has behaviours,
-// so that the steady frames of play in which objects are shown or removed grow none of them.
+// The lists of what comes and goes get their room with the scene, as many as it has behaviours
+// and a few besides, so that the steady frames of play in which objects are shown, cloned or
+// removed grow none of them.
 void World::makeRoom()
 {
-    const std::size_t room = behaviours_.size() + joining_.size();
+    // As many as the scene holds, and room for a few clones' more besides.
+    const std::size_t room = behaviours_.size() + joining_.size() + kFewClones;
     joining_.reserve(room);
     // A join swaps these two: both need the room.
     behaviours_.reserve(2 * room);
     merged_.reserve(2 * room);
+    joiningTickers_.reserve(room);
+    for (Tickers* tickers : {&physicsTickers_, &frameTickers_, &lateTickers_}) {
+        tickers->list.reserve(2 * room);
+        tickers->merged.reserve(2 * room);
+    }
     pendingStart_.reserve(room);
     stillWaiting_.reserve(room);
     doomedObjects_.reserve(room);
     removing_.reserve(room);
+    index_.makeRoom();
+    // Clones go to the root as play goes on; their objects, components and routines come from the
+    // world's own heap, which takes room now for as many again as the scene holds.
+    roots_.reserve(2 * roots_.size() + kFewClones);
+    cloneMap_.reserve(kFewClones);
+    scheduler_.makeRoom();
+    BlockPool::takeRoom();
 }
 
 SceneObject* World::find(std::string_view path) const
@@ -88,7 +105,7 @@ SceneObject& World::createObject(std::string name, SceneObject* parent)
 
 SceneObject& World::clone(const SceneObject& original)
 {
-    auto copy = copyTree(original);
+    auto copy = copyTree(original, cloneMap_);
     copy->setName(original.name() + "(Clone)");
     ++clonesMade_;
     return place(std::move(copy), nullptr);
@@ -96,7 +113,7 @@ SceneObject& World::clone(const SceneObject& original)
 
 SceneObject& World::clone(const SceneObject& original, Vec3 position, Quat rotation)
 {
-    auto copy = copyTree(original);
+    auto copy = copyTree(original, cloneMap_);
     copy->setName(original.name() + "(Clone)");
     ++clonesMade_;
     copy->setLocalPosition(position);
@@ -106,7 +123,7 @@ SceneObject& World::clone(const SceneObject& original, Vec3 position, Quat rotat
 
 SceneObject& World::clone(const SceneObject& original, SceneObject& parent)
 {
-    auto copy = copyTree(original);
+    auto copy = copyTree(original, cloneMap_);
     copy->setName(original.name() + "(Clone)");
     ++clonesMade_;
     return place(std::move(copy), &parent);
@@ -149,6 +166,7 @@ void World::keepAcrossLoads(SceneObject& object)
     root.survivesLoads_ = true;
     kept_.push_back(std::move(*it));
     roots_.erase(it);
+    index_.rootKept();
 }
 
 // ---- life of components ----------------------------------------------------------------
@@ -159,7 +177,11 @@ void World::adopt(SceneObject& root)
 {
     visitTree(root, Walk::Everything, [&](SceneObject& object) {
         object.world_ = this;
-        for (const auto& component : object.components()) component->order_ = nextOrder_++;
+        index_.joined(object);
+        for (const auto& component : object.components()) {
+            component->order_ = nextOrder_++;
+            index_.joined(*component);
+        }
     });
 }
 
@@ -179,7 +201,8 @@ void World::create(Component& component)
 {
     component.created_ = true;
     component.attach();
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (component.type().behaviour) {
+        auto* behaviour = static_cast<Behaviour*>(&component);
         joining_.push_back(behaviour);
         pendingStart_.push_back(behaviour);
         guarded(*behaviour, "creation hook", [&] { behaviour->onCreate(); });
@@ -194,6 +217,7 @@ void World::activated(SceneObject& object)
 void World::componentAdded(Component& component)
 {
     component.order_ = nextOrder_++;
+    index_.joined(component);
     if (component.object().isActive()) create(component);
 }
 
@@ -209,12 +233,14 @@ void World::reportFault(std::string_view kind, const std::string& where, std::st
 // freed later, once no list points at the tree any more.
 void World::endTree(SceneObject& top)
 {
-    visitTree(top, Walk::Everything, [](SceneObject& object) {
+    visitTree(top, Walk::Everything, [this](SceneObject& object) {
         for (const auto& component : object.components()) {
             if (component->created_) component->detach();
             component->line_.end();
+            index_.left(*component);
         }
         object.line_.end();
+        index_.left(object);
     });
 }
 
@@ -222,6 +248,8 @@ void World::dropRemoved()
 {
     const auto gone = [](const Behaviour* b) { return !b->isAlive(); };
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), gone), behaviours_.end());
+    for (Tickers* tickers : {&physicsTickers_, &frameTickers_, &lateTickers_})
+        tickers->list.erase(std::remove_if(tickers->list.begin(), tickers->list.end(), gone), tickers->list.end());
     joining_.erase(std::remove_if(joining_.begin(), joining_.end(), gone), joining_.end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
 }
@@ -233,6 +261,7 @@ void World::removeDestroyed()
         if (!component->isAlive()) continue;
         if (component->created_) component->detach();
         component->line_.end();
+        index_.left(*component);
     }
     for (SceneObject* object : doomedObjects_) endTree(*object);
     dropRemoved();

@@ -7,15 +7,32 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/CloneMap.h"
+#include "engine/core/ObjectIndex.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
 
 namespace escort {
 
 class Engine;
+
+// A system above the world that keeps records of some of its objects and must hear when one of
+// them moves, or objects are switched on or off, rather than look for it (the physics). It marks
+// the objects it follows (SceneObject::setFollowRecord).
+class ObjectFollower {
+public:
+    // The object of that record moved, or something above it did.
+    virtual void moved(std::uint32_t record) noexcept = 0;
+    // `top` was switched on or off: so, in the hierarchy, may everything under it have been.
+    virtual void switched(const SceneObject& top) noexcept = 0;
+
+protected:
+    ~ObjectFollower() = default;
+};
 
 // The running world: the scene's objects and those kept across loads, the life of their
 // components, and the frame loop (FrameLoop.cpp, where the hook order lives) with its clock,
@@ -54,6 +71,9 @@ public:
     SceneObject& clone(const SceneObject& original);
     SceneObject& clone(const SceneObject& original, Vec3 position, Quat rotation);
     SceneObject& clone(const SceneObject& original, SceneObject& parent);
+    // The objects of the names and tags, and the components of the types, asked for most.
+    ObjectIndex& index() const noexcept { return index_; }
+
     // Clones made since the engine began, for tools that watch what a frame did.
     std::uint64_t clonesMade() const noexcept { return clonesMade_; }
 
@@ -81,8 +101,16 @@ public:
     // Behaviours that take part in ticks, in scene order then creation order.
     std::span<Behaviour* const> behaviours() const noexcept { return behaviours_; }
 
+    // The one system that follows objects, once the engine has set it.
+    ObjectFollower* follower() const noexcept { return follower_; }
+    void setFollower(ObjectFollower* follower) noexcept { follower_ = follower; }
+
     // Called by SceneObject.
     void activated(SceneObject& object);
+    void switched(const SceneObject& object) noexcept
+    {
+        if (follower_ != nullptr) follower_->switched(object);
+    }
     void componentAdded(Component& component);
 
 protected:
@@ -96,6 +124,9 @@ protected:
     virtual void stepPhysics(float seconds) = 0;
     virtual void draw() = 0;
     virtual void loadAgain() = 0;
+    // The systems' room for what the scene holds, taken as it loads and again after the first
+    // frame of the scene, whose first-frame hooks lay out what a level generates.
+    virtual void takeRoom() = 0;
 
     // A scene's loading, in its steps: the last one unloaded, the new one's roots made part of
     // the world, then, once the engine has set up around them, their creation hooks.
@@ -106,6 +137,13 @@ protected:
     void endAll();
 
 private:
+    // For each per-step hook, the behaviours with one of their own, in the order of behaviours_.
+    struct Tickers {
+        bool TickHooks::*hook;
+        std::vector<Behaviour*> list;
+        std::vector<Behaviour*> merged;
+    };
+
     void adopt(SceneObject& root);
     void createActive(SceneObject& object);
     void create(Component& component);
@@ -117,7 +155,8 @@ private:
     void dropRemoved();
     void makeRoom();
 
-    template <class Hook> void tickAll(const char* hookName, Hook&& hook);
+    template <class Hook> void tickAll(const Tickers& tickers, const char* hookName, Hook&& hook);
+    void join(Tickers& tickers);
 
     Engine& engine_;
     Clock clock_;
@@ -127,9 +166,18 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<std::unique_ptr<SceneObject>> kept_;
+    // Filled as callers first ask after a name, a tag or a type: a look is no change to the world.
+    mutable ObjectIndex index_{*this};
+    CloneMap cloneMap_;  // lent to every clone: its room is kept
+    static constexpr std::size_t kFewClones = 256;
+    ObjectFollower* follower_ = nullptr;
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> joining_;  // created since the last phase boundary
     std::vector<Behaviour*> merged_;  // room for the next join
+    Tickers physicsTickers_{&TickHooks::physicsTick, {}, {}};
+    Tickers frameTickers_{&TickHooks::frameTick, {}, {}};
+    Tickers lateTickers_{&TickHooks::lateTick, {}, {}};
+    std::vector<Behaviour*> joiningTickers_;  // scratch for a join
     std::vector<Behaviour*> pendingStart_;  // created, first-frame hook not yet run
     std::vector<Behaviour*> stillWaiting_;
     std::vector<SceneObject*> doomedObjects_;
@@ -139,6 +187,7 @@ private:
     std::uint64_t faults_ = 0;
     std::uint64_t clonesMade_ = 0;
     bool reloadRequested_ = false;
+    bool laidOut_ = true;  // the scene's first frame has run: its room is taken
 };
 
 template <class T> T& World::addComponent(SceneObject& object)

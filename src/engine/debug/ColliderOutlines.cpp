@@ -78,25 +78,25 @@ std::vector<ScreenLine> colliderOutlines(const Engine& engine, const render::Cam
     visitWorld(engine, Walk::Active, [&](const SceneObject& object) {
         for (const auto& component : object.components()) {
             const auto* collider = dynamic_cast<const Collider*>(component.get());
-            if (collider == nullptr || !collider->enabled) continue;
+            if (collider == nullptr || !collider->isEnabled()) continue;
             const glm::mat4 toWorld = object.localToWorld();
-            const bool trigger = collider->isTrigger;
+            const bool trigger = collider->isTrigger();
             if (const auto* b = dynamic_cast<const BoxCollider*>(collider)) {
-                box(toWorld, b->center, b->size, trigger, projector, lines);
+                box(toWorld, b->center(), b->size(), trigger, projector, lines);
                 continue;
             }
             // Round shapes are scaled as the physics world scales them.
             const glm::vec3 scale = glm::abs(object.lossyScale());
             const float grow = std::max({scale.x, scale.y, scale.z});
-            const glm::vec3 center = glm::vec3(toWorld * glm::vec4(collider->center, 1.0f));
+            const glm::vec3 center = glm::vec3(toWorld * glm::vec4(collider->center(), 1.0f));
             const glm::mat3 axes(glm::mat3_cast(object.rotation()));
             if (const auto* s = dynamic_cast<const SphereCollider*>(collider)) {
                 for (int normal = 0; normal < 3; ++normal)
-                    ring(center, s->radius * grow, axes, normal, trigger, projector, lines);
+                    ring(center, s->radius() * grow, axes, normal, trigger, projector, lines);
             } else if (const auto* c = dynamic_cast<const CapsuleCollider*>(collider)) {
-                const int along = std::clamp(c->direction, 0, 2);
-                const float radius = c->radius * std::max(scale[(along + 1) % 3], scale[(along + 2) % 3]);
-                const float reach = std::max(c->height * scale[along] * 0.5f - radius, 0.0f);
+                const int along = std::clamp(c->direction(), 0, 2);
+                const float radius = c->radius() * std::max(scale[(along + 1) % 3], scale[(along + 2) % 3]);
+                const float reach = std::max(c->height() * scale[along] * 0.5f - radius, 0.0f);
                 const glm::vec3 axis = axes[along];
                 for (const float end : {-reach, reach})
                     ring(center + axis * end, radius, axes, along, trigger, projector, lines);

@@ -15,9 +15,10 @@ class Engine;
 // tapped now.
 std::optional<Vec2> tapPointOf(Engine& engine, std::string_view name);
 
-// The tap points of several names, each as tapPointOf gives it, found in one walk of the tree:
-// for a caller that asks after a handful of controls every frame, in scenes of thousands of
-// objects. `points` has a place for each of `names`.
+// The tap points of several names, each as tapPointOf gives it, found among the objects of those
+// names the engine keeps a list of (ObjectIndex.h): for a caller that asks after a handful of
+// controls every frame, in scenes of thousands of objects. `points` has a place for each of
+// `names`.
 void tapPointsOf(Engine& engine, std::span<const std::string_view> names, std::span<std::optional<Vec2>> points);
 
 }  // namespace escort

@@ -153,33 +153,21 @@ std::optional<Vec2> tapPointOf(Engine& engine, std::string_view name)
 void tapPointsOf(Engine& engine, std::span<const std::string_view> names, std::span<std::optional<Vec2>> points)
 {
     std::fill(points.begin(), points.end(), std::nullopt);
-    // The lengths sought, one bit each (a long name sets none and is always looked at): most
-    // objects are passed over on their name's length alone, whatever the number of names.
-    constexpr std::size_t kShort = 64;
-    std::uint64_t lengths = 0;
-    for (const std::string_view name : names)
-        if (name.size() < kShort) lengths |= std::uint64_t{1} << name.size();
-    std::size_t order = 0;
-    std::size_t missing = names.size();
-    visitWorld(engine, Walk::Active, [&](SceneObject& object) {
-        const std::string& name = object.name();
-        if (name.size() < kShort && (lengths >> name.size() & 1) == 0) {
-            ++order;
-            return false;
-        }
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (name.size() != names[i].size() || name.empty() || points[i] || name != names[i]) continue;
-            const std::optional<Target> t = targetOf(object, order);
-            Vec2 quad[4];
-            float depth = 0.0f;
-            if (t && corners(*t, engine, quad, depth)) {
-                points[i] = (quad[0] + quad[1] + quad[2] + quad[3]) * 0.25f;
-                --missing;
+    const std::span<SceneObject* const> named = engine.index().named(names);
+    // The scene's own objects first, then those kept across loads, as a walk of the world meets
+    // them: for each name, the first that can be tapped now.
+    for (const bool kept : {false, true}) {
+        for (SceneObject* object : named) {
+            if (object->keptAcrossLoads() != kept || !object->isActive()) continue;
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (points[i] || names[i].empty() || object->name() != names[i]) continue;
+                const std::optional<Target> t = targetOf(*object, 0);
+                Vec2 quad[4];
+                float depth = 0.0f;
+                if (t && corners(*t, engine, quad, depth)) points[i] = (quad[0] + quad[1] + quad[2] + quad[3]) * 0.25f;
             }
         }
-        ++order;
-        return missing == 0;  // every name placed: nothing further on can change an answer
-    });
+    }
 }
 
 }  // namespace escort

@@ -1,9 +1,12 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/Engine.h"
 #include "engine/core/Guarded.h"
+#include "engine/core/SceneTree.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/bullet/PhysicsWorld.h"
@@ -40,22 +43,22 @@ ColliderClass classOf(const Collider& collider)
 physics::Shape shapeOf(const Collider& collider, ColliderClass kind)
 {
     physics::Shape shape;
-    shape.center = collider.center;
+    shape.center = collider.center();
     switch (kind) {
     case ColliderClass::Box:
         shape.kind = physics::ShapeKind::Box;
-        shape.size = static_cast<const BoxCollider&>(collider).size;
+        shape.size = static_cast<const BoxCollider&>(collider).size();
         break;
     case ColliderClass::Sphere:
         shape.kind = physics::ShapeKind::Sphere;
-        shape.radius = static_cast<const SphereCollider&>(collider).radius;
+        shape.radius = static_cast<const SphereCollider&>(collider).radius();
         break;
     case ColliderClass::Capsule: {
         const auto& capsule = static_cast<const CapsuleCollider&>(collider);
         shape.kind = physics::ShapeKind::Capsule;
-        shape.radius = capsule.radius;
-        shape.height = capsule.height;
-        shape.axis = std::clamp(capsule.direction, 0, 2);
+        shape.radius = capsule.radius();
+        shape.height = capsule.height();
+        shape.axis = std::clamp(capsule.direction(), 0, 2);
         break;
     }
     case ColliderClass::Other:
@@ -65,19 +68,19 @@ physics::Shape shapeOf(const Collider& collider, ColliderClass kind)
 }
 
 // Whether the collider's fields no longer give the shape it was placed with: what shapeOf would
-// build, compared field by field without building it, for every collider at every step.
+// build, compared field by field without building it.
 bool shapeChanged(const Collider& collider, ColliderClass kind, const physics::Shape& placed)
 {
-    if (collider.center != placed.center) return true;
+    if (collider.center() != placed.center) return true;
     switch (kind) {
     case ColliderClass::Box:
-        return static_cast<const BoxCollider&>(collider).size != placed.size;
+        return static_cast<const BoxCollider&>(collider).size() != placed.size;
     case ColliderClass::Sphere:
-        return static_cast<const SphereCollider&>(collider).radius != placed.radius;
+        return static_cast<const SphereCollider&>(collider).radius() != placed.radius;
     case ColliderClass::Capsule: {
         const auto& capsule = static_cast<const CapsuleCollider&>(collider);
-        return capsule.radius != placed.radius || capsule.height != placed.height ||
-            std::clamp(capsule.direction, 0, 2) != placed.axis;
+        return capsule.radius() != placed.radius || capsule.height() != placed.height ||
+            std::clamp(capsule.direction(), 0, 2) != placed.axis;
     }
     case ColliderClass::Other:
         break;
@@ -85,33 +88,13 @@ bool shapeChanged(const Collider& collider, ColliderClass kind, const physics::S
     return false;
 }
 
-// Whether objects are active in the hierarchy, asked of one after another in a pass that
-// switches nothing: the answer for the last parent is kept, and the pieces of a tower, side by
-// side in the lists, share theirs instead of each walking up through it.
-class ActiveObjects {
-public:
-    bool active(const SceneObject& object)
-    {
-        if (!object.activeSelf()) return false;
-        const SceneObject* parent = object.parent();
-        if (parent == nullptr) return true;
-        if (parent != parent_) {
-            parent_ = parent;
-            parentActive_ = parent->isActive();
-        }
-        return parentActive_;
-    }
-
-private:
-    const SceneObject* parent_ = nullptr;
-    bool parentActive_ = false;
-};
-
 }  // namespace
 
 struct PhysicsSystem::BodyEntry {
-    RigidBody* component;
-    physics::BodyId id;
+    RigidBody* component = nullptr;
+    physics::BodyId id;  // its serial is the order bodies joined in
+    std::uint32_t record = kNone;  // its object's
+    std::uint32_t nextOnObject = kNone;  // another body on the same object
     bool enabled = true;
     bool kinematic = false;
     bool gravity = true;
@@ -121,20 +104,32 @@ struct PhysicsSystem::BodyEntry {
     Vec3 writtenVelocity{0.0f};
     Vec3 writtenAngularVelocity{0.0f};
     bool writtenAsleep = false;  // written back since it fell asleep
+    bool dirty = false;  // marked since the last step
+    std::uint64_t visitedIn = 0;  // the last step whose write-back listed it
 };
 
 struct PhysicsSystem::ColliderEntry {
-    Collider* component;
+    Collider* component = nullptr;
     ColliderClass kind = ColliderClass::Other;
     LifelineHandle line;
     std::optional<physics::ColliderId> id;
-    std::int32_t body = kNoBody;  // the body it joined, by index
+    std::uint32_t body = kNone;  // the slot of the body it joined
+    std::uint32_t record = kNone;  // its object's
+    std::uint32_t nextOnObject = kNone;  // the next collider on the same object, by slot
     physics::Shape shape;
     Vec3 scale{1.0f};
     physics::Pose pose;
     std::uint64_t seen = 0;  // the object's placement when pose and scale were last looked at
     bool inPlay = true;
     bool trigger = false;
+    bool dirty = false;  // marked since the last step
+};
+
+// An object that carries bodies or colliders in the world, and which.
+struct PhysicsSystem::Followed {
+    SceneObject* object = nullptr;
+    std::uint32_t firstBody = kNone;
+    std::uint32_t firstCollider = kNone;  // the lowest slot
 };
 
 PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine), world_(std::make_unique<physics::PhysicsWorld>())
@@ -150,62 +145,183 @@ void PhysicsSystem::setGravity(Vec3 gravity)
     world_->setGravity(gravity);
 }
 
+// Room taken as the world fills, not in the steady frames that bring contacts, clone or mark:
+// everything the tables hold may be marked at once, or moving.
+void PhysicsSystem::makeRoomFor(std::size_t bodies, std::size_t colliders)
+{
+    if (dirtyBodies_.capacity() < bodies) {
+        for (auto* list : {&dirtyBodies_, &moving_, &synced_, &others_}) list->reserve(2 * bodies);
+        visiting_.reserve(4 * bodies);
+    }
+    if (dirtyColliders_.capacity() < colliders) {
+        dirtyColliders_.reserve(2 * colliders);
+        freeColliderSlots_.reserve(2 * colliders);
+        contacts_.reserve(4 * colliders);
+    }
+    const std::size_t objects = bodies + colliders;
+    if (freeFollowed_.capacity() < objects) {
+        followed_.reserve(2 * objects);
+        freeFollowed_.reserve(2 * objects);
+    }
+}
+
+void PhysicsSystem::makeRoom()
+{
+    constexpr std::size_t kFew = 256;
+    world_->makeRoom();
+    const std::size_t bodies = 2 * bodySlots_.size() + kFew;
+    const std::size_t colliders = 2 * colliderSlots_.size() + kFew;
+    bodySlots_.reserve(bodies);
+    colliderSlots_.reserve(colliders);
+    makeRoomFor(bodies, colliders);
+}
+
+// ---- the objects followed -------------------------------------------------------------------
+
+std::uint32_t PhysicsSystem::follow(SceneObject& object)
+{
+    if (object.followRecord() != kNone) return object.followRecord();
+    std::uint32_t record;
+    if (!freeFollowed_.empty()) {
+        record = freeFollowed_.back();
+        freeFollowed_.pop_back();
+    } else {
+        record = static_cast<std::uint32_t>(followed_.size());
+        followed_.emplace_back();
+    }
+    followed_[record] = Followed{&object, kNone, kNone};
+    object.setFollowRecord(record);
+    return record;
+}
+
+void PhysicsSystem::unfollowIfBare(std::uint32_t record)
+{
+    Followed& f = followed_[record];
+    if (f.firstBody != kNone || f.firstCollider != kNone) return;
+    f.object->setFollowRecord(kNone);
+    f.object = nullptr;
+    freeFollowed_.push_back(record);
+}
+
+// An object's colliders are kept in slot order: the order a body that joins takes them in.
+void PhysicsSystem::placeOnObject(std::uint32_t record, std::uint32_t collider)
+{
+    std::uint32_t* link = &followed_[record].firstCollider;
+    while (*link != kNone && *link < collider) link = &colliderSlots_[*link]->nextOnObject;
+    colliderSlots_[collider]->nextOnObject = *link;
+    *link = collider;
+}
+
+void PhysicsSystem::takeOffObject(std::uint32_t record, std::uint32_t collider)
+{
+    std::uint32_t* link = &followed_[record].firstCollider;
+    while (*link != collider) link = &colliderSlots_[*link]->nextOnObject;
+    *link = colliderSlots_[collider]->nextOnObject;
+}
+
+// ---- marks ---------------------------------------------------------------------------------
+
+void PhysicsSystem::bodyChanged(std::uint32_t slot) noexcept
+{
+    BodyEntry& entry = *bodySlots_[slot];
+    if (entry.dirty) return;
+    entry.dirty = true;
+    dirtyBodies_.push_back(slot);
+}
+
+void PhysicsSystem::colliderChanged(std::uint32_t slot) noexcept
+{
+    ColliderEntry& entry = *colliderSlots_[slot];
+    if (entry.dirty) return;
+    entry.dirty = true;
+    dirtyColliders_.push_back(slot);
+}
+
+void PhysicsSystem::moved(std::uint32_t record) noexcept
+{
+    const Followed& f = followed_[record];
+    for (std::uint32_t b = f.firstBody; b != kNone; b = bodySlots_[b]->nextOnObject)
+        if (b != writing_) bodyChanged(b);
+    // What rides the body being written back moves with it: the world put it there.
+    for (std::uint32_t c = f.firstCollider; c != kNone; c = colliderSlots_[c]->nextOnObject)
+        if (writing_ == kNone || colliderSlots_[c]->body != writing_) colliderChanged(c);
+}
+
+void PhysicsSystem::switched(const SceneObject& top) noexcept
+{
+    visitTree(top, Walk::Everything, [this](const SceneObject& object) {
+        if (object.followRecord() != kNone) moved(object.followRecord());
+    });
+}
+
 // ---- bodies --------------------------------------------------------------------------------
 
 void PhysicsSystem::add(RigidBody& rb)
 {
+    const std::uint32_t record = follow(rb.object());
     BodyEntry entry;
     entry.component = &rb;
-    entry.kinematic = rb.isKinematic;
-    entry.gravity = rb.useGravity;
-    entry.frozen = rb.freezeRotation;
+    entry.record = record;
+    entry.kinematic = rb.isKinematic_;
+    entry.gravity = rb.useGravity_;
+    entry.frozen = rb.freezeRotation_;
     entry.written = worldPose(rb.object());
     entry.seen = rb.object().placement();
-    entry.writtenVelocity = rb.velocity;
-    entry.writtenAngularVelocity = rb.angularVelocity;
+    entry.writtenVelocity = rb.velocity_;
+    entry.writtenAngularVelocity = rb.angularVelocity_;
     entry.id = world_->addBody(entry.written,
-        {rb.isKinematic, rb.useGravity, rb.mass, rb.velocity, rb.angularVelocity, rb.freezeRotation, rb.debris});
+        {rb.isKinematic_, rb.useGravity_, rb.mass, rb.velocity_, rb.angularVelocity_, rb.freezeRotation_, rb.debris});
     entry.enabled = true;
-    const auto body = static_cast<std::int32_t>(bodies_.size());
-    bodies_.push_back(entry);
-    bodyIndex_[&rb] = body;
+    const std::uint32_t slot = entry.id.slot;
+    if (bodySlots_.size() <= slot) bodySlots_.resize(slot + 1);
+    entry.nextOnObject = followed_[record].firstBody;
+    followed_[record].firstBody = slot;
+    bodySlots_[slot].emplace(entry);
+    ++bodyCount_;
+    rb.slot_ = slot;
+    makeRoomFor(bodySlots_.size(), colliderSlots_.size());
+    // Not yet written back asleep: the next write-back looks at it.
+    moving_.push_back(slot);
     // Colliders already on the object join the body.
-    for (auto& slot : colliderSlots_)
-        if (slot && slot->body == kNoBody && &slot->component->object() == &rb.object()) {
-            unplace(*slot);
-            slot->body = body;
-            place(*slot);
-        }
+    for (std::uint32_t c = followed_[record].firstCollider; c != kNone; c = colliderSlots_[c]->nextOnObject) {
+        ColliderEntry& collider = *colliderSlots_[c];
+        if (collider.body != kNone) continue;
+        unplace(collider);
+        collider.body = slot;
+        place(collider);
+    }
 }
 
 void PhysicsSystem::remove(RigidBody& rb)
 {
-    const auto it = bodyIndex_.find(&rb);
-    if (it == bodyIndex_.end()) return;
-    const std::int32_t body = it->second;
+    if (rb.slot_ == RigidBody::kNotInWorld) return;
+    const std::uint32_t slot = rb.slot_;
+    const BodyEntry& entry = *bodySlots_[slot];
+    const std::uint32_t record = entry.record;
     // Its colliders stay, following their object from now on.
-    for (auto& slot : colliderSlots_)
-        if (slot && slot->body == body) {
-            unplace(*slot);
-            slot->body = kNoBody;
-            place(*slot);
-        }
-    world_->removeBody(bodies_[std::size_t(body)].id);
-    bodyIndex_.erase(it);
-    bodies_.erase(bodies_.begin() + body);
-    // The bodies after it move down one place.
-    for (auto& [rigid, index] : bodyIndex_)
-        if (index > body) --index;
-    for (auto& slot : colliderSlots_)
-        if (slot && slot->body > body) --slot->body;
+    for (std::uint32_t c = followed_[record].firstCollider; c != kNone; c = colliderSlots_[c]->nextOnObject) {
+        ColliderEntry& collider = *colliderSlots_[c];
+        if (collider.body != slot) continue;
+        unplace(collider);
+        collider.body = kNone;
+        place(collider);
+    }
+    world_->removeBody(entry.id);
+    // Its slot may soon hold a body that joins later: the list keeps the order of joining.
+    std::erase(moving_, slot);
+    std::uint32_t* link = &followed_[record].firstBody;
+    while (*link != slot) link = &bodySlots_[*link]->nextOnObject;
+    *link = entry.nextOnObject;
+    bodySlots_[slot].reset();
+    --bodyCount_;
+    rb.slot_ = RigidBody::kNotInWorld;
+    unfollowIfBare(record);
 }
 
-std::int32_t PhysicsSystem::bodyOf(const Collider& collider) const
+std::uint32_t PhysicsSystem::bodyOf(const Collider& collider) const
 {
-    RigidBody* rb = collider.object().findComponent<RigidBody>();
-    if (rb == nullptr) return kNoBody;
-    const auto it = bodyIndex_.find(rb);
-    return it == bodyIndex_.end() ? kNoBody : it->second;
+    const RigidBody* rb = collider.object().findComponent<RigidBody>();
+    return rb == nullptr ? kNone : rb->slot_;
 }
 
 // ---- colliders -----------------------------------------------------------------------------
@@ -219,17 +335,16 @@ void PhysicsSystem::add(Collider& collider)
     } else {
         slot = static_cast<std::uint32_t>(colliderSlots_.size());
         colliderSlots_.emplace_back();
-        // Room taken as the world fills, not in the steady frames that remove colliders or bring
-        // contacts.
-        freeColliderSlots_.reserve(colliderSlots_.capacity());
-        contacts_.reserve(4 * colliderSlots_.size());
+        makeRoomFor(bodySlots_.size(), colliderSlots_.size());
     }
     ColliderEntry& entry = colliderSlots_[slot].emplace();
     entry.component = &collider;
     entry.kind = classOf(collider);
     entry.line = collider.lifeline();
     entry.body = bodyOf(collider);
-    colliderIndex_[&collider] = slot;
+    entry.record = follow(collider.object());
+    collider.slot_ = slot;
+    placeOnObject(entry.record, slot);
     place(entry);
 }
 
@@ -238,19 +353,18 @@ std::size_t PhysicsSystem::colliders() const noexcept
     return colliderSlots_.size() - freeColliderSlots_.size();
 }
 
-std::size_t PhysicsSystem::bodies() const noexcept
-{
-    return bodies_.size();
-}
-
 void PhysicsSystem::remove(Collider& collider)
 {
-    const auto it = colliderIndex_.find(&collider);
-    if (it == colliderIndex_.end()) return;
-    unplace(*colliderSlots_[it->second]);
-    colliderSlots_[it->second].reset();
-    freeColliderSlots_.push_back(it->second);
-    colliderIndex_.erase(it);
+    if (collider.slot_ == Collider::kNotInWorld) return;
+    const std::uint32_t slot = collider.slot_;
+    ColliderEntry& entry = *colliderSlots_[slot];
+    const std::uint32_t record = entry.record;
+    unplace(entry);
+    takeOffObject(record, slot);
+    colliderSlots_[slot].reset();
+    freeColliderSlots_.push_back(slot);
+    collider.slot_ = Collider::kNotInWorld;
+    unfollowIfBare(record);
 }
 
 void PhysicsSystem::place(ColliderEntry& entry)
@@ -261,11 +375,11 @@ void PhysicsSystem::place(ColliderEntry& entry)
     entry.scale = object.lossyScale();
     entry.pose = worldPose(object);
     entry.seen = object.placement();
-    entry.trigger = c.isTrigger;
-    entry.inPlay = c.enabled && object.isActive();
+    entry.trigger = c.isTrigger_;
+    entry.inPlay = c.enabled_ && object.isActive();
     std::optional<physics::BodyId> body;
-    if (entry.body != kNoBody) body = bodies_[std::size_t(entry.body)].id;
-    entry.id = world_->addCollider(colliderIndex_.at(&c), entry.shape, entry.scale, entry.pose, entry.trigger, body);
+    if (entry.body != kNone) body = bodySlots_[entry.body]->id;
+    entry.id = world_->addCollider(c.slot_, entry.shape, entry.scale, entry.pose, entry.trigger, body);
     if (!entry.inPlay) world_->setColliderEnabled(*entry.id, false);
 }
 
@@ -277,69 +391,92 @@ void PhysicsSystem::unplace(ColliderEntry& entry)
 
 // ---- the step ------------------------------------------------------------------------------
 
+void PhysicsSystem::syncBody(BodyEntry& entry)
+{
+    const RigidBody& rb = *entry.component;
+    const SceneObject& object = rb.object();
+    const bool active = object.isActive();
+    if (active != entry.enabled) {
+        world_->setBodyEnabled(entry.id, active);
+        entry.enabled = active;
+    }
+    if (!active) return;
+    if (rb.isKinematic_ != entry.kinematic) world_->setKinematic(entry.id, entry.kinematic = rb.isKinematic_);
+    if (rb.useGravity_ != entry.gravity) world_->setGravity(entry.id, entry.gravity = rb.useGravity_);
+    if (rb.freezeRotation_ != entry.frozen) world_->setRotationLocked(entry.id, entry.frozen = rb.freezeRotation_);
+    // Moved since it was last looked at: by the world's own write-back, or by game code.
+    if (object.placement() != entry.seen) {
+        const physics::Pose pose = worldPose(object);
+        if (!samePose(pose, entry.written)) {
+            world_->teleport(entry.id, pose);
+            entry.written = pose;
+        }
+        entry.seen = object.placement();
+    }
+    if (rb.isKinematic_) return;
+    if (rb.velocity_ != entry.writtenVelocity) world_->setVelocity(entry.id, rb.velocity_);
+    if (rb.angularVelocity_ != entry.writtenAngularVelocity) world_->setAngularVelocity(entry.id, rb.angularVelocity_);
+}
+
+void PhysicsSystem::syncCollider(ColliderEntry& entry)
+{
+    const Collider& c = *entry.component;
+    const SceneObject& object = c.object();
+    if (shapeChanged(c, entry.kind, entry.shape)) {
+        unplace(entry);
+        place(entry);
+        return;
+    }
+    const bool inPlay = c.enabled_ && object.isActive();
+    if (inPlay != entry.inPlay) world_->setColliderEnabled(*entry.id, entry.inPlay = inPlay);
+    if (c.isTrigger_ != entry.trigger) world_->setTrigger(*entry.id, entry.trigger = c.isTrigger_);
+    if (!inPlay || entry.body != kNone || object.placement() == entry.seen) return;
+    const physics::Pose pose = worldPose(object);
+    const Vec3 scale = object.lossyScale();
+    if (!samePose(pose, entry.pose) || scale != entry.scale) {
+        world_->setColliderPose(*entry.id, pose, scale);
+        entry.pose = pose;
+        entry.scale = scale;
+    }
+    entry.seen = object.placement();
+}
+
+// The bodies marked, in the order they joined; each is looked at in the write-back after the
+// step too, as whatever woke it may have left it asleep or awake.
 void PhysicsSystem::syncBodies()
 {
-    ActiveObjects objects;
-    for (auto& entry : bodies_) {
-        const RigidBody& rb = *entry.component;
-        const SceneObject& object = rb.object();
-        const bool active = objects.active(object);
-        if (active != entry.enabled) {
-            world_->setBodyEnabled(entry.id, active);
-            entry.enabled = active;
-        }
-        if (!active) continue;
-        if (rb.isKinematic != entry.kinematic) world_->setKinematic(entry.id, entry.kinematic = rb.isKinematic);
-        if (rb.useGravity != entry.gravity) world_->setGravity(entry.id, entry.gravity = rb.useGravity);
-        if (rb.freezeRotation != entry.frozen) world_->setRotationLocked(entry.id, entry.frozen = rb.freezeRotation);
-        // Moved since it was last looked at: by the world's own write-back, or by game code.
-        if (object.placement() != entry.seen) {
-            const physics::Pose pose = worldPose(object);
-            if (!samePose(pose, entry.written)) {
-                world_->teleport(entry.id, pose);
-                entry.written = pose;
-            }
-            entry.seen = object.placement();
-        }
-        if (rb.isKinematic) continue;
-        if (rb.velocity != entry.writtenVelocity) world_->setVelocity(entry.id, rb.velocity);
-        if (rb.angularVelocity != entry.writtenAngularVelocity)
-            world_->setAngularVelocity(entry.id, rb.angularVelocity);
+    const auto gone = [this](std::uint32_t slot) { return !bodySlots_[slot] || !bodySlots_[slot]->dirty; };
+    dirtyBodies_.erase(std::remove_if(dirtyBodies_.begin(), dirtyBodies_.end(), gone), dirtyBodies_.end());
+    std::sort(dirtyBodies_.begin(), dirtyBodies_.end(),
+        [this](std::uint32_t a, std::uint32_t b) { return bodySlots_[a]->id.serial < bodySlots_[b]->id.serial; });
+    for (const std::uint32_t slot : dirtyBodies_) {
+        BodyEntry& entry = *bodySlots_[slot];
+        if (!entry.dirty) continue;  // marked twice
+        entry.dirty = false;
+        syncBody(entry);
+        synced_.push_back(slot);
     }
+    dirtyBodies_.clear();
 }
 
 void PhysicsSystem::syncColliders()
 {
-    ActiveObjects objects;
-    for (auto& slot : colliderSlots_) {
-        if (!slot) continue;
-        ColliderEntry& entry = *slot;
-        const Collider& c = *entry.component;
-        const SceneObject& object = c.object();
-        if (shapeChanged(c, entry.kind, entry.shape)) {
-            unplace(entry);
-            place(entry);
-            continue;
-        }
-        const bool inPlay = c.enabled && objects.active(object);
-        if (inPlay != entry.inPlay) world_->setColliderEnabled(*entry.id, entry.inPlay = inPlay);
-        if (c.isTrigger != entry.trigger) world_->setTrigger(*entry.id, entry.trigger = c.isTrigger);
-        if (!inPlay || entry.body != kNoBody || object.placement() == entry.seen) continue;
-        const physics::Pose pose = worldPose(object);
-        const Vec3 scale = object.lossyScale();
-        if (!samePose(pose, entry.pose) || scale != entry.scale) {
-            world_->setColliderPose(*entry.id, pose, scale);
-            entry.pose = pose;
-            entry.scale = scale;
-        }
-        entry.seen = object.placement();
+    std::sort(dirtyColliders_.begin(), dirtyColliders_.end());
+    for (const std::uint32_t slot : dirtyColliders_) {
+        if (!colliderSlots_[slot] || !colliderSlots_[slot]->dirty) continue;
+        ColliderEntry& entry = *colliderSlots_[slot];
+        entry.dirty = false;
+        syncCollider(entry);
     }
+    dirtyColliders_.clear();
 }
 
 std::size_t PhysicsSystem::bodiesAwake() const
 {
-    return std::size_t(std::count_if(bodies_.begin(), bodies_.end(),
-        [&](const BodyEntry& entry) { return entry.enabled && world_->isAwake(entry.id); }));
+    std::size_t awake = 0;
+    for (const auto& entry : bodySlots_)
+        if (entry && entry->enabled && world_->isAwake(entry->id)) ++awake;
+    return awake;
 }
 
 // Places an object at a world pose given by the physics, as setPosition and setRotation would,
@@ -381,10 +518,38 @@ private:
     Quat rotation_ = kNoRotation;
 };
 
+// The bodies to write back: those the world moved or woke in the step, those written back awake
+// last time (one more write sees them asleep), and those game code changed; in the order they
+// joined, as a pass over all of them would take them.
 void PhysicsSystem::writeBack()
 {
+    ++steps_;
+    const auto byJoining = [this](std::uint32_t a, std::uint32_t b) {
+        return bodySlots_[a]->id.serial < bodySlots_[b]->id.serial;
+    };
+    // Most are the ones written awake last time, already in order (a body leaving takes its slot
+    // out of that list); the others are few.
+    for (const std::uint32_t slot : moving_) bodySlots_[slot]->visitedIn = steps_;
+    others_.clear();
+    const auto list = [this](std::uint32_t slot) {
+        if (!bodySlots_[slot]) return;
+        BodyEntry& entry = *bodySlots_[slot];
+        if (entry.visitedIn == steps_) return;
+        entry.visitedIn = steps_;
+        others_.push_back(slot);
+    };
+    for (const std::uint32_t slot : synced_) list(slot);
+    for (const std::uint32_t slot : world_->stirred()) list(slot);
+    synced_.clear();
+    std::sort(others_.begin(), others_.end(), byJoining);
+    visiting_.clear();
+    std::merge(
+        moving_.begin(), moving_.end(), others_.begin(), others_.end(), std::back_inserter(visiting_), byJoining);
+    moving_.clear();
+
     ParentCache parents;
-    for (auto& entry : bodies_) {
+    for (const std::uint32_t slot : visiting_) {
+        BodyEntry& entry = *bodySlots_[slot];
         if (!entry.enabled || entry.kinematic) continue;
         // A body asleep has stopped where it was written last, its velocity zero; whatever
         // wakes it (a teleport, a velocity, a push) wakes it before the step.
@@ -393,12 +558,16 @@ void PhysicsSystem::writeBack()
         entry.writtenAsleep = !awake;
         RigidBody& rb = *entry.component;
         SceneObject& object = rb.object();
+        writing_ = slot;
         parents.place(object, world_->bodyPose(entry.id), !entry.frozen);
+        writing_ = kNone;
         entry.written = parents.placed(object);
         entry.seen = object.placement();
-        rb.velocity = entry.writtenVelocity = world_->velocity(entry.id);
-        rb.angularVelocity = entry.writtenAngularVelocity = world_->angularVelocity(entry.id);
+        rb.velocity_ = entry.writtenVelocity = world_->velocity(entry.id);
+        rb.angularVelocity_ = entry.writtenAngularVelocity = world_->angularVelocity(entry.id);
+        if (!entry.writtenAsleep) moving_.push_back(slot);
     }
+    visiting_.clear();
 }
 
 void PhysicsSystem::deliverContacts()
@@ -410,14 +579,14 @@ void PhysicsSystem::deliverContacts()
         // A hook may add components to the object: deliver to the ones there now.
         receivers_.clear();
         for (const auto& c : to.object().components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers_.push_back(b);
+            if (c->type().behaviour) receivers_.push_back(static_cast<Behaviour*>(c.get()));
         for (Behaviour* b : receivers_)
             if (b->isAlive()) engine_.guarded(*b, "trigger contact", [&] { b->onTriggerContact(other); });
     };
     const auto live = [&](std::uint32_t user) -> Collider* {
         if (user >= colliderSlots_.size() || !colliderSlots_[user]) return nullptr;
         ColliderEntry& e = *colliderSlots_[user];
-        if (!e.line.alive() || !e.component->enabled || !e.component->object().isActive()) return nullptr;
+        if (!e.line.alive() || !e.component->enabled_ || !e.component->object().isActive()) return nullptr;
         return e.component;
     };
     // By index and by value: a hook that switches an object on adds colliders, and the room

@@ -359,7 +359,7 @@ void SceneView::figure(
         for (const auto& child : object.children()) {
             if (!child->activeSelf()) continue;
             const RigidBody* body = child->findComponent<RigidBody>();
-            if (body == nullptr || body->isKinematic) continue;
+            if (body == nullptr || body->isKinematic()) continue;
             FigurePart part{};
             if (!FigureLooks::instance().ragdollPartNamed(child->name(), part)) continue;
             loose[std::size_t(part)] = m * child->localMatrix();

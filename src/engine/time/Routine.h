@@ -4,6 +4,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/core/BlockPool.h"
+
 namespace escort {
 
 class Behaviour;
@@ -25,6 +27,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept { }
         void unhandled_exception() noexcept { thrown = std::current_exception(); }
+        // A routine's frame, from the world's own heap (BlockPool.h): frames that start routines
+        // take no room from the system's.
+        static void* operator new(std::size_t size) { return BlockPool::allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::release(frame, size); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -13,6 +13,12 @@ Scheduler::~Scheduler()
         if (s.routine) s.routine.destroy();
 }
 
+void Scheduler::makeRoom()
+{
+    constexpr std::size_t kFew = 256;
+    for (std::vector<Step>* heap : {&heap_, &unscaled_}) heap->reserve(2 * heap->size() + kFew);
+}
+
 void Scheduler::push(std::vector<Step>& heap, Step step)
 {
     heap.push_back(std::move(step));

@@ -40,6 +40,9 @@ public:
 
     // Drops what belongs to destroyed objects (their routines end with them).
     void dropEnded();
+    // Room for as many waits again as are pending, and a few: taken as a scene loads, not in the
+    // frames that start routines.
+    void makeRoom();
     std::size_t pending() const noexcept { return heap_.size() + unscaled_.size(); }
     // Routines started since the scheduler began, for tools that watch what a frame did.
     std::uint64_t routinesStarted() const noexcept { return started_; }

@@ -36,21 +36,41 @@ public:
     Take at(int moment, float x) const
     {
         Take take;
-        const float weight = 1.0f - 0.5f * float(moment) / float(kMoments);
-        for (const auto& [i, when] : met_) {
-            if (when != moment) continue;
-            const Pickup& p = view_.pickups[i];
-            if (std::abs(p.at.x - (x + view_.domeOffset.x)) >= view_.domeRadius + p.radius - kMargin) continue;
-            if (p.grows)
-                ++take.pickups;
-            else
-                ++take.coins;
-            take.value += (p.grows ? kPickupValue : kCoinValue) * weight;
-        }
+        for (const auto& [i, when] : met_)
+            if (when == moment) sweep(view_.pickups[i], moment, x, take);
         return take;
     }
 
+    // What the dome takes at every place of the grid at every moment from `from` on, the same as
+    // at() gives for each: each pickup is drawn over the places within the dome's reach at the
+    // moment it is met, in the order at() takes them.
+    void fill(const GridShape& shape, int from, std::vector<Take>& cells) const
+    {
+        const int places = placesOf(shape);
+        cells.assign(std::size_t(kMoments * places), Take{});
+        for (const auto& [i, when] : met_) {
+            if (when < from) continue;
+            const Pickup& p = view_.pickups[i];
+            const float reach = view_.domeRadius + p.radius - kMargin;
+            const float across = p.at.x - view_.domeOffset.x;
+            const PlaceRange near = placesNear(shape, across - reach, across + reach);
+            for (int j = near.first; j <= near.last; ++j)
+                sweep(p, when, placeOf(shape, j), cells[std::size_t(when * places + j)]);
+        }
+    }
+
 private:
+    void sweep(const Pickup& p, int moment, float x, Take& take) const
+    {
+        const float weight = 1.0f - 0.5f * float(moment) / float(kMoments);
+        if (std::abs(p.at.x - (x + view_.domeOffset.x)) >= view_.domeRadius + p.radius - kMargin) return;
+        if (p.grows)
+            ++take.pickups;
+        else
+            ++take.coins;
+        take.value += (p.grows ? kPickupValue : kCoinValue) * weight;
+    }
+
     const DomeView& view_;
     float speed_ = 10.0f;
     std::vector<std::pair<std::size_t, int>> met_;
@@ -58,19 +78,35 @@ private:
 
 }  // namespace
 
-DomePlan planDome(const DomeView& view, float committed, const Steering& steering)
+DomePlan planDome(const DomeView& view, float committed, const Steering& steering, PathSearch* search)
 {
+    PathSearch once;
+    PathSearch& paths = search != nullptr ? *search : once;
     const DomeCosts costs(view);
     GridShape shape = gridFor(steering, kMoments, kStep);
     shape.moveCost = 0.05f;
     const int freeFrom = firstFreeMoment(steering, kMoments, kStep);
-    const GridPath path = cheapestPath(shape, view.hero.x, committed, freeFrom, [&](int moment, float x) {
-        return -costs.at(moment, x).value + (moment == kMoments - 1 ? 0.02f * std::abs(x) : 0.0f);
-    });
+    const auto cost = [](const Take& take, int moment, float x) {
+        return -take.value + (moment == kMoments - 1 ? 0.02f * std::abs(x) : 0.0f);
+    };
+    std::vector<Take> cells;
+    costs.fill(shape, freeFrom, cells);
+    const int places = placesOf(shape);
+    std::vector<float> freeCosts(cells.size());
+    for (int k = freeFrom; k < kMoments; ++k)
+        for (int j = 0; j < places; ++j) {
+            const std::size_t at = std::size_t(k * places + j);
+            freeCosts[at] = cost(cells[at], k, placeOf(shape, j));
+        }
+    const GridPath path = paths.cheapestPath(
+        shape, view.hero.x, committed, freeFrom,
+        [&](int moment, float x) { return cost(costs.at(moment, x), moment, x); }, freeCosts);
     DomePlan plan;
     plan.path = path.x;
     for (int k = 0; k < int(path.x.size()); ++k) {
-        const Take t = costs.at(k, path.x[std::size_t(k)]);
+        // On the grid from the first free moment on: its place's take is drawn already.
+        const int j = path.place[std::size_t(k)];
+        const Take t = j >= 0 ? cells[std::size_t(k * places + j)] : costs.at(k, path.x[std::size_t(k)]);
         plan.pickups += t.pickups;
         plan.coins += t.coins;
     }

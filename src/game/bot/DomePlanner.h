@@ -16,6 +16,7 @@ struct DomePlan {
     int coins = 0;
 };
 
-DomePlan planDome(const DomeView& view, float committed, const Steering& steering);
+// `search`, when given, is the bot's own, kept from plan to plan (PathGrid.h).
+DomePlan planDome(const DomeView& view, float committed, const Steering& steering, PathSearch* search = nullptr);
 
 }  // namespace escort::bot

@@ -33,6 +33,8 @@ constexpr float kLaneRange = 24.0f;
 constexpr float kLaneHalf = 0.15f;
 constexpr float kLanePerSecond = 60000.0f;
 constexpr float kLaneSlotPerSecond = 0.6f * kGuard;
+// A danger this close to the box around the hero and his guards is looked at closely.
+constexpr float kClearMargin = 1e-3f;
 
 float depthOf(const Footprint& f)
 {
@@ -78,57 +80,179 @@ public:
 
     StateCost at(int moment, float x) const
     {
+        const Moment m = momentOf(moment);
         StateCost c;
-        const float t = kStep * float(moment + 1);
-        const float z = view_.hero.y + speed_ * t;
-        const float weight = 1.0f - 0.45f * float(moment) / float(kMoments);
-        const Vec2 hero{x, z};
         for (const Danger* d : dangers_) {
-            Footprint f = d->at;
-            f.centre += d->velocity * t;
-            if (clear(f, hero)) continue;
-            const float closing = std::max(1.0f, speed_ - d->velocity.y);
-            bool shielded = false;  // a guard runs ahead of the hero into it
-            for (const Vec2 g : view_.guards) {
-                const Vec2 slot = hero + g;
-                if (g.y > 1.0f && std::abs(slot.x - f.centre.x) < widthOf(f) + kSlotHalf.x) shielded = true;
-                if (!f.overlaps(slot, kSlotHalf)) continue;
-                const float share = std::min(1.0f, closing * kStep / (depthOf(f) + 2.0f * kSlotHalf.y));
-                c.guards += (d->kind == DangerKind::Shot ? 0.25f : 1.0f) * share;
-            }
-            // Something a guard's touch stops is deadly until it is seen stopped; with guards
-            // running into it ahead of the hero it most likely stops in time, so that is the way
-            // to take when there is no way round.
-            const float deadly = d->kind == DangerKind::Stoppable && shielded ? kShieldedDeath : kDeath;
-            const float apart = f.separation(hero, kHeroHalf);
-            if (apart < 0.0f) {
-                c.total += deadly * weight;
-                c.death = c.death || deadly == kDeath;
-            } else if (apart < kRoom) {
-                // The closer the more it costs: in a gap the middle is the place to be.
-                const float near = 1.0f - apart / kRoom;
-                c.total += kCloseCall * near * near *
-                    std::min(1.0f, closing * kStep / (depthOf(f) + 2.0f * kHeroHalf.y)) * weight;
-            }
+            const Footprint f = moved(*d, m);
+            levelWith(f, m, level_);
+            addDanger(*d, f, m, level_, x, c);
         }
-        for (const FiringLane& lane : view_.lanes) {
-            if (lane.gunZ < z || lane.gunZ - z > kLaneRange) continue;
-            if (std::abs(x - lane.x) < kHeroHalf.x + kLaneHalf) c.total += kLanePerSecond * kStep * weight;
-            for (const Vec2 g : view_.guards)
-                if (std::abs(x + g.x - lane.x) < kSlotHalf.x + kLaneHalf && z + g.y < lane.gunZ)
-                    c.total += kLaneSlotPerSecond * kStep * weight;
-        }
-        for (const auto& [rx, when] : recruits_)
-            if (when == moment && std::abs(rx - x) < kReachSide) ++c.recruits;
-        c.total += (c.guards * kGuard - float(c.recruits) * kRecruit) * weight;
+        finish(moment, m, x, c);
         return c;
     }
 
+    // The cost of every place of the grid at every moment from `from` on, the same as at() gives
+    // for each: each danger is drawn over the places it can reach at each moment, not asked
+    // after at every place, so most of the grid never hears of most dangers. Each place takes
+    // the dangers in the same order at() does, so the sums come out the same to the bit.
+    void fill(const GridShape& shape, int from, std::vector<StateCost>& cells) const
+    {
+        const int places = placesOf(shape);
+        cells.assign(std::size_t(kMoments * places), StateCost{});
+        const auto cell = [&](int k, int j) -> StateCost& { return cells[std::size_t(k * places + j)]; };
+        for (const Danger* d : dangers_) {
+            for (int k = from; k < kMoments; ++k) {
+                const Moment m = momentOf(k);
+                const Footprint f = moved(*d, m);
+                const Vec2 half = f.radius > 0.0f ? Vec2(f.radius) : f.half;
+                // Clear of the hero's reach along the road: clear wherever he is across it.
+                if (f.centre.y + half.y + kClearMargin < m.z + reachLow_.y ||
+                    f.centre.y - half.y - kClearMargin > m.z + reachHigh_.y)
+                    continue;
+                const PlaceRange near = placesNear(shape, f.centre.x - half.x - kClearMargin - reachHigh_.x,
+                    f.centre.x + half.x + kClearMargin - reachLow_.x);
+                levelWith(f, m, level_);
+                for (int j = near.first; j <= near.last; ++j)
+                    addDanger(*d, f, m, level_, placeOf(shape, j), cell(k, j));
+            }
+        }
+        // The lanes over the places each shot can reach, lane after lane, and in each the hero
+        // and then every guard: the order finish() adds them in at each place.
+        for (const FiringLane& lane : view_.lanes) {
+            for (int k = from; k < kMoments; ++k) {
+                const Moment m = momentOf(k);
+                if (!firing(lane, m)) continue;
+                const float heroReach = kHeroHalf.x + kLaneHalf;
+                const PlaceRange hero = placesNear(shape, lane.x - heroReach, lane.x + heroReach);
+                for (int j = hero.first; j <= hero.last; ++j) heroInLane(lane, m, placeOf(shape, j), cell(k, j));
+                for (const Vec2 g : view_.guards) {
+                    if (!(m.z + g.y < lane.gunZ)) continue;
+                    const float slotReach = kSlotHalf.x + kLaneHalf;
+                    const PlaceRange slot = placesNear(shape, lane.x - g.x - slotReach, lane.x - g.x + slotReach);
+                    for (int j = slot.first; j <= slot.last; ++j) slotInLane(lane, g, m, placeOf(shape, j), cell(k, j));
+                }
+            }
+        }
+        for (int k = from; k < kMoments; ++k) {
+            const Moment m = momentOf(k);
+            for (int j = 0; j < places; ++j) settle(k, m, placeOf(shape, j), cell(k, j));
+        }
+    }
+
 private:
+    struct Moment {
+        float t = 0.0f;  // seconds from now
+        float z = 0.0f;  // where the hero is along the road
+        float weight = 1.0f;  // what it counts for: the further ahead, the less sure
+    };
+
+    Moment momentOf(int moment) const
+    {
+        Moment m;
+        m.t = kStep * float(moment + 1);
+        m.z = view_.hero.y + speed_ * m.t;
+        m.weight = 1.0f - 0.45f * float(moment) / float(kMoments);
+        return m;
+    }
+
+    static Footprint moved(const Danger& d, const Moment& m)
+    {
+        Footprint f = d.at;
+        f.centre += d.velocity * m.t;
+        return f;
+    }
+
+    // The guards whose slots can meet the footprint at that moment, wherever the hero is across
+    // the road: those level with it along the road. A slot too far ahead or behind meets nothing,
+    // and each kept is tested exactly all the same.
+    void levelWith(const Footprint& f, const Moment& m, std::vector<Vec2>& level) const
+    {
+        constexpr float kSlack = 1e-3f;
+        const float along = f.radius > 0.0f ? f.radius + kSlotHalf.y : f.half.y + kSlotHalf.y;
+        level.clear();
+        for (const Vec2 g : view_.guards)
+            if (std::abs(m.z + g.y - f.centre.y) < along + kSlack) level.push_back(g);
+    }
+
+    void addDanger(const Danger& d, const Footprint& f, const Moment& m, const std::vector<Vec2>& level, float x,
+        StateCost& c) const
+    {
+        const float weight = m.weight;
+        const Vec2 hero{x, m.z};
+        if (clear(f, hero)) return;
+        const float closing = std::max(1.0f, speed_ - d.velocity.y);
+        for (const Vec2 g : level) {
+            const Vec2 slot = hero + g;
+            if (!f.overlaps(slot, kSlotHalf)) continue;
+            const float share = std::min(1.0f, closing * kStep / (depthOf(f) + 2.0f * kSlotHalf.y));
+            c.guards += (d.kind == DangerKind::Shot ? 0.25f : 1.0f) * share;
+        }
+        const float apart = f.separation(hero, kHeroHalf);
+        if (apart < 0.0f) {
+            // Something a guard's touch stops is deadly until it is seen stopped; with guards
+            // running into it ahead of the hero it most likely stops in time, so that is the way
+            // to take when there is no way round.
+            const float deadly = d.kind == DangerKind::Stoppable && shielded(f, hero) ? kShieldedDeath : kDeath;
+            c.total += deadly * weight;
+            c.death = c.death || deadly == kDeath;
+        } else if (apart < kRoom) {
+            // The closer the more it costs: in a gap the middle is the place to be.
+            const float near = 1.0f - apart / kRoom;
+            c.total +=
+                kCloseCall * near * near * std::min(1.0f, closing * kStep / (depthOf(f) + 2.0f * kHeroHalf.y)) * weight;
+        }
+    }
+
+    // A guard runs ahead of the hero into it.
+    bool shielded(const Footprint& f, Vec2 hero) const
+    {
+        for (const Vec2 g : view_.guards) {
+            const Vec2 slot = hero + g;
+            if (g.y > 1.0f && std::abs(slot.x - f.centre.x) < widthOf(f) + kSlotHalf.x) return true;
+        }
+        return false;
+    }
+
+    // What no danger decides: the firing lanes, the recruits, and the guards' price.
+    void finish(int moment, const Moment& m, float x, StateCost& c) const
+    {
+        for (const FiringLane& lane : view_.lanes) {
+            if (!firing(lane, m)) continue;
+            heroInLane(lane, m, x, c);
+            for (const Vec2 g : view_.guards)
+                if (m.z + g.y < lane.gunZ) slotInLane(lane, g, m, x, c);
+        }
+        settle(moment, m, x, c);
+    }
+
+    // Shots come down the lane at that moment: its gun is ahead, within range.
+    static bool firing(const FiringLane& lane, const Moment& m)
+    {
+        return !(lane.gunZ < m.z || lane.gunZ - m.z > kLaneRange);
+    }
+
+    static void heroInLane(const FiringLane& lane, const Moment& m, float x, StateCost& c)
+    {
+        if (std::abs(x - lane.x) < kHeroHalf.x + kLaneHalf) c.total += kLanePerSecond * kStep * m.weight;
+    }
+
+    static void slotInLane(const FiringLane& lane, Vec2 guard, const Moment& m, float x, StateCost& c)
+    {
+        if (std::abs(x + guard.x - lane.x) < kSlotHalf.x + kLaneHalf) c.total += kLaneSlotPerSecond * kStep * m.weight;
+    }
+
+    // The recruits met there, and what the guards lost and gained come to.
+    void settle(int moment, const Moment& m, float x, StateCost& c) const
+    {
+        for (const auto& [rx, when] : recruits_)
+            if (when == moment && std::abs(rx - x) < kReachSide) ++c.recruits;
+        c.total += (c.guards * kGuard - float(c.recruits) * kRecruit) * m.weight;
+    }
+
     bool clear(const Footprint& f, Vec2 hero) const
     {
         const Vec2 half = f.radius > 0.0f ? Vec2(f.radius) : f.half;
-        const Vec2 margin(1e-3f);
+        const Vec2 margin(kClearMargin);
         return glm::any(glm::lessThan(f.centre + half + margin, hero + reachLow_)) ||
             glm::any(glm::greaterThan(f.centre - half - margin, hero + reachHigh_));
     }
@@ -137,24 +261,39 @@ private:
     Vec2 reachLow_{0.0f}, reachHigh_{0.0f};
     float speed_ = 8.0f;
     std::vector<const Danger*> dangers_;
+    mutable std::vector<Vec2> level_;  // room for levelWith
     std::vector<std::pair<float, int>> recruits_;  // across the road, and the moment it is met
 };
 
 }  // namespace
 
-RunnerPlan planRunner(const RunnerView& view, float committed, const Steering& steering)
+RunnerPlan planRunner(const RunnerView& view, float committed, const Steering& steering, PathSearch* search)
 {
+    PathSearch once;
+    PathSearch& paths = search != nullptr ? *search : once;
     const RunnerCosts costs(view);
     const GridShape shape = gridFor(steering, kMoments, kStep);
     const int freeFrom = firstFreeMoment(steering, kMoments, kStep);
-    const GridPath path = cheapestPath(shape, view.hero.x, committed, freeFrom, [&](int moment, float x) {
-        return costs.at(moment, x).total + (moment == kMoments - 1 ? 0.05f * std::abs(x) : 0.0f);
-    });
+    const auto lastMoment = [](int moment, float x) { return moment == kMoments - 1 ? 0.05f * std::abs(x) : 0.0f; };
+    std::vector<StateCost> cells;
+    costs.fill(shape, freeFrom, cells);
+    std::vector<float> freeCosts(cells.size());
+    const int places = placesOf(shape);
+    for (int k = freeFrom; k < kMoments; ++k)
+        for (int j = 0; j < places; ++j) {
+            const std::size_t at = std::size_t(k * places + j);
+            freeCosts[at] = cells[at].total + lastMoment(k, placeOf(shape, j));
+        }
+    const GridPath path = paths.cheapestPath(
+        shape, view.hero.x, committed, freeFrom,
+        [&](int moment, float x) { return costs.at(moment, x).total + lastMoment(moment, x); }, freeCosts);
     RunnerPlan plan;
     plan.path = path.x;
     plan.cost = path.cost;
     for (int k = 0; k < int(path.x.size()); ++k) {
-        const StateCost c = costs.at(k, path.x[std::size_t(k)]);
+        // On the grid from the first free moment on: its place's cost is drawn already.
+        const int j = path.place[std::size_t(k)];
+        const StateCost c = j >= 0 ? cells[std::size_t(k * places + j)] : costs.at(k, path.x[std::size_t(k)]);
         plan.heroHit = plan.heroHit || c.death;
         plan.guardsLost += c.guards;
         plan.recruits += c.recruits;

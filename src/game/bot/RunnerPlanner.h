@@ -21,6 +21,7 @@ struct RunnerPlan {
 };
 
 // `committed` is the target the finger already works toward for the next `reaction` seconds.
-RunnerPlan planRunner(const RunnerView& view, float committed, const Steering& steering);
+// `search`, when given, is the bot's own, kept from plan to plan (PathGrid.h).
+RunnerPlan planRunner(const RunnerView& view, float committed, const Steering& steering, PathSearch* search = nullptr);
 
 }  // namespace escort::bot

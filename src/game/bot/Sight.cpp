@@ -4,8 +4,11 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <typeindex>
 
+#include "dome/FieldPatron.h"
 #include "engine/core/SceneTree.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/view/Effect.h"
 #include "engine/view/Renderers.h"
 
@@ -33,11 +36,26 @@ template <class Wanted> bool showsAny(const SceneObject& object, Wanted&& wanted
     return object.isActive() && findInTree(object, Walk::Active, wanted) != nullptr;
 }
 
-// The first object on screen that `wanted` accepts: the scene's, in scene order.
-template <class Wanted> const SceneObject* findVisible(const Engine& engine, Wanted&& wanted)
+// On screen: active, and in the scene rather than among what outlives its loads.
+bool onScreen(const SceneObject& o)
 {
-    return findInRoots(engine.roots(), Walk::Active, wanted);
+    return !o.keptAcrossLoads() && o.isActive();
 }
+
+// The first of these objects on screen that `wanted` accepts, in scene order.
+template <class Wanted> const SceneObject* firstShown(std::span<SceneObject* const> objects, Wanted&& wanted)
+{
+    for (const SceneObject* o : objects)
+        if (onScreen(*o) && wanted(*o)) return o;
+    return nullptr;
+}
+
+// What the runner's look is after, by name.
+constexpr std::string_view kRecruit = "ohranik"sv;
+constexpr std::string_view kDeadly = "proig"sv;
+constexpr std::string_view kShot = "Sphere(Clone)"sv;
+constexpr std::string_view kGun = "Gun"sv;
+constexpr std::string_view kRunnerSights[] = {kRecruit, kDeadly, kShot, kGun};
 
 bool drawn(const SceneObject& o)
 {
@@ -135,13 +153,13 @@ float Footprint::separation(Vec2 otherCentre, Vec2 otherHalf) const
 
 bool Sight::runnerOnScreen(const Engine& engine)
 {
-    const SceneObject* hero = findVisible(engine, [](const SceneObject& o) { return o.tag() == "HeroMax"sv; });
+    const SceneObject* hero = firstShown(engine.index().tagged("HeroMax"sv), [](const SceneObject&) { return true; });
     return hero != nullptr && hero->parent() != nullptr;
 }
 
 bool Sight::domeOnScreen(const Engine& engine)
 {
-    return findVisible(engine, [](const SceneObject& o) { return o.name() == "Field"sv && drawn(o); }) != nullptr;
+    return firstShown(engine.index().named("Field"sv), drawn) != nullptr;
 }
 
 void Sight::forget()
@@ -149,6 +167,7 @@ void Sight::forget()
     memory_.clear();
     groups_.clear();
     shotSpots_.clear();
+    glimpsed_.clear();
 }
 
 Sight::Memory& Sight::remember(const SceneObject& object, double now)
@@ -181,7 +200,8 @@ Sight::Memory& Sight::remember(const SceneObject& object, double now)
     return m;
 }
 
-void Sight::lookAtDanger(const SceneObject& object, const Memory& memory, const SceneObject* groupOf, RunnerView& view)
+void Sight::lookAtDanger(
+    const SceneObject& object, const Memory& memory, const SceneObject* groupOf, RunnerView& view) const
 {
     const bool person = showsAny(object, [](const SceneObject& o) {
         const auto* figure = o.findComponent<SkinnedMeshRenderer>();
@@ -200,63 +220,100 @@ void Sight::lookAtDanger(const SceneObject& object, const Memory& memory, const 
     view.dangers.push_back(d);
 }
 
-RunnerView Sight::lookAtRunner(const Engine& engine, double now)
+RunnerView Sight::glanceAtRunner(const Engine& engine, double now)
 {
     RunnerView view;
-    const SceneObject* body = findVisible(engine, [](const SceneObject& o) { return o.tag() == "HeroMax"sv; });
-    if (body == nullptr || body->parent() == nullptr) return view;
+    glimpsed_.clear();
+    const SceneObject* body = firstShown(engine.index().tagged("HeroMax"sv), [](const SceneObject&) { return true; });
+    heroSeen_ = body != nullptr && body->parent() != nullptr;
+    if (!heroSeen_) return view;
     const Memory& hero = remember(*body->parent(), now);
     view.hero = ground(hero.position);
     view.heroSpeed = std::max(0.0f, hero.velocity.z);
     view.started = view.heroSpeed > 0.5f;
 
-    visitRoots(engine.roots(), Walk::Active, [&](const SceneObject& o) {
-        const std::string& name = o.name();
-        if (name == "ohranik"sv) {
-            Memory& m = remember(o, now);
+    for (const SceneObject* o : engine.index().named(kRunnerSights)) {
+        if (!onScreen(*o)) continue;
+        const std::string& name = o->name();
+        if (name == kRecruit) {
+            Memory& m = remember(*o, now);
             if (glm::length(m.velocity) > 0.5f) m.joined = true;
+            glimpsed_.push_back({o, &m, Glimpse::Kind::Recruit});
+        } else if (name == kDeadly) {
+            glimpsed_.push_back({o, &remember(*o, now), Glimpse::Kind::Danger});
+        } else if (name == kShot) {
+            Memory& m = remember(*o, now);
+            glimpsed_.push_back({o, &m, Glimpse::Kind::Shot});
+            if (!drawn(*o) && !m.burst && showsHit(*o)) {  // it burst on a guard: it is still there
+                m.burst = true;
+                Footprint spot;
+                spot.centre = ground(m.position);
+                spot.radius = 0.5f * o->lossyScale().x;
+                shotSpots_.push_back(spot);
+            }
+        } else if (name == kGun) {
+            glimpsed_.push_back({o, nullptr, Glimpse::Kind::Gun});
+        }
+    }
+    return view;
+}
+
+void Sight::describeRunner(const Engine&, RunnerView& view) const
+{
+    if (!heroSeen_) return;
+    for (const Glimpse& g : glimpsed_) {
+        const SceneObject& o = *g.object;
+        switch (g.kind) {
+        case Glimpse::Kind::Recruit: {
+            const Memory& m = *g.memory;
             const Vec2 at = ground(m.position);
             if (!m.joined) {
                 if (at.y > view.hero.y + 0.3f) view.recruits.push_back(at);
             } else if (m.velocity.z > 0.5f * view.heroSpeed && view.heroSpeed > 0.5f) {
                 view.guards.push_back(at - view.hero);
             }
-        } else if (name == "proig"sv) {
-            const Memory& m = remember(o, now);
-            lookAtDanger(o, m, o.parent(), view);
-        } else if (name == "Sphere(Clone)"sv) {
-            Memory& m = remember(o, now);
-            Danger d;
-            d.kind = DangerKind::Shot;
-            d.at.centre = ground(m.position);
-            d.at.radius = 0.5f * o.lossyScale().x;
-            if (drawn(o)) {
-                d.velocity = ground(m.velocity);
-                view.dangers.push_back(d);
-            } else if (!m.burst && showsHit(o)) {  // it burst on a guard: it is still there
-                m.burst = true;
-                shotSpots_.push_back(d.at);
-            }
-        } else if (name == "Gun"sv && drawn(o)) {
-            view.lanes.push_back({o.position().x, o.position().z});
+            break;
         }
-    });
+        case Glimpse::Kind::Danger:
+            lookAtDanger(o, *g.memory, o.parent(), view);
+            break;
+        case Glimpse::Kind::Shot:
+            if (drawn(o)) {
+                Danger d;
+                d.kind = DangerKind::Shot;
+                d.at.centre = ground(g.memory->position);
+                d.at.radius = 0.5f * o.lossyScale().x;
+                d.velocity = ground(g.memory->velocity);
+                view.dangers.push_back(d);
+            }
+            break;
+        case Glimpse::Kind::Gun:
+            if (drawn(o)) view.lanes.push_back({o.position().x, o.position().z});
+            break;
+        }
+    }
     for (const Footprint& spot : shotSpots_) {
         Danger d;
         d.kind = DangerKind::Shot;
         d.at = spot;
         view.dangers.push_back(d);
     }
+}
+
+RunnerView Sight::lookAtRunner(const Engine& engine, double now)
+{
+    RunnerView view = glanceAtRunner(engine, now);
+    describeRunner(engine, view);
     return view;
 }
 
-DomeView Sight::lookAtDome(const Engine& engine, double now)
+DomeView Sight::glanceAtDome(const Engine& engine, double now)
 {
     DomeView view;
-    const SceneObject* hero = findVisible(engine, [](const SceneObject& o) { return o.name() == "hero"sv; });
-    const SceneObject* dome =
-        findVisible(engine, [](const SceneObject& o) { return o.name() == "Field"sv && drawn(o); });
-    if (hero == nullptr) return view;
+    const SceneObject* hero = firstShown(engine.index().named("hero"sv), [](const SceneObject&) { return true; });
+    const SceneObject* dome = firstShown(engine.index().named("Field"sv), drawn);
+    heroSeen_ = hero != nullptr;
+    if (!heroSeen_) return view;
     const Memory& h = remember(*hero, now);
     view.hero = ground(h.position);
     view.heroSpeed = std::max(0.0f, h.velocity.z);
@@ -265,11 +322,28 @@ DomeView Sight::lookAtDome(const Engine& engine, double now)
         view.domeRadius = 0.5f * dome->lossyScale().x;
         view.domeOffset = ground(dome->position()) - view.hero;
     }
-    visitRoots(engine.roots(), Walk::Active, [&](const SceneObject& o) {
+    return view;
+}
+
+// The pickups are found by the component that makes them pickups, and seen as what they look
+// like: the two kinds of pickup the road is laid with, drawn, and not yet left behind.
+void Sight::describeDome(const Engine& engine, DomeView& view) const
+{
+    if (!heroSeen_) return;
+    static const TypeInfo& pickup = *ComponentRegistry::instance().find(std::type_index(typeid(FieldPatron)));
+    for (const Component* c : engine.index().ofType(pickup)) {
+        const SceneObject& o = c->object();
+        if (!onScreen(o)) continue;
         const bool grows = o.name() == "FieldPatron(Clone)"sv;
         if ((grows || o.name() == "CoinPatron(Clone)"sv) && drawn(o) && o.position().z > view.hero.y - 4.0f)
             view.pickups.push_back({ground(o.position()), 0.5f * o.lossyScale().x, grows});
-    });
+    }
+}
+
+DomeView Sight::lookAtDome(const Engine& engine, double now)
+{
+    DomeView view = glanceAtDome(engine, now);
+    describeDome(engine, view);
     return view;
 }
 

@@ -26,7 +26,7 @@ void Bedun::describe(TypeBuilder<Bedun>& t)
 
 void Bedun::onFirstFrame()
 {
-    for (const Ref<RigidBody>& body : rg) body->isKinematic = true;
+    for (const Ref<RigidBody>& body : rg) body->setKinematic(true);
     meshCupol = chvet->component<SkinnedMeshRenderer>();
 }
 
@@ -45,7 +45,7 @@ void Bedun::onTriggerContact(Collider& other)
     const std::string& name = other.object().name();
     if (name == "Field") {
         if (!struck) engine().audio().play(knockSound);
-        for (const Ref<RigidBody>& body : rg) body->isKinematic = false;
+        for (const Ref<RigidBody>& body : rg) body->setKinematic(false);
         struck = true;
         object().component<Animator>().enabled = false;
     }

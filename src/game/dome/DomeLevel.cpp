@@ -10,7 +10,8 @@ namespace escort {
 
 namespace {
 
-using DomeSight = bot::PlannedSight<bot::DomeView, &bot::Sight::lookAtDome, &bot::planDome>;
+using DomeSight =
+    bot::PlannedSight<bot::DomeView, &bot::Sight::glanceAtDome, &bot::Sight::describeDome, &bot::planDome>;
 
 const bool registered = registerLevelType({
     .scene = "dome",

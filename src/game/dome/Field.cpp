@@ -141,7 +141,7 @@ void Field::onTriggerContact(Collider& other)
     }
     if (name == "Stickman_heads_sphere(Clone)") {
         other.object().component<Animator>().enabled = false;
-        other.object().component<BoxCollider>().enabled = false;
+        other.object().component<BoxCollider>().setEnabled(false);
     }
 }
 

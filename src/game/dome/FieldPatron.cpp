@@ -34,7 +34,7 @@ void FieldPatron::onTriggerContact(Collider& other)
     if (!takesPickups(other.object())) return;
     pov->setActive(true);
     object().component<MeshRenderer>().enabled = false;
-    object().component<Collider>().isTrigger = true;
+    object().component<Collider>().setTrigger(true);
 }
 
 }  // namespace escort

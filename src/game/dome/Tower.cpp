@@ -24,17 +24,17 @@ void Tower::describe(TypeBuilder<Tower>& t)
 // Kinematic whatever the scene set: the tower stands until the dome reaches it.
 void Tower::onFirstFrame()
 {
-    for (const Ref<RigidBody>& body : rg) body->isKinematic = true;
+    for (const Ref<RigidBody>& body : rg) body->setKinematic(true);
 }
 
 void Tower::onTriggerContact(Collider& other)
 {
     if (other.object().name() != "Field") return;
-    for (const Ref<RigidBody>& body : rg) body->isKinematic = false;
+    for (const Ref<RigidBody>& body : rg) body->setKinematic(false);
     for (std::size_t i = 0; i < kPieces; ++i) {
         SceneObject& piece = *at(det, i);
-        piece.component<CapsuleCollider>().enabled = true;
-        piece.component<RigidBody>().useGravity = true;
+        piece.component<CapsuleCollider>().setEnabled(true);
+        piece.component<RigidBody>().setUseGravity(true);
     }
     // A second meeting loosens the pieces again but shows no second blast.
     if (!blastShown) {

@@ -30,8 +30,8 @@ void TowerBlast::onFirstFrame()
         const Vec3 offset = body->object().position() - foot;
         const Vec3 across = offset - glm::dot(offset, up) * up;
         const float out = glm::length(across);
-        body->velocity = glm::cross(spin, offset) + (out > 1e-4f ? spread / out * across : Vec3(0.0f));
-        body->angularVelocity = spin;
+        body->setVelocity(glm::cross(spin, offset) + (out > 1e-4f ? spread / out * across : Vec3(0.0f)));
+        body->setAngularVelocity(spin);
     }
     if (CameraKick* eye = kick > 0.0f ? CameraKick::find(engine()) : nullptr) eye->kick(kick);
 }

@@ -19,7 +19,7 @@ void KuchaZluk::onTriggerContact(Collider& other)
 
 void KuchaZluk::setOff()
 {
-    object().component<BoxCollider>().enabled = false;  // the mob starts once
+    object().component<BoxCollider>().setEnabled(false);  // the mob starts once
     for (const ObjectRef& member : zluk) member->component<Animator>().setTrigger("egle");
     if (zluk.empty()) return;
     beg = true;

@@ -20,7 +20,7 @@ void Rotation::onFrameTick()
 void Rotation::onTriggerContact(Collider& other)
 {
     if (other.object().tag() != "slot") return;
-    object().component<BoxCollider>().enabled = false;
+    object().component<BoxCollider>().setEnabled(false);
     stopped = true;
     engine().audio().play(hitSound);
 }

@@ -13,7 +13,7 @@ void Zluk::onTriggerContact(Collider& other)
 {
     if (other.object().tag() != "slot") return;
     zluk->component<Animator>().enabled = false;
-    object().component<BoxCollider>().enabled = false;  // each member reacts once
+    object().component<BoxCollider>().setEnabled(false);  // each member reacts once
     ydar->setActive(true);
     kz->beg = false;
     zlo->setActive(false);

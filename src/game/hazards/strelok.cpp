@@ -16,7 +16,7 @@ constexpr float kBetweenBursts = 1.0f;
 void strelok::onTriggerContact(Collider& other)
 {
     if (other.object().tag() != "HeroMax") return;
-    object().component<BoxCollider>().enabled = false;  // the salvo starts once
+    object().component<BoxCollider>().setEnabled(false);  // the salvo starts once
     StrelbaOchered();
 }
 

@@ -11,7 +11,7 @@ constexpr std::int32_t kSalvoOver = 5;
 
 void strelokZluk::breakUp()
 {
-    for (const Ref<RigidBody>& body : zluk) body->isKinematic = false;
+    for (const Ref<RigidBody>& body : zluk) body->setKinematic(false);
     automat->setActive(false);
     vzriv->setActive(true);
     st->strStrelba = false;

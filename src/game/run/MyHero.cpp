@@ -83,11 +83,11 @@ void MyHero::onPhysicsTick()
     // The side speed follows how far the finger slid since the last tick, not the frame time.
     const std::optional<float> slid = slideAcross(engine().pointer(), lastMousePos);
     if (!slid) {
-        rb->velocity = Vec3(0.0f);
+        rb->setVelocity(Vec3(0.0f));
         return;
     }
     toDirect.x = *slid * speedSide;
-    rb->velocity = toDirect;
+    rb->setVelocity(toDirect);
 }
 
 void MyHero::onLateTick()

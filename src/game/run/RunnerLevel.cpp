@@ -11,7 +11,8 @@ namespace escort {
 
 namespace {
 
-using RunnerSight = bot::PlannedSight<bot::RunnerView, &bot::Sight::lookAtRunner, &bot::planRunner>;
+using RunnerSight =
+    bot::PlannedSight<bot::RunnerView, &bot::Sight::glanceAtRunner, &bot::Sight::describeRunner, &bot::planRunner>;
 
 const bool registered = registerLevelType({
     .scene = "runner",

@@ -28,7 +28,7 @@ constexpr float kTurnRate = 5.0f;  // share of the turn towards EndRotation per 
 
 void setBox(SceneObject& slotCollider, bool on)
 {
-    slotCollider.component<BoxCollider>().enabled = on;
+    slotCollider.component<BoxCollider>().setEnabled(on);
 }
 }  // namespace
 
@@ -81,7 +81,7 @@ void BotScript::onTriggerContact(Collider& other)
     if (other.object().name() != "ohranik") return;
     SceneObject& recruit = other.object();
     // Off first, so the same recruit is never taken twice, even by a full squad.
-    recruit.component<BoxCollider>().enabled = false;
+    recruit.component<BoxCollider>().setEnabled(false);
 
     // The shorter column; column 1 on a tie, so recruits alternate 1, 2, 1, ...
     const bool firstColumn = !(posBot_2 < posBot_1);

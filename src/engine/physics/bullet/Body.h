@@ -10,6 +10,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/BlockPool.h"
+
 #include "engine/physics/bullet/ColliderShape.h"
 
 namespace escort::physics {
@@ -31,6 +33,11 @@ struct Body {
     // Loose debris: a ball or a capsule of it is stepped by the debris world instead of Bullet.
     bool debris = false;
     bool inPile = false;  // stepped by the debris world
+    // In the world's lists of bodies a step looks at (PhysicsWorld.h).
+    bool listedRestless = false;
+    bool listedUnsettled = false;
+    bool listedInBullet = false;
+    std::uint64_t stirredIn = 0;  // the last step that listed it as stirred
     float mass = 1.0f;
     btVector3 inertia{0, 0, 0};  // about the centre of mass, in the body's frame
     float halfThickness = 0.0f;  // of its thinnest solid part
@@ -38,7 +45,8 @@ struct Body {
     btTransform centerOfMassInverse = btTransform::getIdentity();
     std::unique_ptr<btCompoundShape> compound;  // when the parts are not exactly one
     std::unique_ptr<btRigidBody> rigid;
-    std::vector<std::uint32_t> colliders;  // slots, in the order they were added
+    // Slots, in the order they were added; from the world's own heap, as bodies join in play.
+    std::vector<std::uint32_t, PoolAllocator<std::uint32_t>> colliders;
 
     btTransform objectTransform() const { return rigid->getWorldTransform() * centerOfMassInverse; }
 };

@@ -2,6 +2,11 @@
 // Remembers which collider pairs touched at the end of the last step, so that only new meetings
 // are reported. Pairs are keyed by creation serials, never by addresses, which keeps the order of
 // reports the same from run to run.
+//
+// Each pair is kept from step to step, stamped with the last step that saw it touch: a pair seen
+// now whose stamp is not the step before began now, and a pair left unseen has ended; neither
+// needs the pairs sorted, only the few that begin are. Pairs long ended are cleared out now and
+// then, all at once.
 
 #include <cstdint>
 #include <span>
@@ -18,6 +23,8 @@ struct PairMember {
 
 class ContactTracker {
 public:
+    ContactTracker();
+
     // Room for this many touching pairs, taken now rather than in some later step of play.
     void makeRoom(std::size_t pairs);
 
@@ -33,20 +40,32 @@ public:
     void forget(std::uint32_t serial);
 
 private:
+    // A pair's key: the smaller serial above, the larger below. Serials start at 1, so no pair's
+    // key is 0, which marks a free place.
     struct Pair {
-        std::uint32_t first = 0;  // the smaller serial
-        std::uint32_t second = 0;
+        std::uint64_t key = 0;
         UserId firstUser = 0;
         UserId secondUser = 0;
+        std::uint64_t seenIn = 0;  // the last step that saw it touch
     };
-    static bool before(const Pair& x, const Pair& y);
-    static bool same(const Pair& x, const Pair& y);
+    struct Began {
+        std::uint64_t key = 0;
+        ContactBegin contact;
+    };
 
-    std::vector<Pair> touching_;  // sorted, as of the end of the last step
-    std::vector<Pair> incoming_;  // being collected for this step
-    // The last step's pairs as they came, unsorted: a step that brings exactly the same begins
-    // nothing, without sorting them again. Emptied by forget(), after which it would lie.
-    std::vector<Pair> lastIncoming_;
+    static std::size_t placeOf(const std::vector<Pair>& table, std::uint64_t key);
+    // Keeps only the pairs seen in this step or the one before, in a table of `places` places.
+    void clearOut(std::size_t places);
+
+    std::vector<Pair> pairs_;  // open addressing, a power of two long, at most half full
+    std::vector<std::uint32_t> filled_;  // the places in use
+    // Room for clearOut to copy into, kept empty.
+    std::vector<Pair> spare_;
+    std::vector<std::uint32_t> spareFilled_;
+    std::size_t seen_ = 0;  // distinct pairs seen in this step
+    // The step being collected. A forgotten pair is stamped 0, never the step before another.
+    std::uint64_t step_ = 2;
+    std::vector<Began> began_;
     std::vector<ContactBegin> begun_;
 };
 

@@ -63,6 +63,12 @@ void OverlapWorld::makeRoom(std::size_t pairs)
     moved_.reserve(entries_.size());
 }
 
+void OverlapWorld::makeRoomFor(std::size_t slots)
+{
+    entries_.reserve(slots);
+    moved_.reserve(slots);
+}
+
 void OverlapWorld::add(btCollisionObject& proxy)
 {
     const ProxyTag tag = proxyTag(proxy);

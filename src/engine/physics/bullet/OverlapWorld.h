@@ -52,6 +52,8 @@ public:
 
     // Room for this many pairs, taken now rather than in some later step of play.
     void makeRoom(std::size_t pairs);
+    // Room for proxies of colliders in slots below this.
+    void makeRoomFor(std::size_t slots);
 
     // The collider slots of each pair whose shapes touch or overlap now, in no particular order.
     // The span lives until the next call.

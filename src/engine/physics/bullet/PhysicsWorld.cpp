@@ -157,7 +157,7 @@ void PhysicsWorld::rebuildBody(std::uint32_t slot)
     b.solid = !parts_.empty();
     b.inertia = frame.inertia;
     b.halfThickness = frame.halfThickness;
-    b.proxiesAtRest = false;
+    unrest(slot);
     rigid.setWorldTransform(object * b.centerOfMass);
     rigid.setInterpolationWorldTransform(objectBefore * b.centerOfMass);
     // The new centre of mass is another point of the same spinning body.
@@ -165,7 +165,7 @@ void PhysicsWorld::rebuildBody(std::uint32_t slot)
     rigid.setLinearVelocity(rigid.getLinearVelocity() + rigid.getAngularVelocity().cross(shift));
 
     applyMotionType(b, dynamics_.gravity());
-    b.unsettled = 2;
+    unsettle(slot);
     if (b.enabled) enterDynamics(slot);
 }
 
@@ -195,6 +195,10 @@ void PhysicsWorld::enterDynamics(std::uint32_t slot)
     }
     dynamics_.enterBody(*b.rigid, b.solid);
     b.inDynamics = true;
+    if (!b.kinematic && !b.listedInBullet) {
+        b.listedInBullet = true;
+        inBullet_.push_back(slot);
+    }
 }
 
 void PhysicsWorld::leaveDynamics(std::uint32_t slot)
@@ -204,6 +208,39 @@ void PhysicsWorld::leaveDynamics(std::uint32_t slot)
     if (b.inPile) debris_.removePiece(slot);
     b.inDynamics = false;
     b.inPile = false;
+    if (b.listedInBullet) {
+        b.listedInBullet = false;
+        std::erase(inBullet_, slot);
+    }
+}
+
+void PhysicsWorld::unrest(std::uint32_t slot)
+{
+    Body& b = bodies_.at(slot);
+    b.proxiesAtRest = false;
+    if (b.listedRestless) return;
+    b.listedRestless = true;
+    restless_.push_back(slot);
+}
+
+void PhysicsWorld::unsettle(std::uint32_t slot)
+{
+    Body& b = bodies_.at(slot);
+    b.unsettled = 2;
+    if (b.listedUnsettled) return;
+    b.listedUnsettled = true;
+    unsettled_.push_back(slot);
+}
+
+// A body leaving the world leaves every list: its slot may soon hold another.
+void PhysicsWorld::unlist(std::uint32_t slot)
+{
+    Body& b = bodies_.at(slot);
+    if (b.listedRestless) std::erase(restless_, slot);
+    if (b.listedUnsettled) std::erase(unsettled_, slot);
+    if (b.listedInBullet) std::erase(inBullet_, slot);
+    std::erase(stirred_, slot);
+    b.listedRestless = b.listedUnsettled = b.listedInBullet = false;
 }
 
 BodyId PhysicsWorld::addBody(const Pose& objectPose, const BodySettings& settings)
@@ -225,6 +262,14 @@ BodyId PhysicsWorld::addBody(const Pose& objectPose, const BodySettings& setting
 
     const std::uint32_t serial = record.serial;
     const std::uint32_t slot = bodies_.insert(serial, std::move(record));
+    // Room for every body that may come loose as debris, and for every body to be listed at
+    // once, taken as the world fills.
+    if (settings.debris) debris_.makeRoom(++debrisBodies_, bodies_.slots());
+    if (stirred_.capacity() < 2 * bodies_.slots()) {
+        for (auto* list : {&restless_, &unsettled_, &inBullet_}) list->reserve(2 * bodies_.slots());
+        stirred_.reserve(6 * bodies_.slots());
+        stirredPieces_.reserve(4 * bodies_.slots());
+    }
     rebuildBody(slot);
     Body& b = bodies_.at(slot);
     dynamics_.takeRoom();
@@ -242,6 +287,7 @@ void PhysicsWorld::removeBody(BodyId id)
 {
     Body& b = body(id);
     leaveDynamics(id.slot);
+    unlist(id.slot);
     if (b.enabled) dynamics_.giveBackRoom();
     for (const std::uint32_t slot : b.colliders) {
         ColliderRecord& c = colliders_.at(slot);
@@ -259,7 +305,9 @@ void PhysicsWorld::setBodyEnabled(BodyId id, bool enabled)
         dynamics_.takeRoom();
         b.enabled = true;
         if (b.kinematic) b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
-        b.unsettled = 2;
+        unsettle(id.slot);
+        // Its proxies may have been left unplaced when it was switched off.
+        if (!b.proxiesAtRest) unrest(id.slot);
         b.rigid->activate(true);
         enterDynamics(id.slot);
         for (const std::uint32_t slot : b.colliders) {
@@ -355,6 +403,8 @@ void PhysicsWorld::setTrigger(ColliderId id, bool trigger)
     if (playing) takeOutOfWorlds(c);
     c.trigger = trigger;
     tagProxy(*c.proxy, {id.slot, c.bodySlot.value_or(0), c.bodySlot.has_value(), c.trigger});
+    // A trigger's stand-in in the dynamics was left where it turned one (setColliderPose).
+    if (!c.bodySlot) c.fixedSolid->setWorldTransform(c.placement);
     if (playing) enterPlay(c);
     if (c.bodySlot && c.enabled) rebuildBody(*c.bodySlot);
 }
@@ -364,9 +414,12 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& objectPose, glm::v
     ColliderRecord& c = collider(id);
     if (c.bodySlot) throw std::invalid_argument("physics: a collider on a body moves with the body");
     const bool playing = inPlay(c);
+    // Where a solid one was, for the dynamics to wake what lay on it; a trigger's stand-in there
+    // is in no world, and takes its place only when it turns solid (setTrigger).
+    const bool solid = playing && c.solid();
     btVector3 oldMin;
     btVector3 oldMax;
-    c.fixedSolid->getCollisionShape()->getAabb(c.fixedSolid->getWorldTransform(), oldMin, oldMax);
+    if (solid) c.fixedSolid->getCollisionShape()->getAabb(c.fixedSolid->getWorldTransform(), oldMin, oldMax);
 
     if (objectScale != c.scale) {
         // Out of the worlds while the shapes change, so no pair keeps a test built for the old
@@ -382,13 +435,16 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& objectPose, glm::v
     }
 
     // What code moves step after step (a bullet, a dome riding with its hero) is likely to go on
-    // the same way: its leaf in the trigger world reaches as far again ahead.
-    const btVector3 ahead = (toBullet(objectPose) * shapeOffset(c.scaled)).getOrigin() - c.placement.getOrigin();
-    c.placement = toBullet(objectPose) * shapeOffset(c.scaled);
-    c.proxy->setWorldTransform(c.placement);
-    c.fixedSolid->setWorldTransform(c.placement);
+    // the same way: its leaf in the trigger world reaches a few such steps ahead, and is moved
+    // in the tree the less often.
+    constexpr btScalar kStepsAhead = 2.0f;
+    const btTransform placed = toBullet(objectPose) * shapeOffset(c.scaled);
+    const btVector3 ahead = (placed.getOrigin() - c.placement.getOrigin()) * kStepsAhead;
+    c.placement = placed;
+    c.proxy->setWorldTransform(placed);
+    if (c.solid()) c.fixedSolid->setWorldTransform(placed);
     if (playing) overlaps_.moved(*c.proxy, ahead);
-    if (playing && c.solid()) {
+    if (solid) {
         dynamics_.placedFixed(*c.fixedSolid, oldMin, oldMax);
         debris_.moveFixed(id.slot, c.placement);
     }
@@ -477,8 +533,8 @@ void PhysicsWorld::teleport(BodyId id, const Pose& objectPose)
     Body& b = body(id);
     const btTransform placed = toBullet(objectPose) * b.centerOfMass;
     b.rigid->setWorldTransform(placed);
-    b.proxiesAtRest = false;
-    b.unsettled = 2;
+    unrest(id.slot);
+    unsettle(id.slot);
     if (!b.kinematic) {
         b.rigid->setInterpolationWorldTransform(placed);
         b.rigid->activate(true);
@@ -501,31 +557,86 @@ bool PhysicsWorld::isAwake(BodyId id) const
 // and so are those of a kinematic body, which only a teleport moves.
 void PhysicsWorld::placeBodyProxies(float dt)
 {
-    bodies_.forEach([this, dt](Body& b) {
-        if (!b.enabled) return;
+    // Each once, in no particular order: a proxy's place does not depend on another's, and the
+    // overlaps found do not depend on the order they are looked for in.
+    ++steps_;
+    stirred_.clear();
+    const auto list = [this](std::uint32_t slot) {
+        Body& b = bodies_.at(slot);
+        if (b.stirredIn == steps_) return;
+        b.stirredIn = steps_;
+        stirred_.push_back(slot);
+    };
+    for (const std::uint32_t slot : restless_) list(slot);
+    for (const std::uint32_t slot : inBullet_) list(slot);
+    stirredPieces_.clear();
+    debris_.collectStirred(stirredPieces_);
+    for (const std::uint32_t slot : stirredPieces_) list(slot);
+    for (const std::uint32_t slot : stirred_) {
+        Body& b = bodies_.at(slot);
+        if (!b.enabled) continue;
         const bool moving = !b.kinematic && b.rigid->isActive();
-        if (!moving && b.proxiesAtRest) return;
+        if (!moving && b.proxiesAtRest) continue;
         const btTransform object = b.objectTransform();
         // Its leaf in the trigger world reaches two steps ahead of it.
         const btVector3 ahead = b.rigid->getLinearVelocity() * (2.0f * dt);
-        for (const std::uint32_t slot : b.colliders) {
-            ColliderRecord& c = colliders_.at(slot);
-            if (!c.enabled) continue;
-            c.proxy->setWorldTransform(object * c.placement);
-            overlaps_.moved(*c.proxy, ahead);
+        for (const std::uint32_t c : b.colliders) {
+            ColliderRecord& collider = colliders_.at(c);
+            if (!collider.enabled) continue;
+            collider.proxy->setWorldTransform(object * collider.placement);
+            overlaps_.moved(*collider.proxy, ahead);
         }
         b.proxiesAtRest = !moving;
+    }
+    // Those at rest now, or switched off, wait for whatever stirs them (unrest()).
+    std::erase_if(restless_, [this](std::uint32_t slot) {
+        Body& b = bodies_.at(slot);
+        b.listedRestless = !b.proxiesAtRest && b.enabled;
+        return !b.listedRestless;
     });
+    for (const std::uint32_t slot : stirred_) {
+        Body& b = bodies_.at(slot);
+        if (b.proxiesAtRest || !b.enabled || b.listedRestless) continue;
+        b.listedRestless = true;
+        restless_.push_back(slot);
+    }
+}
+
+// What Bullet does for the kinematic bodies it steps, for those it does not: each on its own, in
+// no particular order.
+void PhysicsWorld::settleKinematicBodies(float dt)
+{
+    std::erase_if(unsettled_, [this, dt](std::uint32_t slot) {
+        Body& b = bodies_.at(slot);
+        if (b.enabled && b.kinematic && !b.inDynamics && b.unsettled > 0) {
+            b.rigid->saveKinematicState(dt);
+            --b.unsettled;
+        }
+        b.listedUnsettled = b.enabled && b.kinematic && !b.inDynamics && b.unsettled > 0;
+        return !b.listedUnsettled;
+    });
+}
+
+void PhysicsWorld::makeRoom()
+{
+    constexpr std::size_t kFew = 256;
+    const std::size_t bodies = 2 * bodies_.slots() + kFew;
+    const std::size_t colliders = 2 * colliders_.slots() + kFew;
+    bodies_.reserve(bodies);
+    colliders_.reserve(colliders);
+    overlaps_.makeRoomFor(colliders);
+    debris_.makeRoomForFixed(colliders);
+    constexpr std::size_t kPairsPerCollider = 4;
+    contacts_.makeRoom(kPairsPerCollider * colliders);
+    overlaps_.makeRoom(kPairsPerCollider * colliders);
+    for (auto* list : {&restless_, &unsettled_, &inBullet_}) list->reserve(2 * bodies);
+    stirred_.reserve(6 * bodies);
+    stirredPieces_.reserve(4 * bodies);
 }
 
 void PhysicsWorld::step(float dt)
 {
-    // What Bullet does for the kinematic bodies it steps, for those it does not.
-    bodies_.forEach([dt](Body& b) {
-        if (!b.enabled || !b.kinematic || b.inDynamics || b.unsettled == 0) return;
-        b.rigid->saveKinematicState(dt);
-        --b.unsettled;
-    });
+    settleKinematicBodies(dt);
     dynamics_.step(dt);
     debris_.step(dt);
     placeBodyProxies(dt);

@@ -70,8 +70,17 @@ public:
     Pose bodyPose(BodyId body) const;
     bool isAwake(BodyId body) const;
 
+    // Room for as many bodies and colliders again as there are, and a few, taken as a scene
+    // loads: the frames of play that clone find their room there.
+    void makeRoom();
+
     // Exactly one fixed step of dt seconds.
     void step(float dt);
+    // The slots of the bodies the last step may have moved, woken or put to sleep, each once, in
+    // no particular order: those Bullet steps, the debris awake in it or stirred up by it, and any whose
+    // overlap proxies had to be placed anew. A body not among them lies asleep where it was, or
+    // only moves by teleport.
+    std::span<const std::uint32_t> stirred() const { return stirred_; }
     // Contacts that began in the last step, ordered by the creation of (earlier, later) collider.
     std::span<const ContactBegin> begunContacts() const { return contacts_.begun(); }
 
@@ -92,7 +101,13 @@ private:
     void leaveDynamics(std::uint32_t slot);
     std::optional<DebrisWorld::PieceShape> pieceShapeOf(const Body& body) const;
     void placeBodyProxies(float dt);
-
+    void settleKinematicBodies(float dt);
+    // A step looks only at the bodies listed: those whose proxies are not yet at rest where they
+    // lie, the kinematic ones whose velocity still follows their last teleport, and the
+    // dynamic ones Bullet steps.
+    void unrest(std::uint32_t slot);
+    void unsettle(std::uint32_t slot);
+    void unlist(std::uint32_t slot);
     // The records outlive the worlds, whose teardown still reads them.
     SlotTable<Body> bodies_;
     SlotTable<ColliderRecord> colliders_;
@@ -103,6 +118,13 @@ private:
     std::uint32_t nextBodySerial_ = 1;
     std::uint32_t nextColliderSerial_ = 1;
     std::vector<SolidPart> parts_;  // scratch for rebuildBody
+    std::vector<std::uint32_t> restless_;
+    std::vector<std::uint32_t> unsettled_;
+    std::vector<std::uint32_t> inBullet_;
+    std::vector<std::uint32_t> stirred_;
+    std::vector<std::uint32_t> stirredPieces_;  // scratch: the debris stirred
+    std::uint64_t steps_ = 0;
+    std::size_t debrisBodies_ = 0;  // bodies marked debris that joined: what the debris world makes room for
 };
 
 }  // namespace escort::physics

@@ -47,6 +47,13 @@ public:
         return const_cast<SlotTable*>(this)->find(slot, serial);
     }
 
+    // Room for `slots` slots, taken now rather than as they are filled.
+    void reserve(std::size_t slots)
+    {
+        entries_.reserve(slots);
+        freeSlots_.reserve(entries_.capacity());
+    }
+
     // Slots made so far, in use or free.
     std::size_t slots() const noexcept { return entries_.size(); }
 

@@ -49,9 +49,11 @@ constexpr btScalar kStirSpeed = 1.5f;
 
 constexpr std::uint64_t kFixedKey = 1ull << 63;
 
-// The grid that finds pieces near each other: columns this wide, in a table this large.
+// The grid that finds pieces near each other: columns this wide, in a table of at least this many,
+// and of one for every piece in larger piles, so that a column holds a few pieces however great
+// the pile.
 constexpr btScalar kCell = 1.25f;
-constexpr std::uint32_t kColumns = 1024;
+constexpr std::uint32_t kLeastColumns = 1024;
 
 btVector3 axisOf(const btMatrix3x3& basis, int axis)
 {
@@ -88,31 +90,32 @@ bool restedLongEnough(btScalar dt, const btVector3& velocity, const btVector3& s
 }  // namespace
 
 struct DebrisWorld::Piece {
-    std::uint32_t id = 0;
-    btRigidBody* carrier = nullptr;
-    PieceShape shape;
-    btScalar mass = 1.0f;
-    btScalar inverseMass = 1.0f;
-    btVector3 inverseInertia{1, 1, 1};  // about the frame's axes
-    bool gravity = true;
-
-    btVector3 position{0, 0, 0};
-    btQuaternion rotation = btQuaternion::getIdentity();
-    btMatrix3x3 basis = btMatrix3x3::getIdentity();
-    btMatrix3x3 worldInverseInertia = btMatrix3x3::getIdentity();
-    btVector3 velocity{0, 0, 0};
-    btVector3 spin{0, 0, 0};
-
+    // What finding contacts reads of every piece near another, first: one line of the cache.
     btVector3 low{0, 0, 0};
     btVector3 high{0, 0, 0};
     int cells[4] = {0, 0, 0, 0};  // the grid's columns its bounds cover: x from, to, z from, to
     bool setDown = false;
+    PieceShape shape;
+
+    // Then what touching another reads.
+    btVector3 position{0, 0, 0};
+    btVector3 velocity{0, 0, 0};
+    btVector3 ends[2] = {{0, 0, 0}, {0, 0, 0}};  // of its spine, in the world
+    btMatrix3x3 basis = btMatrix3x3::getIdentity();
+    btQuaternion rotation = btQuaternion::getIdentity();
+    btVector3 spin{0, 0, 0};
+    btMatrix3x3 worldInverseInertia = btMatrix3x3::getIdentity();
+
+    std::uint32_t id = 0;
+    btRigidBody* carrier = nullptr;
+    btScalar mass = 1.0f;
+    btScalar inverseMass = 1.0f;
+    btVector3 inverseInertia{1, 1, 1};  // about the frame's axes
+    bool gravity = true;
     bool stirred = false;  // this step, touched by something moving
     bool lying = false;  // this step, lying on something
     float restingFor = 0.0f;
     btTransform restingFrom = btTransform::getIdentity();
-
-    btVector3 ends[2] = {{0, 0, 0}, {0, 0, 0}};  // of its spine, in the world
 
     // After its position or rotation changed.
     void placed()
@@ -178,7 +181,10 @@ struct DebrisWorld::Contact {
     Row rows[3];
 };
 
-DebrisWorld::DebrisWorld(const btVector3& gravity) : gravity_(gravity) { }
+DebrisWorld::DebrisWorld(const btVector3& gravity) : gravity_(gravity)
+{
+    indexDown();
+}
 
 DebrisWorld::~DebrisWorld()
 {
@@ -207,21 +213,39 @@ void DebrisWorld::addPiece(std::uint32_t id, btRigidBody& carrier, const PieceSh
     piece.gravity = gravity;
     indexOf_[id] = static_cast<std::uint32_t>(pieces_.size());
     pieces_.push_back(piece);
-    // Room to spare, taken now: the frames after a tower falls, when its pieces land and touch,
-    // are steady frames of play.
-    constexpr std::size_t kContactsPerPiece = 8;
-    if (contacts_.capacity() < kContactsPerPiece * pieces_.size()) {
-        contacts_.reserve(2 * kContactsPerPiece * pieces_.size());
-        carried_.reserve(2 * kContactsPerPiece * pieces_.size());
-    }
-    motions_.reserve(pieces_.capacity() + 1);
-    awake_.reserve(pieces_.capacity());
-    // A piece's bounds cover a few columns of the grid: room for all of them, awake or set down.
-    constexpr std::size_t kColumnsPerPiece = 6;
-    awakeTable_.filed.reserve(kColumnsPerPiece * pieces_.capacity());
-    downFiled_.reserve(2 * kColumnsPerPiece * pieces_.capacity());
-    merging_.reserve(downFiled_.capacity());
+    makeRoom(pieces_.size(), indexOf_.size());
+    sizeGrid();
+    woken_.push_back(indexOf_[id]);
     wake(id);
+}
+
+// Room to spare for every piece there may be, taken as the scene loads (PhysicsWorld::addBody
+// counts the bodies that may come loose) or, failing that, as pieces come: the frames after a
+// tower falls, when its pieces land and touch, are steady frames of play.
+void DebrisWorld::makeRoom(std::size_t pieces, std::size_t ids)
+{
+    if (indexOf_.capacity() < ids) indexOf_.reserve(2 * ids);
+    if (pieces_.capacity() >= pieces && awake_.capacity() >= pieces) return;
+    const std::size_t room = 2 * pieces;
+    pieces_.reserve(room);
+    constexpr std::size_t kContactsPerPiece = 8;
+    contacts_.reserve(kContactsPerPiece * room);
+    carried_.reserve(kContactsPerPiece * room);
+    motions_.reserve(room + 1);
+    seenBy_.reserve(room);
+    for (auto* list : {&awake_, &woken_, &scratch_, &settled_, &stirredUp_}) list->reserve(room);
+    // A piece's bounds cover a few columns of the grid: room for all of them, awake or set down,
+    // and for those a look near a piece gathers.
+    constexpr std::size_t kColumnsPerPiece = 6;
+    for (auto* list : {&candidates_, &nearby_}) list->reserve(kColumnsPerPiece * room);
+    awakeTable_.filed.reserve(kColumnsPerPiece * room);
+    downFiled_.reserve(2 * kColumnsPerPiece * room);
+    merging_.reserve(downFiled_.capacity());
+    std::uint32_t columns = kLeastColumns;
+    while (columns < room) columns *= 2;
+    awakeTable_.start.reserve(columns + 1);
+    awakeTable_.fill.reserve(columns + 1);
+    downStart_.reserve(columns + 1);
 }
 
 void DebrisWorld::removePiece(std::uint32_t id)
@@ -235,8 +259,13 @@ void DebrisWorld::removePiece(std::uint32_t id)
     }
     pieces_.pop_back();
     indexOf_[id] = kNone;
-    // Pieces are filed by index, and one has just taken another's: file them all afresh.
+    std::erase(stirredUp_, id);
+    // Pieces are filed and listed by index, and one has just taken another's: file them all
+    // afresh, and list those awake again.
     downStale_ = downFiled_.size() + 1;
+    downIndexed_ = false;
+    awakeListed_ = false;
+    sizeGrid();
     // Its id may name another piece soon: nothing of its contacts may be carried over to that one.
     carried_.clear();
 }
@@ -252,7 +281,11 @@ void DebrisWorld::wake(std::uint32_t id)
     piece.velocity = piece.carrier->getLinearVelocity();
     piece.spin = piece.carrier->getAngularVelocity();
     piece.placed();
-    downStale_ += piece.setDown ? 1 : 0;
+    if (piece.setDown) {
+        ++downStale_;
+        stirredUp_.push_back(id);
+        woken_.push_back(indexOf_[id]);
+    }
     piece.setDown = false;
     piece.restingFor = 0.0f;
     piece.carrier->forceActivationState(ACTIVE_TAG);
@@ -270,6 +303,12 @@ void DebrisWorld::setWorldGravity(const btVector3& gravity)
     gravity_ = gravity;
     for (const Piece& piece : pieces_)
         if (piece.gravity) wake(piece.id);
+}
+
+void DebrisWorld::makeRoomForFixed(std::size_t slots)
+{
+    fixed_.reserve(slots);
+    fixedIndexOf_.reserve(slots);
 }
 
 void DebrisWorld::addFixed(std::uint32_t id, const ScaledShape& shape, const btTransform& place)
@@ -351,12 +390,23 @@ int cellOf(btScalar at)
     return static_cast<int>(std::floor(at / kCell));
 }
 
-std::uint32_t columnOf(int x, int z)
+}  // namespace
+
+std::uint32_t DebrisWorld::columnOf(int x, int z) const
 {
-    return (static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u) & (kColumns - 1);
+    return (static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u) & (columns_ - 1);
 }
 
-}  // namespace
+void DebrisWorld::sizeGrid()
+{
+    std::uint32_t columns = kLeastColumns;
+    while (columns < pieces_.size()) columns *= 2;
+    if (columns == columns_) return;
+    // Every column a piece is filed under is another now.
+    columns_ = columns;
+    downStale_ = downFiled_.size() + 1;
+    downIndexed_ = false;
+}
 
 void DebrisWorld::bounds(Piece& piece, btScalar reach) const
 {
@@ -382,14 +432,14 @@ void DebrisWorld::file(std::vector<Filed>& filed, std::uint32_t index) const
 void DebrisWorld::fileAwake()
 {
     Table& table = awakeTable_;
-    table.start.assign(kColumns + 1, 0);
+    table.start.assign(columns_ + 1, 0);
     for (const std::uint32_t index : awake_) {
         const Piece& piece = pieces_[index];
         for (int x = piece.cells[0]; x <= piece.cells[1]; ++x)
             for (int z = piece.cells[2]; z <= piece.cells[3]; ++z) ++table.start[columnOf(x, z) + 1];
     }
-    for (std::uint32_t c = 0; c < kColumns; ++c) table.start[c + 1] += table.start[c];
-    table.filed.resize(table.start[kColumns]);
+    for (std::uint32_t c = 0; c < columns_; ++c) table.start[c + 1] += table.start[c];
+    table.filed.resize(table.start[columns_]);
     table.fill.assign(table.start.begin(), table.start.end() - 1);
     for (const std::uint32_t index : awake_) {
         const Piece& piece = pieces_[index];
@@ -398,16 +448,38 @@ void DebrisWorld::fileAwake()
     }
 }
 
-void DebrisWorld::fileDown(std::uint32_t index)
+// Those set down in one step are filed together, by one merge.
+void DebrisWorld::fileDown(std::span<const std::uint32_t> indices)
 {
+    if (indices.empty()) return;
     const std::size_t from = downFiled_.size();
-    file(downFiled_, index);
+    for (const std::uint32_t index : indices) file(downFiled_, index);
     const auto middle = downFiled_.begin() + static_cast<std::ptrdiff_t>(from);
     std::sort(middle, downFiled_.end());
     // Merged through room of our own: std::inplace_merge takes a buffer from the heap each time.
     merging_.clear();
     std::merge(downFiled_.begin(), middle, middle, downFiled_.end(), std::back_inserter(merging_));
     downFiled_.swap(merging_);
+    indexDown();
+}
+
+void DebrisWorld::refileDown()
+{
+    downFiled_.clear();
+    for (std::uint32_t index = 0; index < pieces_.size(); ++index)
+        if (pieces_[index].setDown) file(downFiled_, index);
+    std::sort(downFiled_.begin(), downFiled_.end());
+    downStale_ = 0;
+    indexDown();
+}
+
+// Where each column's pieces start in downFiled_, which is sorted by column.
+void DebrisWorld::indexDown()
+{
+    downStart_.assign(columns_ + 1, 0);
+    for (const Filed& f : downFiled_) ++downStart_[f.column + 1];
+    for (std::uint32_t c = 0; c < columns_; ++c) downStart_[c + 1] += downStart_[c];
+    downIndexed_ = true;
 }
 
 void DebrisWorld::addContact(std::uint32_t first, std::uint32_t second, std::uint64_t key, int feature,
@@ -528,13 +600,8 @@ void DebrisWorld::findContacts(btScalar dt)
     // until there are too many such, as it is known by its state. Columns far apart may share a
     // number; the bounds tell those pieces apart.
     fileAwake();
-    if (downStale_ > downFiled_.size() / 2) {
-        downFiled_.clear();
-        for (std::uint32_t index = 0; index < pieces_.size(); ++index)
-            if (pieces_[index].setDown) file(downFiled_, index);
-        std::sort(downFiled_.begin(), downFiled_.end());
-        downStale_ = 0;
-    }
+    if (downStale_ > downFiled_.size() / 2) refileDown();
+    if (!downIndexed_) indexDown();
     seenBy_.resize(pieces_.size(), 0);
     for (const std::uint32_t index : awake_) {
         const Piece& a = pieces_[index];
@@ -552,9 +619,8 @@ void DebrisWorld::findContacts(btScalar dt)
                 const std::uint32_t c = columnOf(x, z);
                 for (std::uint32_t k = awakeTable_.start[c]; k < awakeTable_.start[c + 1]; ++k)
                     meet(awakeTable_.filed[k]);
-                for (auto k = std::lower_bound(downFiled_.begin(), downFiled_.end(), Filed{c, 0});
-                     k != downFiled_.end() && k->column == c; ++k)
-                    if (pieces_[k->index].setDown) meet(k->index);
+                for (std::uint32_t k = downStart_[c]; k < downStart_[c + 1]; ++k)
+                    if (pieces_[downFiled_[k].index].setDown) meet(downFiled_[k].index);
             }
         }
     }
@@ -782,8 +848,33 @@ void DebrisWorld::settle()
         piece.velocity.setZero();
         piece.spin.setZero();
         bounds(piece, kReach);
-        fileDown(index);
+        settled_.push_back(index);
     }
+    fileDown(settled_);
+    settled_.clear();
+}
+
+// The pieces set down whose bounds may meet [low, high], each once and in the order of their
+// index, as a pass over all of them would meet them: those filed under the columns those bounds
+// cover, when the filing is up to date and the bounds not too wide for it; else all of them.
+std::span<const std::uint32_t> DebrisWorld::setDownNear(const btVector3& low, const btVector3& high)
+{
+    candidates_.clear();
+    const int x0 = cellOf(low.x()), x1 = cellOf(high.x()), z0 = cellOf(low.z()), z1 = cellOf(high.z());
+    const bool filed = downIndexed_ && std::int64_t(x1 - x0 + 1) * std::int64_t(z1 - z0 + 1) <= std::int64_t(columns_);
+    if (!filed) {
+        for (std::uint32_t index = 0; index < pieces_.size(); ++index) candidates_.push_back(index);
+        return candidates_;
+    }
+    for (int x = x0; x <= x1; ++x)
+        for (int z = z0; z <= z1; ++z) {
+            const std::uint32_t c = columnOf(x, z);
+            for (std::uint32_t k = downStart_[c]; k < downStart_[c + 1]; ++k)
+                candidates_.push_back(downFiled_[k].index);
+        }
+    std::sort(candidates_.begin(), candidates_.end());
+    candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
+    return candidates_;
 }
 
 // What was set down on the piece, it held up: with it gone or moving, they are stirred up too, and
@@ -793,7 +884,7 @@ void DebrisWorld::stirUp(std::uint32_t index)
     stirring_.assign(1, index);
     for (std::size_t i = 0; i < stirring_.size(); ++i) {
         const Piece& under = pieces_[stirring_[i]];
-        for (std::uint32_t other = 0; other < pieces_.size(); ++other) {
+        for (const std::uint32_t other : setDownNear(under.low, under.high)) {
             Piece& piece = pieces_[other];
             if (!piece.setDown || piece.position.y() <= under.position.y()) continue;
             if (!overlaps(piece.low, piece.high, under.low, under.high)) continue;
@@ -801,6 +892,8 @@ void DebrisWorld::stirUp(std::uint32_t index)
             piece.restingFor = 0.0f;
             piece.carrier->forceActivationState(ACTIVE_TAG);
             ++downStale_;
+            stirredUp_.push_back(piece.id);
+            woken_.push_back(other);
             stirring_.push_back(other);
         }
     }
@@ -809,8 +902,13 @@ void DebrisWorld::stirUp(std::uint32_t index)
 void DebrisWorld::stirUpAround(const btVector3& low, const btVector3& high)
 {
     const btVector3 around(kReach, kReach, kReach);
-    for (Piece& piece : pieces_)
+    // Waking one stirs up others, which a later look no longer counts as set down.
+    const std::span<const std::uint32_t> near = setDownNear(low - around, high + around);
+    nearby_.assign(near.begin(), near.end());
+    for (const std::uint32_t index : nearby_) {
+        Piece& piece = pieces_[index];
         if (piece.setDown && overlaps(piece.low, piece.high, low - around, high + around)) wake(piece.id);
+    }
 }
 
 void DebrisWorld::store(const Piece& piece) const
@@ -824,11 +922,40 @@ void DebrisWorld::store(const Piece& piece) const
     carrier.forceActivationState(piece.setDown ? ISLAND_SLEEPING : ACTIVE_TAG);
 }
 
+void DebrisWorld::collectStirred(std::vector<std::uint32_t>& ids)
+{
+    for (const std::uint32_t index : awake_) ids.push_back(pieces_[index].id);
+    ids.insert(ids.end(), stirredUp_.begin(), stirredUp_.end());
+    stirredUp_.clear();
+}
+
+// The pieces not set down, in the order of their index: those of the last step but the ones set
+// down in it, and those woken since.
+void DebrisWorld::listAwake()
+{
+    if (!awakeListed_) {
+        awake_.clear();
+        for (std::uint32_t index = 0; index < pieces_.size(); ++index)
+            if (!pieces_[index].setDown) awake_.push_back(index);
+        woken_.clear();
+        awakeListed_ = true;
+        return;
+    }
+    std::erase_if(awake_, [this](std::uint32_t index) { return pieces_[index].setDown; });
+    if (woken_.empty()) return;
+    std::sort(woken_.begin(), woken_.end());
+    woken_.erase(std::unique(woken_.begin(), woken_.end()), woken_.end());
+    std::erase_if(woken_, [this](std::uint32_t index) { return pieces_[index].setDown; });
+    // One woken after it was set down in the last step is in both.
+    scratch_.clear();
+    std::set_union(awake_.begin(), awake_.end(), woken_.begin(), woken_.end(), std::back_inserter(scratch_));
+    awake_.swap(scratch_);
+    woken_.clear();
+}
+
 void DebrisWorld::step(btScalar dt)
 {
-    awake_.clear();
-    for (std::uint32_t index = 0; index < pieces_.size(); ++index)
-        if (!pieces_[index].setDown) awake_.push_back(index);
+    listAwake();
     if (awake_.empty()) return;
     dt_ = dt;
     for (const std::uint32_t index : awake_) {

@@ -20,6 +20,7 @@
 // or woken and writes it after every step.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
@@ -49,11 +50,15 @@ public:
     void addPiece(std::uint32_t id, btRigidBody& carrier, const PieceShape& shape, btScalar mass,
         const btVector3& inertia, bool gravity);
     void removePiece(std::uint32_t id);
+    // Room for this many pieces, and ids below `ids`, taken now rather than as they come.
+    void makeRoom(std::size_t pieces, std::size_t ids);
     // The carrier was changed by the binding: the piece takes its pose and velocities and is awake.
     void wake(std::uint32_t id);
     void setGravity(std::uint32_t id, bool gravity);
     void setWorldGravity(const btVector3& gravity);
 
+    // Room for fixed colliders in slots below this.
+    void makeRoomForFixed(std::size_t slots);
     // Fixed colliders, by the binding's collider slot: their shape and place in the world.
     void addFixed(std::uint32_t id, const ScaledShape& shape, const btTransform& place);
     void removeFixed(std::uint32_t id);
@@ -61,6 +66,9 @@ public:
     void moveFixed(std::uint32_t id, const btTransform& place);
 
     void step(btScalar dt);
+    // Appends the ids of the pieces awake in the last step and of those stirred up since, which
+    // may not have moved but are no longer set down.
+    void collectStirred(std::vector<std::uint32_t>& ids);
 
 private:
     struct Piece;
@@ -85,8 +93,14 @@ private:
 
     Piece& pieceOf(std::uint32_t id);
     void bounds(Piece& piece, btScalar reach) const;
+    std::uint32_t columnOf(int x, int z) const;
+    void sizeGrid();
     void file(std::vector<Filed>& filed, std::uint32_t index) const;
-    void fileDown(std::uint32_t index);
+    void fileDown(std::span<const std::uint32_t> indices);
+    void refileDown();
+    void indexDown();
+    std::span<const std::uint32_t> setDownNear(const btVector3& low, const btVector3& high);
+    void listAwake();
     void fileAwake();
     void findContacts(btScalar dt);
     void touchPieces(std::uint32_t first, std::uint32_t second);
@@ -110,8 +124,15 @@ private:
     std::vector<Piece> pieces_;
     std::vector<std::uint32_t> indexOf_;  // by id: the piece's index, or kNone
     std::vector<std::uint32_t> awake_;  // indices of the pieces not set down, this step
+    std::vector<std::uint32_t> woken_;  // indices of pieces set down woken since (listAwake)
+    bool awakeListed_ = true;  // awake_ and woken_ still name the right pieces
+    std::vector<std::uint32_t> scratch_;
+    std::vector<std::uint32_t> settled_;  // set down in this step
+    std::uint32_t columns_ = 1024;  // of the grid: a power of two
     Table awakeTable_;
     std::vector<Filed> downFiled_;  // sorted
+    std::vector<std::uint32_t> downStart_;  // where each column's pieces start in downFiled_
+    bool downIndexed_ = false;  // downStart_ and downFiled_ name every piece set down where it lies
     std::vector<Filed> merging_;  // room for filing more under downFiled_
     std::size_t downStale_ = 0;  // pieces filed as set down since stirred up
     std::vector<std::uint32_t> seenBy_;  // by piece: the last look that met it
@@ -124,7 +145,10 @@ private:
     std::vector<Motion> motions_;  // the pieces', then that of what never moves
     std::vector<Carried> carried_;  // the last step's, in a table by pair and feature
     std::vector<std::uint32_t> stirring_;  // scratch for stirUp
+    std::vector<std::uint32_t> candidates_;  // scratch for setDownNear
+    std::vector<std::uint32_t> nearby_;  // scratch for stirUpAround
     std::vector<std::uint32_t> found_;  // scratch for findContacts
+    std::vector<std::uint32_t> stirredUp_;  // ids of pieces set down that were stirred up since collected
 };
 
 }  // namespace escort::physics
